@@ -1,0 +1,62 @@
+#include "lookup.h"
+
+#include "configfiles.h"
+#include "devicepath.h"
+#include "zconfig.h"
+
+#include <QFileInfo>
+
+namespace Lookup {
+
+QString languageFile(const QString &appDir)
+{
+    const ZConfig system(Ezx::devicePath(QLatin1String(Files::System)), false);
+    const QString language = system.readEntry(QStringLiteral("SYS_SYSTEM_SET"),
+                                              QStringLiteral("LanguageType"),
+                                              QLatin1String(Files::DefaultLanguage));
+    const QString file = appDir + QLatin1String(Files::LanguagesDir) + language;
+    const QFileInfo info(file);
+    if (info.exists() && info.isFile())
+        return file;
+    return appDir + QLatin1String(Files::LanguagesDir) + QLatin1String(Files::DefaultLanguage);
+}
+
+QString selectedSkinName()
+{
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
+    return config.readEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"),
+                            QStringLiteral("01"));
+}
+
+QString skinSettingsFile(const QString &appDir, const QString &skin)
+{
+    return appDir + QLatin1String(Files::SkinsDir) + skin + QLatin1String(Files::SkinSettings);
+}
+
+QString currentTheme()
+{
+    const ZConfig theme(Ezx::devicePath(QLatin1String(Files::Theme)), false);
+    return theme.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+}
+
+ThemeFonts themeFonts()
+{
+    const QString dir = Ezx::devicePath(currentTheme());
+    const ZConfig fonts(dir + QLatin1String(Files::ThemeFonts), false);
+    const ZConfig list(dir + QLatin1String(Files::ThemeListFonts), false);
+    const QString clock = QStringLiteral("Font_DigitalClockStd");
+    ThemeFonts f;
+    f.textColor = QColor::fromRgb(QRgb(fonts.readNumEntry(clock, QStringLiteral("Color"), 0)));
+    f.outlineColor =
+        QColor::fromRgb(QRgb(fonts.readNumEntry(clock, QStringLiteral("OutlineColor"), 0)));
+    f.textSize = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"),
+                                         QStringLiteral("Size"), 14),
+                      MaxThemeTextSize);
+    f.dialingColor = QColor::fromRgb(QRgb(
+        fonts.readNumEntry(QStringLiteral("Font_DialingSmallStd"), QStringLiteral("Color"), 0)));
+    f.listItemColor = QColor::fromRgb(QRgb(
+        list.readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), 0)));
+    return f;
+}
+
+} // namespace Lookup

@@ -1,0 +1,34 @@
+#pragma once
+// The rules that find a settings file, evaluated at each use: nothing here is cached.
+
+#include <QColor>
+#include <QString>
+
+namespace Lookup {
+
+// appDir + "/languages/" + the phone's LanguageType, or the "en-us" file when that is not an
+// existing regular file.
+QString languageFile(const QString &appDir);
+
+// AM/WallclockSelected of the configuration file (default "01").
+QString selectedSkinName();
+// appDir + "/screen/" + skin + "/settings.cfg".
+QString skinSettingsFile(const QString &appDir, const QString &skin);
+
+// The current theme directory (THEME_GROUP_LOG/CurrentSkin), a phone path.
+QString currentTheme();
+
+// The theme's fonts and colours, read from its phone_p.ini and common.ini.
+struct ThemeFonts
+{
+    QColor textColor;      // Font_DigitalClockStd/Color
+    QColor outlineColor;   // Font_DigitalClockStd/OutlineColor
+    int textSize = 14;     // Font_IdleStatusStd/Size, capped at 16
+    QColor dialingColor;   // Font_DialingSmallStd/Color
+    QColor listItemColor;  // common.ini Font_ListitemAStd/Color
+};
+ThemeFonts themeFonts();
+
+inline constexpr int MaxThemeTextSize = 16;
+
+} // namespace Lookup

@@ -1,0 +1,20 @@
+#pragma once
+// The phone's clock. Every program of the phone takes the date and time from here; the
+// simulator can freeze it at an instant or let it run from one. The setting is kept in the
+// phone state file (keys ClockMode, ClockBase, ClockSetAt of group PHONE) so that all programs
+// see the same time. Nothing else reads the host's clock.
+
+#include <QDateTime>
+
+namespace Ezx::PhoneClock {
+
+enum class Mode { Real, Frozen, Running };
+
+QDateTime now();
+// Freeze the clock at an instant, or let it run from that instant on.
+bool set(const QDateTime &instant, Mode mode);
+// Back to the host's clock.
+bool setReal();
+Mode mode();
+
+} // namespace Ezx::PhoneClock

@@ -1,0 +1,33 @@
+#pragma once
+// A receiver on one QCop channel, and the bus's static operations. The bus is carried by the
+// D-Bus session bus (see qcopbus.h); without one, delivery stays inside the process.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QCopChannel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QCopChannel(const QString &channel, QObject *parent = nullptr,
+                         const char *name = nullptr);
+    ~QCopChannel() override;
+
+    QString channel() const { return m_channel; }
+
+    // True while a receiver on the channel exists in this or any other process.
+    static bool isRegistered(const QString &channel);
+    // Delivers to every receiver of the channel in every process, this one included.
+    static void send(const QString &channel, const QByteArray &msg,
+                     const QByteArray &data = QByteArray());
+    // Delivers to the receivers inside this process only.
+    static void sendLocally(const QString &channel, const QByteArray &msg,
+                            const QByteArray &data = QByteArray());
+
+Q_SIGNALS:
+    void received(const QByteArray &msg, const QByteArray &data);
+
+private:
+    QString m_channel;
+};

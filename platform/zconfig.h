@@ -1,0 +1,47 @@
+#pragma once
+// Grouped key/value settings files: "[Group]" lines and "Key = Value" lines.
+// An object reads its file when it is constructed; every write re-reads the file under an
+// advisory lock, applies the change and replaces the file atomically, so two processes that
+// write different keys both keep them and a crash leaves the old file or the new one.
+// The path is a host path: callers put phone paths through Ezx::devicePath() first.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ZConfig
+{
+public:
+    // writable is kept for the platform's signature; every file can be written.
+    explicit ZConfig(const QString &path, bool writable = true);
+    ~ZConfig();
+
+    ZConfig(const ZConfig &) = delete;
+    ZConfig &operator=(const ZConfig &) = delete;
+
+    QString path() const;
+
+    QString readEntry(const QString &group, const QString &key,
+                      const QString &def = QString()) const;
+    int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+    QStringList readListEntry(const QString &group, const QString &key, QChar separator) const;
+
+    // True when the file holds the value afterwards.
+    bool writeEntry(const QString &group, const QString &key, const QString &value);
+    bool writeEntry(const QString &group, const QString &key, int value);
+    bool writeEntry(const QString &group, const QString &key, const char *value)
+    {
+        return writeEntry(group, key, QString::fromUtf8(value));
+    }
+    bool removeEntry(const QString &group, const QString &key);
+
+    // Names of all groups, in file order.
+    void getGroupsKeyList(QStringList &groups) const;
+    // Keys of one group, in file order.
+    QStringList keys(const QString &group) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
