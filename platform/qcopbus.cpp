@@ -1,0 +1,201 @@
+#include "qcopbus.h"
+
+#include "busname.h"
+#include "wirenames.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVariantList>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcBus, "ezx.bus")
+
+namespace Ezx {
+
+namespace {
+
+constexpr char DaemonService[] = "org.freedesktop.DBus";
+constexpr char DaemonPath[] = "/org/freedesktop/DBus";
+constexpr char DaemonInterface[] = "org.freedesktop.DBus";
+// The bus daemon refuses longer match rules.
+constexpr int MaxMatchRuleLength = 1024;
+
+QPointer<QCopBus> &currentBus()
+{
+    static QPointer<QCopBus> bus;
+    return bus;
+}
+
+} // namespace
+
+QCopBus *QCopBus::instance()
+{
+    QPointer<QCopBus> &bus = currentBus();
+    if (!bus) {
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            bus = new QCopBus(app);
+        } else {
+            // Without an application object there is no event loop to deliver from; keep one
+            // disconnected bus for the life of the process.
+            static std::unique_ptr<QCopBus> orphan;
+            orphan.reset(new QCopBus(nullptr));
+            bus = orphan.get();
+        }
+    }
+    return bus;
+}
+
+QCopBus *QCopBus::existingInstance()
+{
+    return currentBus();
+}
+
+QCopBus::QCopBus(QObject *parent)
+    : QObject(parent), m_connection(QStringLiteral("ezx-none"))
+{
+    if (!parent) {
+        qCWarning(lcBus) << "No application object: QCop messages stay inside this process";
+        return;
+    }
+    m_connection = QDBusConnection::sessionBus();
+    m_connected = m_connection.isConnected();
+    if (!m_connected)
+        qCWarning(lcBus).noquote() << "No D-Bus session bus (" + m_connection.lastError().message()
+                                          + "): QCop messages stay inside this process";
+}
+
+QCopBus::~QCopBus() = default;
+
+void QCopBus::listen(const QString &channel)
+{
+    if (!m_connected || m_channels.contains(channel))
+        return;
+    m_channels.insert(channel);
+
+    // QtDBus filters deliveries by arg0 inside the process, so each channel's slot sees only its
+    // own messages. The rule QtDBus hands the daemon quotes nothing; where that would be wrong
+    // (a "'" in the channel) or too long for the daemon, we add the right rule ourselves.
+    m_connection.connect(QString(), QLatin1String(Wire::QCopPath),
+                         QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember),
+                         QStringList{channel}, QString(), this, SLOT(busMessage(QDBusMessage)));
+    const QString rule = qcopMatchRule(channel);
+    if (rule.toUtf8().size() > MaxMatchRuleLength)
+        addRule(qcopMatchRuleAllChannels());
+    else if (channel.contains(QLatin1Char('\'')))
+        addRule(rule);
+
+    // A blocking request: once the receiver exists, every process sees the channel registered.
+    // The daemon handles our earlier AddMatch first, so messages sent after this also arrive.
+    QDBusMessage reply;
+    callDaemon("RequestName", {qcopBusName(channel), uint(0)}, &reply);
+}
+
+void QCopBus::unlisten(const QString &channel)
+{
+    if (!m_channels.remove(channel))
+        return;
+    // While the application object goes away the process is ending; the daemon drops our
+    // names and rules with the connection.
+    if (!QCoreApplication::instance())
+        return;
+
+    m_connection.disconnect(QString(), QLatin1String(Wire::QCopPath),
+                            QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember),
+                            QStringList{channel}, QString(), this, SLOT(busMessage(QDBusMessage)));
+    const QString rule = qcopMatchRule(channel);
+    if (rule.toUtf8().size() > MaxMatchRuleLength)
+        removeRule(qcopMatchRuleAllChannels());
+    else if (channel.contains(QLatin1Char('\'')))
+        removeRule(rule);
+    sendToDaemon("ReleaseName", {qcopBusName(channel)});
+}
+
+bool QCopBus::hasListener(const QString &channel) const
+{
+    if (!m_connected)
+        return false;
+    QDBusMessage reply;
+    if (!callDaemon("NameHasOwner", {qcopBusName(channel)}, &reply))
+        return false;
+    return reply.arguments().value(0).toBool();
+}
+
+bool QCopBus::emitMessage(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    if (!m_connected)
+        return false;
+    // D-Bus strings end at a NUL; the message would reach another channel or message name.
+    if (channel.contains(QChar(0)) || msg.contains('\0')) {
+        qCWarning(lcBus) << "Not sending a channel or message name with a NUL on D-Bus:"
+                         << channel << msg;
+        return false;
+    }
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(Wire::QCopPath),
+                                                     QLatin1String(Wire::QCopInterface),
+                                                     QLatin1String(Wire::QCopMember));
+    signal << channel << QString::fromUtf8(msg) << data;
+    if (!m_connection.send(signal)) {
+        qCWarning(lcBus) << "D-Bus refused a message on" << channel << msg
+                         << m_connection.lastError().message();
+        return false;
+    }
+    return true;
+}
+
+void QCopBus::busMessage(const QDBusMessage &message)
+{
+    if (message.signature() != QLatin1String("ssay")) {
+        qCDebug(lcBus) << "Ignoring a QCop signal with signature" << message.signature();
+        return;
+    }
+    const QVariantList args = message.arguments();
+    Q_EMIT messageReceived(args.at(0).toString(), args.at(1).toString().toUtf8(),
+                           args.at(2).toByteArray());
+}
+
+void QCopBus::addRule(const QString &rule)
+{
+    if (m_ownRules[rule]++ == 0)
+        sendToDaemon("AddMatch", {rule});
+}
+
+void QCopBus::removeRule(const QString &rule)
+{
+    auto it = m_ownRules.find(rule);
+    if (it == m_ownRules.end())
+        return;
+    if (--it.value() == 0) {
+        m_ownRules.erase(it);
+        sendToDaemon("RemoveMatch", {rule});
+    }
+}
+
+bool QCopBus::callDaemon(const char *method, const QVariantList &args, QDBusMessage *reply) const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(DaemonService), QLatin1String(DaemonPath),
+                                       QLatin1String(DaemonInterface), QLatin1String(method));
+    call.setArguments(args);
+    // Block, not BlockWithGui: no event may be handled (no message delivered) inside the call.
+    *reply = m_connection.call(call, QDBus::Block);
+    if (reply->type() != QDBusMessage::ReplyMessage) {
+        qCWarning(lcBus) << method << args << "failed:" << reply->errorMessage();
+        return false;
+    }
+    return true;
+}
+
+void QCopBus::sendToDaemon(const char *method, const QVariantList &args) const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(DaemonService), QLatin1String(DaemonPath),
+                                       QLatin1String(DaemonInterface), QLatin1String(method));
+    call.setArguments(args);
+    if (!m_connection.send(call))
+        qCWarning(lcBus) << method << args << "could not be sent";
+}
+
+} // namespace Ezx

@@ -1,0 +1,65 @@
+#pragma once
+// The D-Bus transport of the QCop bus, one per process. It only talks to the session bus:
+// holds (or queues for) a channel's bus name and match rule while this process listens on the
+// channel, emits QCop messages as D-Bus signals and hands the ones that arrive to
+// messageReceived(), from the event loop. Which receivers get a message is QCopChannel's
+// business. Without a session bus it logs one warning and stays disconnected.
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QDBusMessage;
+
+namespace Ezx {
+
+class QCopBus : public QObject
+{
+    Q_OBJECT
+public:
+    // The process's bus, created on first use as a child of the application object.
+    static QCopBus *instance();
+    // The bus if it exists, without creating it (for teardown).
+    static QCopBus *existingInstance();
+
+    ~QCopBus() override;
+
+    bool isConnected() const { return m_connected; }
+
+    // Start and stop listening on a channel. Calls are not counted: QCopChannel calls listen()
+    // for its first receiver on a channel and unlisten() when the last one goes.
+    void listen(const QString &channel);
+    void unlisten(const QString &channel);
+
+    // True while some process holds or queues for the channel's bus name.
+    bool hasListener(const QString &channel) const;
+
+    // Emits the message on the bus. False when it could not be sent (no session bus, or the
+    // bus refused it).
+    bool emitMessage(const QString &channel, const QByteArray &msg, const QByteArray &data);
+
+Q_SIGNALS:
+    // A message on a channel this process listens on.
+    void messageReceived(const QString &channel, const QByteArray &msg, const QByteArray &data);
+
+private Q_SLOTS:
+    void busMessage(const QDBusMessage &message);
+
+private:
+    explicit QCopBus(QObject *parent);
+    void addRule(const QString &rule);
+    void removeRule(const QString &rule);
+    bool callDaemon(const char *method, const QVariantList &args, QDBusMessage *reply) const;
+    void sendToDaemon(const char *method, const QVariantList &args) const;
+
+    QDBusConnection m_connection;
+    bool m_connected = false;
+    QSet<QString> m_channels;
+    // Rules this transport added itself, counted (see listen()).
+    QHash<QString, int> m_ownRules;
+};
+
+} // namespace Ezx

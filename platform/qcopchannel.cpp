@@ -1,0 +1,94 @@
+#include "qcopchannel.h"
+
+#include "qcopbus.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+namespace {
+
+// This process's receivers by channel, in creation order.
+QHash<QString, QList<QCopChannel *>> &localReceivers()
+{
+    static QHash<QString, QList<QCopChannel *>> table;
+    return table;
+}
+
+void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    const auto it = localReceivers().constFind(channel);
+    if (it == localReceivers().constEnd())
+        return;
+    // A receiver's slot may delete receivers or create new ones; only those that existed when
+    // the message arrived and still exist get it.
+    QList<QPointer<QCopChannel>> targets;
+    targets.reserve(it->size());
+    for (QCopChannel *receiver : *it)
+        targets.append(receiver);
+    for (const QPointer<QCopChannel> &receiver : targets) {
+        if (receiver)
+            Q_EMIT receiver->received(msg, data);
+    }
+}
+
+// The process's bus, with its deliveries wired to our receivers once per bus object.
+Ezx::QCopBus *bus()
+{
+    static QPointer<Ezx::QCopBus> wired;
+    Ezx::QCopBus *current = Ezx::QCopBus::instance();
+    if (wired != current) {
+        QObject::connect(current, &Ezx::QCopBus::messageReceived, current, &deliver);
+        wired = current;
+    }
+    return current;
+}
+
+} // namespace
+
+QCopChannel::QCopChannel(const QString &channel, QObject *parent, const char *name)
+    : QObject(parent), m_channel(channel)
+{
+    if (name)
+        setObjectName(QLatin1String(name));
+    QList<QCopChannel *> &list = localReceivers()[m_channel];
+    list.append(this);
+    if (list.size() == 1)
+        bus()->listen(m_channel);
+}
+
+QCopChannel::~QCopChannel()
+{
+    auto it = localReceivers().find(m_channel);
+    if (it == localReceivers().end())
+        return;
+    it->removeOne(this);
+    if (!it->isEmpty())
+        return;
+    localReceivers().erase(it);
+    if (Ezx::QCopBus *current = Ezx::QCopBus::existingInstance())
+        current->unlisten(m_channel);
+}
+
+bool QCopChannel::isRegistered(const QString &channel)
+{
+    if (localReceivers().contains(channel))
+        return true;
+    return bus()->hasListener(channel);
+}
+
+void QCopChannel::send(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    // The bus brings the message back to this process's receivers through their match rule.
+    if (!bus()->emitMessage(channel, msg, data))
+        sendLocally(channel, msg, data);
+}
+
+void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg,
+                              const QByteArray &data)
+{
+    // Queued, as a message from the bus would be: never inside the sender's call.
+    Ezx::QCopBus *current = bus();
+    QMetaObject::invokeMethod(
+        current, [channel, msg, data] { deliver(channel, msg, data); }, Qt::QueuedConnection);
+}
