@@ -42,6 +42,7 @@ private Q_SLOTS:
 private:
     QCopChannel *m_appChannel = nullptr;
     QCopChannel *m_platformChannel = nullptr;
+    QString m_name;
     QPointer<QWidget> m_mainWidget;
     bool m_running = false;
 };
