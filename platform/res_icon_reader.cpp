@@ -1,0 +1,61 @@
+#include "res_icon_reader.h"
+
+#include "devicepath.h"
+#include "zconfig.h"
+
+#include <QFile>
+#include <QPixmapCache>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char ThemeSettings[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
+
+// A plain file name: no way out of the theme directory.
+bool isIconName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+QPixmap RES_ICON_Reader::getIcon(const char *name, bool flag) const
+{
+    return getIcon(name ? QString::fromUtf8(name) : QString(), flag);
+}
+
+QPixmap RES_ICON_Reader::getIcon(const QString &name, bool flag) const
+{
+    Q_UNUSED(flag);
+    const QString path = iconPath(name);
+    if (path.isEmpty())
+        return QPixmap();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QPixmap();
+    // Keyed by the file's version as well, so a theme rewritten in place is seen too.
+    const QString key = QLatin1String("ezx-icon:") + path + QLatin1Char(':')
+        + QString::number(qint64(st.st_ino)) + QLatin1Char(':') + QString::number(qint64(st.st_size))
+        + QLatin1Char(':') + QString::number(qint64(st.st_mtim.tv_sec)) + QLatin1Char('.')
+        + QString::number(qint64(st.st_mtim.tv_nsec));
+    QPixmap icon;
+    if (QPixmapCache::find(key, &icon))
+        return icon;
+    if (icon.load(path, "PNG"))
+        QPixmapCache::insert(key, icon);
+    return icon;
+}
+
+QString RES_ICON_Reader::iconPath(const QString &name)
+{
+    if (!isIconName(name))
+        return QString();
+    const ZConfig theme(Ezx::devicePath(QLatin1String(ThemeSettings)), false);
+    const QString dir =
+        theme.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+    if (dir.isEmpty())
+        return QString();
+    return Ezx::devicePath(dir) + QLatin1Char('/') + name + QLatin1String(".png");
+}
