@@ -19,8 +19,16 @@ inline constexpr char SpeakerVolume[] = "SpeakerVolume";
 inline constexpr char Bluetooth[] = "Bluetooth";     // 1 on
 inline constexpr char Imei[] = "Imei";               // empty: the query fails
 inline constexpr char BpVersion[] = "BpVersion";     // empty: the query fails
+inline constexpr char PhonePid[] = "PhonePid";       // the simulated phone application's id
+inline constexpr char ClockMode[] = "ClockMode";     // "real", "frozen" or "running"
+inline constexpr char ClockBase[] = "ClockBase";     // "yyyy-MM-dd HH:mm:ss", local time
+inline constexpr char ClockSetAt[] = "ClockSetAt";   // host ms since the epoch when set
 
 QString filePath(); // the host path of the state file
+
+// Keys of a phone at rest (slider closed, volume 4, ...) read as that default when missing;
+// def serves the other keys. defaultText() is that default, or an empty string.
+QString defaultText(const char *key);
 
 int number(const char *key, int def = 0);
 QString text(const char *key, const QString &def = QString());
