@@ -22,6 +22,7 @@ constexpr char DaemonPath[] = "/org/freedesktop/DBus";
 constexpr char DaemonInterface[] = "org.freedesktop.DBus";
 // The bus daemon refuses longer match rules.
 constexpr int MaxMatchRuleLength = 1024;
+constexpr char ConnectionName[] = "ezx.qcop";
 
 QPointer<QCopBus> &currentBus()
 {
@@ -54,17 +55,30 @@ QCopBus *QCopBus::existingInstance()
 }
 
 QCopBus::QCopBus(QObject *parent)
-    : QObject(parent), m_connection(QStringLiteral("ezx-none"))
+    : QObject(parent), m_connection(QLatin1String(ConnectionName))
 {
     if (!parent) {
         qCWarning(lcBus) << "No application object: QCop messages stay inside this process";
         return;
     }
-    m_connection = QDBusConnection::sessionBus();
+    // A connection of our own, so that what we do to its match rules below touches no other
+    // user of the session bus in this process.
+    m_connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(ConnectionName));
     m_connected = m_connection.isConnected();
-    if (!m_connected)
+    if (!m_connected) {
         qCWarning(lcBus).noquote() << "No D-Bus session bus (" + m_connection.lastError().message()
                                           + "): QCop messages stay inside this process";
+        return;
+    }
+    // One slot takes every QCop message this connection gets; listen() decides which ones the
+    // daemon sends. QtDBus cannot filter by channel for us: it writes arg0 into its match rule
+    // unquoted and as Latin-1, which breaks on "'" and aborts the process on non-ASCII text.
+    // It also asks the daemon for every QCop message; that rule is taken back at once.
+    m_connection.connect(QString(), QLatin1String(Wire::QCopPath),
+                         QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember), this,
+                         SLOT(busMessage(QDBusMessage)));
+    sendToDaemon("RemoveMatch", {qcopMatchRuleAllChannels()});
 }
 
 QCopBus::~QCopBus() = default;
@@ -74,21 +88,9 @@ void QCopBus::listen(const QString &channel)
     if (!m_connected || m_channels.contains(channel))
         return;
     m_channels.insert(channel);
-
-    // QtDBus filters deliveries by arg0 inside the process, so each channel's slot sees only its
-    // own messages. The rule QtDBus hands the daemon quotes nothing; where that would be wrong
-    // (a "'" in the channel) or too long for the daemon, we add the right rule ourselves.
-    m_connection.connect(QString(), QLatin1String(Wire::QCopPath),
-                         QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember),
-                         QStringList{channel}, QString(), this, SLOT(busMessage(QDBusMessage)));
-    const QString rule = qcopMatchRule(channel);
-    if (rule.toUtf8().size() > MaxMatchRuleLength)
-        addRule(qcopMatchRuleAllChannels());
-    else if (channel.contains(QLatin1Char('\'')))
-        addRule(rule);
-
+    addRule(ruleFor(channel));
     // A blocking request: once the receiver exists, every process sees the channel registered.
-    // The daemon handles our earlier AddMatch first, so messages sent after this also arrive.
+    // The daemon handles our AddMatch before it, so messages sent after this also arrive.
     QDBusMessage reply;
     callDaemon("RequestName", {qcopBusName(channel), uint(0)}, &reply);
 }
@@ -101,16 +103,15 @@ void QCopBus::unlisten(const QString &channel)
     // names and rules with the connection.
     if (!QCoreApplication::instance())
         return;
-
-    m_connection.disconnect(QString(), QLatin1String(Wire::QCopPath),
-                            QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember),
-                            QStringList{channel}, QString(), this, SLOT(busMessage(QDBusMessage)));
-    const QString rule = qcopMatchRule(channel);
-    if (rule.toUtf8().size() > MaxMatchRuleLength)
-        removeRule(qcopMatchRuleAllChannels());
-    else if (channel.contains(QLatin1Char('\'')))
-        removeRule(rule);
+    removeRule(ruleFor(channel));
     sendToDaemon("ReleaseName", {qcopBusName(channel)});
+}
+
+QString QCopBus::ruleFor(const QString &channel)
+{
+    // The daemon refuses a rule that long: take every QCop message and let busMessage() sort.
+    const QString rule = qcopMatchRule(channel);
+    return rule.toUtf8().size() > MaxMatchRuleLength ? qcopMatchRuleAllChannels() : rule;
 }
 
 bool QCopBus::hasListener(const QString &channel) const
@@ -147,6 +148,8 @@ bool QCopBus::emitMessage(const QString &channel, const QByteArray &msg, const Q
 
 void QCopBus::busMessage(const QDBusMessage &message)
 {
+    // Messages of channels nobody here listens on (while a rule takes all of them) find no
+    // receiver in QCopChannel and are dropped there.
     if (message.signature() != QLatin1String("ssay")) {
         qCDebug(lcBus) << "Ignoring a QCop signal with signature" << message.signature();
         return;
@@ -158,17 +161,17 @@ void QCopBus::busMessage(const QDBusMessage &message)
 
 void QCopBus::addRule(const QString &rule)
 {
-    if (m_ownRules[rule]++ == 0)
+    if (m_rules[rule]++ == 0)
         sendToDaemon("AddMatch", {rule});
 }
 
 void QCopBus::removeRule(const QString &rule)
 {
-    auto it = m_ownRules.find(rule);
-    if (it == m_ownRules.end())
+    auto it = m_rules.find(rule);
+    if (it == m_rules.end())
         return;
     if (--it.value() == 0) {
-        m_ownRules.erase(it);
+        m_rules.erase(it);
         sendToDaemon("RemoveMatch", {rule});
     }
 }

@@ -50,6 +50,7 @@ private Q_SLOTS:
 
 private:
     explicit QCopBus(QObject *parent);
+    static QString ruleFor(const QString &channel);
     void addRule(const QString &rule);
     void removeRule(const QString &rule);
     bool callDaemon(const char *method, const QVariantList &args, QDBusMessage *reply) const;
@@ -58,8 +59,8 @@ private:
     QDBusConnection m_connection;
     bool m_connected = false;
     QSet<QString> m_channels;
-    // Rules this transport added itself, counted (see listen()).
-    QHash<QString, int> m_ownRules;
+    // Match rules asked of the daemon, counted: channels too long for their own rule share one.
+    QHash<QString, int> m_rules;
 };
 
 } // namespace Ezx

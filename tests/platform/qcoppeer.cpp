@@ -1,6 +1,7 @@
 // A second process on the QCop bus for the tests. It listens on the channels named on its
 // command line, prints "ready" once they exist, prints every message it receives as
-// "got CHANNEL MESSAGE HEXDATA", and takes commands on stdin, one a line:
+// "got CHANNEL MESSAGE HEXDATA", and takes commands on stdin, one a line, fields separated by
+// tabs (so a channel may be empty or hold spaces); each prints "done VERB" when carried out:
 //   send CHANNEL MESSAGE [HEXDATA]    local CHANNEL MESSAGE [HEXDATA]
 //   listen CHANNEL                    drop CHANNEL
 //   registered CHANNEL                (prints "registered CHANNEL 0|1")
@@ -69,7 +70,7 @@ int main(int argc, char **argv)
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {
             const QStringList words =
-                QString::fromUtf8(pending.left(end)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                QString::fromUtf8(pending.left(end)).split(QLatin1Char('\t'));
             pending.remove(0, end + 1);
             if (words.size() < 2)
                 continue;
