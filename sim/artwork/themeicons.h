@@ -1,0 +1,17 @@
+#pragma once
+// The platform icons the idle screen asks the theme for by name: options menu, popups, lists,
+// pickers, the desktop's arrows and player keys, the alert profiles, the analog clock face.
+
+#include <QString>
+#include <QStringList>
+
+struct Theme;
+
+namespace ThemeIcons {
+
+void draw(const Theme &theme, const QString &themeDir);
+
+// The names drawn by draw(), without ".png".
+QStringList names();
+
+} // namespace ThemeIcons
