@@ -3,8 +3,6 @@
 #include "devicepath.h"
 #include "zconfig.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLatin1String>
 
 #include <cstring>
@@ -21,9 +19,14 @@ struct Default
 
 // A phone at rest: slider closed, no call, keypad unlocked, radios as shipped.
 constexpr Default Defaults[] = {
-    {Slider, "1"},        {InCall, "0"},    {KeypadLock, "0"},
-    {Airplane, "0"},      {AlertStyle, "0"}, {SpeakerVolume, "4"},
-    {Bluetooth, "0"},     {Imei, "354806001234567"},
+    {Slider, "1"},
+    {InCall, "0"},
+    {KeypadLock, "0"},
+    {Airplane, "0"},
+    {AlertStyle, "0"},
+    {SpeakerVolume, "4"},
+    {Bluetooth, "0"},
+    {Imei, "354806001234567"},
     {BpVersion, "R4513_G_08.B7.E0R"},
 };
 
@@ -73,10 +76,7 @@ bool setNumber(const char *key, int value)
 
 bool setText(const char *key, const QString &value)
 {
-    // A fresh device root has no /ezxsim yet; the simulated phone keeps its state there.
-    const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ZConfig config(path);
+    ZConfig config(filePath());
     return config.writeEntry(group(), QLatin1String(key), value);
 }
 

@@ -19,7 +19,8 @@ QByteArray stringArg(const QString &value)
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::BigEndian);
-    out << value;
+    // Arguments are texts: a null and an empty one make the same request.
+    out << (value.isNull() ? QString(QLatin1String("")) : value);
     return data;
 }
 
