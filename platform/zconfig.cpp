@@ -175,14 +175,14 @@ ReadResult readFile(const QByteArray &nativePath, FileRead &read)
 }
 
 // The parsed file at path, from the cache when the file has not changed since.
-FilePtr load(const QString &path)
+FilePtr load(const QString &path, bool warn = true)
 {
     if (path.isEmpty())
         return emptyFile();
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
     if (::stat(native.constData(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
+        if (warn && errno != ENOENT && errno != ENOTDIR)
             qCWarning(lcConfig) << "cannot read" << path << errorText(errno);
         return emptyFile();
     }
@@ -205,7 +205,8 @@ FilePtr load(const QString &path)
     case ReadResult::Missing:
         return emptyFile();
     case ReadResult::Failed:
-        qCWarning(lcConfig) << "cannot read" << path << errorText(read.error);
+        if (warn)
+            qCWarning(lcConfig) << "cannot read" << path << errorText(read.error);
         return emptyFile();
     case ReadResult::Ok:
         break;
@@ -387,8 +388,8 @@ bool ZConfig::writeEntry(const QString &group, const QString &key, const QString
                             << "- names and values must fit on one line";
         return false;
     }
-    // Already there: nothing to write, no lock to take.
-    FilePtr current = load(d->path);
+    // Already there: nothing to write, no lock to take. A failed read is told by the write.
+    FilePtr current = load(d->path, false);
     if (const QString *there = current->value(group, key); there && *there == stored) {
         d->file = std::move(current);
         return true;

@@ -1,0 +1,148 @@
+// The lookup rules that find the language file, the skin file and the theme's fonts.
+
+#include "app/configfiles.h"
+#include "app/lookup.h"
+#include "devicepath.h"
+#include "zconfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstLookup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void languageFile_data();
+    void languageFile();
+    void skinFile();
+    void themeFontDefaults_data();
+    void themeFontDefaults();
+    void themeFonts_data();
+    void themeFonts();
+
+private:
+    void write(const QString &path, const QString &group, const QString &key, const QString &value)
+    {
+        ZConfig config(path);
+        QVERIFY(config.writeEntry(group, key, value));
+    }
+    void touch(const QString &path)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    static QString phone(const char *path) { return Ezx::devicePath(QLatin1String(path)); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    QString m_app; // the program directory, ending in "/"
+};
+
+void TstLookup::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    m_appDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid() && m_appDir->isValid());
+    qputenv("EZX_ROOT", m_root->path().toUtf8());
+    m_app = m_appDir->path() + QLatin1Char('/');
+    touch(m_app + QLatin1String("/languages/en-us"));
+    touch(m_app + QLatin1String("/languages/es-es"));
+    QVERIFY(QDir().mkpath(m_app + QLatin1String("/languages/fr-fr")));
+}
+
+void TstLookup::languageFile_data()
+{
+    QTest::addColumn<QString>("language"); // "-" for no system settings file
+    QTest::addColumn<bool>("emptyAppDir");
+    QTest::addColumn<QString>("expected"); // under appDir
+
+    QTest::newRow("existing file") << "es-es" << false << "/languages/es-es";
+    QTest::newRow("missing file") << "xx-yy" << false << "/languages/en-us";
+    QTest::newRow("a folder, not a file") << "fr-fr" << false << "/languages/en-us";
+    QTest::newRow("empty LanguageType") << "" << false << "/languages/en-us";
+    QTest::newRow("no system file") << "-" << false << "/languages/en-us";
+    QTest::newRow("appDir empty") << "es-es" << true << "/languages/en-us";
+}
+
+void TstLookup::languageFile()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, emptyAppDir);
+    QFETCH(QString, expected);
+    if (language != QLatin1String("-"))
+        write(phone(Files::System), "SYS_SYSTEM_SET", "LanguageType", language);
+    // An argv[0] without "/" leaves appDir empty: the rule then names "/languages/...".
+    const QString app = emptyAppDir ? QString() : m_app;
+    QCOMPARE(Lookup::languageFile(app), app + expected);
+}
+
+void TstLookup::skinFile()
+{
+    QCOMPARE(Lookup::selectedSkinName(), QStringLiteral("01"));
+    write(phone(Files::Config), "AM", "WallclockSelected", "Neon");
+    QCOMPARE(Lookup::selectedSkinName(), QStringLiteral("Neon"));
+    QCOMPARE(Lookup::skinSettingsFile(m_app, Lookup::selectedSkinName()),
+             m_app + QLatin1String("/screen/Neon/settings.cfg"));
+}
+
+void TstLookup::themeFontDefaults_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("no theme") << "";
+    QTest::newRow("theme without font files") << "/usr/themes/bare";
+}
+
+void TstLookup::themeFontDefaults()
+{
+    QFETCH(QString, theme);
+    if (!theme.isEmpty())
+        write(phone(Files::Theme), "THEME_GROUP_LOG", "CurrentSkin", theme);
+    QCOMPARE(Lookup::currentTheme(), theme);
+    const Lookup::ThemeFonts fonts = Lookup::themeFonts();
+    QCOMPARE(fonts.textColor, QColor(Qt::black));
+    QCOMPARE(fonts.outlineColor, QColor(Qt::black));
+    QCOMPARE(fonts.textSize, 14);
+    QCOMPARE(fonts.dialingColor, QColor(Qt::black));
+    QCOMPARE(fonts.listItemColor, QColor(Qt::black));
+}
+
+void TstLookup::themeFonts_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("small") << "12" << 12;
+    QTest::newRow("at the cap") << "16" << 16;
+    QTest::newRow("capped") << "22" << 16;
+    QTest::newRow("not a number") << "big" << 14;
+}
+
+void TstLookup::themeFonts()
+{
+    QFETCH(QString, size);
+    QFETCH(int, expected);
+    const QString theme = QStringLiteral("/usr/themes/blue");
+    write(phone(Files::Theme), "THEME_GROUP_LOG", "CurrentSkin", theme);
+    const QString dir = Ezx::devicePath(theme);
+    const QString phoneIni = dir + QLatin1String(Files::ThemeFonts);
+    write(phoneIni, "Font_DigitalClockStd", "Color", QString::number(0xff0000));
+    write(phoneIni, "Font_DigitalClockStd", "OutlineColor", QString::number(0x00ff00));
+    write(phoneIni, "Font_IdleStatusStd", "Size", size);
+    write(phoneIni, "Font_DialingSmallStd", "Color", QString::number(0x0000ff));
+    write(dir + QLatin1String(Files::ThemeListFonts), "Font_ListitemAStd", "Color",
+          QString::number(0x123456));
+
+    const Lookup::ThemeFonts fonts = Lookup::themeFonts();
+    QCOMPARE(fonts.textColor, QColor(0xff0000));
+    QCOMPARE(fonts.outlineColor, QColor(0x00ff00));
+    QCOMPARE(fonts.textSize, expected);
+    QCOMPARE(fonts.dialingColor, QColor(0x0000ff));
+    QCOMPARE(fonts.listItemColor, QColor(0x123456));
+}
+
+QTEST_GUILESS_MAIN(TstLookup)
+#include "tst_lookup.moc"
