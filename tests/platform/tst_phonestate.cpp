@@ -109,7 +109,8 @@ void TestPhoneState::storedValuesWinOverDefaults()
     // The state lives where the simulator and other processes look for it.
     QCOMPARE(PhoneState::filePath(), devicePath(QStringLiteral("/ezxsim/phone.cfg")));
     const ZConfig file(PhoneState::filePath(), false);
-    QCOMPARE(file.readEntry(QStringLiteral("PHONE"), QStringLiteral("Slider")), QStringLiteral("0"));
+    QCOMPARE(file.readEntry(QStringLiteral("PHONE"), QStringLiteral("Slider")),
+             QStringLiteral("0"));
 
     QCOMPARE(PhoneState::number(PhoneState::Slider), 0);
     QCOMPARE(PhoneState::text(PhoneState::Imei, QStringLiteral("x")), QString());

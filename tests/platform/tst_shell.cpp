@@ -127,15 +127,18 @@ void TestShell::registryDump()
     writeFile(QStringLiteral("/mmc/mmca1/.system/java/CardRegistry"), "[card]\nType = 1\n");
     writeFile(QStringLiteral("/ezxlocal/download/appwrite/am/InstalledDB"), "[db]\nType = 4\n");
     // A directory where a source should be is skipped like a missing one.
-    QVERIFY(QDir().mkpath(devicePath(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"))));
+    QVERIFY(QDir().mkpath(
+        devicePath(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"))));
     writeFile(QStringLiteral("/tmp/AMmenu"), QByteArray(4096, 'o')); // an older, longer dump
 
     QCOMPARE(Shell::run(QLatin1String(RegistryDump)), 0);
-    QCOMPARE(readFile(QStringLiteral("/tmp/AMmenu")), QByteArray("[card]\nType = 1\n[db]\nType = 4\n"));
+    QCOMPARE(readFile(QStringLiteral("/tmp/AMmenu")),
+             QByteArray("[card]\nType = 1\n[db]\nType = 4\n"));
 
     // With no sources at all the dump is empty, not stale.
     QVERIFY(QFile::remove(devicePath(QStringLiteral("/mmc/mmca1/.system/java/CardRegistry"))));
-    QVERIFY(QFile::remove(devicePath(QStringLiteral("/ezxlocal/download/appwrite/am/InstalledDB"))));
+    QVERIFY(
+        QFile::remove(devicePath(QStringLiteral("/ezxlocal/download/appwrite/am/InstalledDB"))));
     QCOMPARE(Shell::run(QLatin1String(RegistryDump)), 0);
     QCOMPARE(readFile(QStringLiteral("/tmp/AMmenu")), QByteArray());
 }
@@ -146,12 +149,14 @@ void TestShell::copyAndRemove()
     writeFile(config, "[AM]\nIcons = 3\n");
     writeFile(QStringLiteral("/tmp/ezx_sorbenix.cfg"), "an older, longer snapshot\n");
 
-    QCOMPARE(Shell::run(QStringLiteral("cp ") + config + QStringLiteral(" /tmp/ezx_sorbenix.cfg")), 0);
+    QCOMPARE(Shell::run(QStringLiteral("cp ") + config + QStringLiteral(" /tmp/ezx_sorbenix.cfg")),
+             0);
     QCOMPARE(readFile(QStringLiteral("/tmp/ezx_sorbenix.cfg")), QByteArray("[AM]\nIcons = 3\n"));
 
     QVERIFY(QDir().mkpath(devicePath(QStringLiteral("/mmc/backup"))));
     QCOMPARE(Shell::run(QStringLiteral("cp \"/tmp/ezx_sorbenix.cfg\" /mmc/backup")), 0);
-    QCOMPARE(readFile(QStringLiteral("/mmc/backup/ezx_sorbenix.cfg")), QByteArray("[AM]\nIcons = 3\n"));
+    QCOMPARE(readFile(QStringLiteral("/mmc/backup/ezx_sorbenix.cfg")),
+             QByteArray("[AM]\nIcons = 3\n"));
 
     QCOMPARE(Shell::run(QStringLiteral("rm /tmp/ezx_sorbenix.cfg")), 0);
     QVERIFY(!QFile::exists(devicePath(QStringLiteral("/tmp/ezx_sorbenix.cfg"))));
