@@ -24,6 +24,7 @@ const QList<Entry> &entries()
         {QStringLiteral("files"), Glyph::folder, 36, 200},
         {QStringLiteral("setup"), Glyph::gear, 210, 40},
         {QStringLiteral("radio"), Glyph::radio, 164, 190},
+        {QStringLiteral("voicerec"), Glyph::microphone, 330, 150},
         {QStringLiteral("folder_media"), Glyph::disc, 296, 150},
         {QStringLiteral("folder_tools"), Glyph::wrench, 96, 160},
     };

@@ -401,6 +401,13 @@ QPainterPath headset()
     return band.united(cups).united(stroke(boom, 6)).united(circle(52, 90, 7)).simplified();
 }
 
+QPainterPath microphone()
+{
+    QPainterPath p = rect(36, 6, 28, 50, 14);
+    p = p.united(stroke(arc(50, 40, 24, 180, 180), 7, false));
+    return p.united(rect(46.5, 64, 7, 18)).united(rect(32, 80, 36, 8, 3)).simplified();
+}
+
 QPainterPath triangle(int direction)
 {
     QPainterPath t = polygon({{20, 10}, {80, 50}, {20, 90}}); // pointing right

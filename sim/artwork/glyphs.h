@@ -48,6 +48,7 @@ QPainterPath blocks();      // falling-block puzzle pieces
 QPainterPath disc();        // a record with its label
 QPainterPath wrench();
 QPainterPath headset();
+QPainterPath microphone();
 QPainterPath triangle(int direction); // 0 left, 1 up, 2 right, 3 down
 
 } // namespace Glyph

@@ -1,0 +1,61 @@
+#include "console.h"
+
+#include "qcopchannel.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+
+#include <cstdio>
+
+namespace Sim {
+
+void printLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &verb, const QString &message)
+{
+    const QString who = verb.isEmpty() ? QStringLiteral("ezxphone")
+                                       : QStringLiteral("ezxphone ") + verb;
+    const QByteArray bytes = (who + QLatin1String(": ") + message).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+int usageError(const QString &verb, const QString &message)
+{
+    printError(verb, message);
+    const QString help = verb.isEmpty() ? QStringLiteral("ezxphone --help")
+                                        : QStringLiteral("ezxphone %1 --help").arg(verb);
+    const QByteArray hint = QStringLiteral("Try '%1'.\n").arg(help).toUtf8();
+    std::fwrite(hint.constData(), 1, size_t(hint.size()), stderr);
+    return ExitUsage;
+}
+
+int failure(const QString &verb, const QString &message)
+{
+    printError(verb, message);
+    return ExitFailed;
+}
+
+bool requireBus(const QString &verb)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        return true;
+    printError(verb, QStringLiteral("no D-Bus session bus (%1); start one with dbus-run-session")
+                         .arg(bus.lastError().message()));
+    return false;
+}
+
+void flushBus()
+{
+    // isRegistered() asks the bus daemon and waits for the answer, on the connection that
+    // carries our messages; the daemon answers after it has taken everything sent before.
+    QCopChannel::isRegistered(QStringLiteral("ezxphone/flush"));
+}
+
+} // namespace Sim
