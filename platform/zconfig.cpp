@@ -152,7 +152,8 @@ ReadResult readFile(const QByteArray &nativePath, FileRead &read)
         for (;;) {
             if (used == read.data.size())
                 read.data.resize(read.data.size() * 2);
-            const ssize_t got = ::read(fd, read.data.data() + used, size_t(read.data.size() - used));
+            const ssize_t got =
+                ::read(fd, read.data.data() + used, size_t(read.data.size() - used));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -368,8 +369,7 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     return ok ? number : def;
 }
 
-QStringList ZConfig::readListEntry(const QString &group, const QString &key,
-                                   QChar separator) const
+QStringList ZConfig::readListEntry(const QString &group, const QString &key, QChar separator) const
 {
     const QString *value = d->file->value(group, key);
     if (!value)
@@ -404,7 +404,12 @@ bool ZConfig::writeEntry(const QString &group, const QString &key, int value)
 
 bool ZConfig::removeEntry(const QString &group, const QString &key)
 {
-    // A key that is not there needs no write; a missing file is not created.
+    // A key that is not there needs no write, and no lock file or folder is made for it.
+    FilePtr current = load(d->path, false);
+    if (!current->value(group, key)) {
+        d->file = std::move(current);
+        return true;
+    }
     return d->apply([&](SettingsFile &file) { return file.removeValue(group, key); });
 }
 

@@ -248,7 +248,7 @@ void TstZConfig::writes()
         ZConfig config(path);
         // Removing from a missing file creates nothing.
         QVERIFY(config.removeEntry(QStringLiteral("AM"), QStringLiteral("Top")));
-        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
 
         QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Walltype"),
                                   QStringLiteral("Wallclock")));
