@@ -11,8 +11,8 @@ namespace Ezx::Keys {
 inline constexpr int SoftLeft = Qt::Key_F21;
 inline constexpr int SoftRight = Qt::Key_F22;
 
-inline constexpr int Select = Qt::Key_Return;    // centre key
-inline constexpr int Side = Qt::Key_Enter;       // side button
+inline constexpr int Select = Qt::Key_Return; // centre key
+inline constexpr int Side = Qt::Key_Enter;    // side button
 inline constexpr int Left = Qt::Key_Left;
 inline constexpr int Up = Qt::Key_Up;
 inline constexpr int Right = Qt::Key_Right;
@@ -20,11 +20,11 @@ inline constexpr int Down = Qt::Key_Down;
 inline constexpr int VolumeUp = Qt::Key_PageUp;     // Qt 2 Key_Prior
 inline constexpr int VolumeDown = Qt::Key_PageDown; // Qt 2 Key_Next
 inline constexpr int Call = Qt::Key_F1;
-inline constexpr int HangUp = Qt::Key_F2;        // also cancels every popup and dialog
+inline constexpr int HangUp = Qt::Key_F2; // also cancels every popup and dialog
 inline constexpr int Clear = Qt::Key_F3;
 inline constexpr int Music = Qt::Key_F4;
 inline constexpr int Camera = Qt::Key_F5;
-inline constexpr int Voice = Qt::Key_F6;         // delivered through "/hardkey/bc" only
+inline constexpr int Voice = Qt::Key_F6; // delivered through "/hardkey/bc" only
 inline constexpr int Cancel = Qt::Key_F23;
 
 inline constexpr int Qt2SpecialBase = 0x1000;

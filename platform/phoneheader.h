@@ -1,0 +1,37 @@
+#pragma once
+// The header line at the top of a main window: signal strength, the title and the phone's
+// time and battery. Over the idle screen's picture it is transparent; dialogs get a bar.
+
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace Ezx {
+
+class PhoneHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Style { Transparent, Bar };
+
+    explicit PhoneHeader(Style style, QWidget *parent = nullptr);
+
+    Style style() const { return m_style; }
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void scheduleTick();
+
+    Style m_style;
+    QString m_title;
+    QTimer *m_tick;
+};
+
+} // namespace Ezx

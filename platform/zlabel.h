@@ -1,0 +1,81 @@
+#pragma once
+// A transparent text label: one line, or up to setNumLines() word-wrapped lines with extra
+// leading between them, optionally with a one-pixel outline around the glyphs. A text that does
+// not fit is cut, and the truncation string (when set) replaces its cut-off end.
+//
+// Given a width or a height of 0 the label still shows one line: it then takes the width
+// and/or the height of its text itself, and follows later text and font changes, until it gets
+// a geometry without a 0.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class ZLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZLabel(QWidget *parent = nullptr, const char *name = nullptr, int flags = 0,
+                    int classId = 85);
+    ZLabel(const QString &text, QWidget *parent, const char *name = nullptr, int flags = 0,
+           int classId = 4);
+    ~ZLabel() override;
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+    // Qt alignment flags; without a vertical flag the text is centred vertically.
+    void setAlignment(int alignment);
+    int alignment() const { return m_alignment; }
+
+    // Outline on: the text in textColor with an outline in outlineColor. Off: plain text in
+    // textColor. setFontColor() changes only the text colour.
+    void setOutline(bool on, const QColor &outlineColor = Qt::black,
+                    const QColor &textColor = Qt::white);
+    bool hasOutline() const { return m_outline; }
+    QColor outlineColor() const { return m_outlineColor; }
+    void setFontColor(const QColor &color);
+    QColor fontColor() const { return m_textColor; }
+
+    void setNumLines(int lines);
+    int numLines() const { return m_numLines; }
+    void setLeading(int pixels);
+    int leading() const { return m_leading; }
+    void setTruncateString(const QString &text);
+    QString truncateString() const { return m_truncate; }
+
+    // The lines as the label shows them now.
+    QStringList visibleLines() const;
+
+    // Breaks text into at most maxLines lines of at most width pixels (width <= 0: no limit),
+    // at spaces and at "\n". When text is left over or the last line is too wide, the last line
+    // is cut so that it ends with truncate; an empty truncate leaves the cut to the edge.
+    static QStringList fitLines(const QString &text, const QFont &font, int width, int maxLines,
+                                const QString &truncate);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void init(const char *name);
+    void fitToText();
+    int lineHeight() const;
+
+    QString m_text;
+    int m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_outline = false;
+    QColor m_outlineColor = Qt::black;
+    QColor m_textColor = Qt::black;
+    int m_numLines = 1;
+    int m_leading = 0;
+    QString m_truncate;
+    bool m_autoWidth = false;
+    bool m_autoHeight = false;
+    bool m_fitting = false;
+};
