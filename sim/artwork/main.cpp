@@ -5,6 +5,7 @@
 #include "appicons.h"
 #include "artkit.h"
 #include "pictures.h"
+#include "preview.h"
 #include "programart.h"
 #include "skins.h"
 #include "themeicons.h"
@@ -31,6 +32,12 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("source"),
                                  QStringLiteral("The source tree (default: the one this was "
                                                 "built from)."));
+    const QCommandLineOption preview(
+        QStringLiteral("preview"),
+        QStringLiteral(
+            "Only compose a rough screen of each skin into <dir>, drawing nothing else."),
+        QStringLiteral("dir"));
+    parser.addOption(preview);
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -43,6 +50,13 @@ int main(int argc, char **argv)
     if (!QFileInfo(source + QLatin1String("/CMakeLists.txt")).isFile()) {
         std::fprintf(stderr, "ezxartwork: %s is not the source tree\n", qPrintable(source));
         return 2;
+    }
+
+    if (parser.isSet(preview)) {
+        Preview::drawAll(source, parser.value(preview));
+        std::printf("ezxartwork: %d previews written to %s\n", Art::savedCount(),
+                    qPrintable(parser.value(preview)));
+        return 0;
     }
 
     const QString data = source + QLatin1String("/data");
