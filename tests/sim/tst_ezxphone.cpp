@@ -1,0 +1,454 @@
+// The real ezxphone binary, each run with its own device root, on a session bus of its own.
+
+#include "messaging/zmsg.h"
+
+#include "qcopchannel.h"
+#include "wirenames.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QUuid AlarmId(QStringLiteral("{6aff7618-c940-48d9-ad3b-3106d9a884c2}"));
+
+QByteArray ints(qint32 a, qint32 b)
+{
+    QByteArray data;
+    QDataStream(&data, QIODevice::WriteOnly) << a << b;
+    return data;
+}
+
+bool nameHasOwner(const QString &name)
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
+}
+
+// A long-running ezxphone with what it printed so far.
+struct Child
+{
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QByteArray out;
+    QByteArray err;
+
+    void pump()
+    {
+        out += process->readAllStandardOutput();
+        err += process->readAllStandardError();
+    }
+    bool waitForOutput(const QByteArray &line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                pump();
+                return out.contains(line + '\n');
+            },
+            10000);
+    }
+    bool waitForError(const QByteArray &text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                pump();
+                return err.contains(text);
+            },
+            10000);
+    }
+};
+
+} // namespace
+
+class TestEzxPhone : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void serveOwnsThePlatformChannels();
+    void serveActsAsThePlatform();
+    void watchPrintsWithoutRegistering();
+    void sliderSetsStateAndTellsApplications_data();
+    void sliderSetsStateAndTellsApplications();
+    void hardkeyReachesReceiver_data();
+    void hardkeyReachesReceiver();
+    void appStartTakesItsQueueAndStops();
+    void badArgumentsExit2_data();
+    void badArgumentsExit2();
+    void withoutBusExit1_data();
+    void withoutBusExit1();
+    void helpOnEveryVerb_data();
+    void helpOnEveryVerb();
+
+private:
+    QProcessEnvironment environment() const;
+    int run(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr,
+            const QProcessEnvironment &env = QProcessEnvironment());
+    Child *start(const QStringList &args);
+    QString phonePath(const QString &path) const { return m_root->path() + path; }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::vector<std::unique_ptr<Child>> m_children;
+};
+
+void TestEzxPhone::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus");
+    QVERIFY(QFile::exists(QStringLiteral(EZXPHONE)));
+}
+
+void TestEzxPhone::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("tmp")));
+}
+
+void TestEzxPhone::cleanup()
+{
+    for (const auto &child : m_children) {
+        if (child->process->state() != QProcess::NotRunning) {
+            child->process->terminate();
+            if (!child->process->waitForFinished(5000))
+                child->process->kill();
+        }
+    }
+    m_children.clear();
+    m_root.reset();
+}
+
+QProcessEnvironment TestEzxPhone::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("EZX_ROOT"), m_root->path());
+    return env;
+}
+
+int TestEzxPhone::run(const QStringList &args, QByteArray *out, QByteArray *err,
+                      const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env.isEmpty() ? environment() : env);
+    process.start(QStringLiteral(EZXPHONE), args);
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+Child *TestEzxPhone::start(const QStringList &args)
+{
+    auto child = std::make_unique<Child>();
+    child->process->setProcessEnvironment(environment());
+    child->process->start(QStringLiteral(EZXPHONE), args);
+    if (!child->process->waitForStarted(5000))
+        return nullptr;
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}
+
+void TestEzxPhone::serveOwnsThePlatformChannels()
+{
+    Child *serve = start({QStringLiteral("serve")});
+    QVERIFY(serve);
+    QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")), 10000);
+    for (const char *channel : {Ezx::Wire::NotificationChannel, Ezx::Wire::SystemChannel,
+                                Ezx::Wire::LauncherChannel, Ezx::Wire::PlatformServerChannel})
+        QVERIFY2(QCopChannel::isRegistered(QLatin1String(channel)), channel);
+
+    // The phone starts at rest, with its phone application.
+    QByteArray out;
+    QCOMPARE(run({QStringLiteral("state")}, &out), 0);
+    QVERIFY2(out.contains("Slider = 1\n"), out);
+    QVERIFY2(out.contains("PhonePid = 4242\n"), out);
+
+    // One simulator per bus.
+    QByteArray err;
+    QCOMPARE(run({QStringLiteral("serve")}, nullptr, &err), 1);
+    QVERIFY2(err.contains("another simulator"), err);
+
+    serve->process->terminate();
+    QVERIFY(serve->process->waitForFinished(5000));
+    QCOMPARE(serve->process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(serve->process->exitCode(), 0);
+    QTRY_VERIFY(!nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")));
+}
+
+void TestEzxPhone::serveActsAsThePlatform()
+{
+    QFile dump(phonePath(QStringLiteral("/tmp/AMmenu")));
+    QVERIFY(dump.open(QIODevice::WriteOnly));
+    dump.write("[6aff7618-c940-48d9-ad3b-3106d9a884c2]\nName = Alarm\nType = 0\n");
+    dump.close();
+    Child *serve = start({QStringLiteral("serve")});
+    QVERIFY(serve);
+    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QLatin1String(Ezx::Wire::LauncherChannel)),
+                             10000);
+    Child *notes = start({QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes")});
+    QVERIFY(notes);
+    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")),
+                             10000);
+
+    QByteArray uuid;
+    QDataStream uuidOut(&uuid, QIODevice::WriteOnly);
+    uuidOut << AlarmId;
+    QCopChannel::send(QLatin1String(Ezx::Wire::LauncherChannel), "launchApp", uuid);
+    QVERIFY2(serve->waitForOutput("/AM/Launcher launchApp uuid:" + AlarmId.toByteArray()
+                                  + " => Alarm"),
+             serve->out);
+    QByteArray other;
+    QDataStream otherOut(&other, QIODevice::WriteOnly);
+    otherOut << QUuid::createUuid();
+    QCopChannel::send(QLatin1String(Ezx::Wire::LauncherChannel), "launchApp", other);
+    QVERIFY2(serve->waitForOutput(" => unknown"), serve->out);
+
+    QCopChannel::send(QStringLiteral("EZX/Application/4242"), "raise()");
+    QVERIFY2(serve->waitForOutput("EZX/Application/4242 raise()"), serve->out);
+
+    // busybox killall NAME reaches the simulator as killall(QString).
+    QByteArray name;
+    QDataStream nameOut(&name, QIODevice::WriteOnly);
+    nameOut << QStringLiteral("notes");
+    QCopChannel::send(QLatin1String(Ezx::Wire::PlatformServerChannel), "killall(QString)", name);
+    QVERIFY2(notes->process->waitForFinished(10000), notes->err);
+    notes->pump();
+    QCOMPARE(notes->process->exitCode(), 0);
+    QCOMPARE(notes->out, QByteArray("EZX/Application/notes quit()\n"));
+    QVERIFY(serve->waitForOutput(
+        "EZX/Platform/Server killall(QString) str:\"notes\" => quit() to EZX/Application/notes"));
+}
+
+void TestEzxPhone::watchPrintsWithoutRegistering()
+{
+    Child *watch = start({QStringLiteral("watch"), QStringLiteral("/hardkey/bc")});
+    QVERIFY(watch);
+    QVERIFY2(watch->waitForError("watching"), watch->err);
+    QVERIFY(!QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")));
+
+    const auto dbusSend = [](const QString &channel, const QString &message, const QString &bytes) {
+        return QProcess::execute(QStringLiteral("dbus-send"),
+                                 {QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                                  QLatin1String(Ezx::Wire::QCopPath),
+                                  QStringLiteral("ezx.QCop.Message"),
+                                  QStringLiteral("string:") + channel,
+                                  QStringLiteral("string:") + message,
+                                  QStringLiteral("array:byte:") + bytes});
+    };
+    // A message on another channel first: the watcher must skip it.
+    QCOMPARE(dbusSend(QStringLiteral("EZX/System"), QStringLiteral("LCDOn"), QString()), 0);
+    QCOMPARE(dbusSend(QStringLiteral("/hardkey/bc"), QStringLiteral("keyMsg(int,int)"),
+                      QStringLiteral("0,0,16,53,0,0,0,1")),
+             0);
+    QVERIFY2(watch->waitForOutput("/hardkey/bc keyMsg(int,int) int:4149 int:1"), watch->out);
+    QCOMPARE(watch->out, QByteArray("/hardkey/bc keyMsg(int,int) int:4149 int:1\n"));
+}
+
+void TestEzxPhone::sliderSetsStateAndTellsApplications_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("slider");
+    QTest::newRow("close") << "close" << 1;
+    QTest::newRow("open") << "open" << 0;
+}
+
+void TestEzxPhone::sliderSetsStateAndTellsApplications()
+{
+    QFETCH(QString, position);
+    QFETCH(int, slider);
+    QCopChannel app(QStringLiteral("EZX/Platform/Tester"));
+    QSignalSpy spy(&app, &QCopChannel::received);
+
+    QCOMPARE(run({QStringLiteral("slider"), position}), 0);
+    QByteArray out;
+    QCOMPARE(run({QStringLiteral("state")}, &out), 0);
+    QVERIFY2(out.contains(QStringLiteral("Slider = %1\n").arg(slider).toUtf8()), out);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).toByteArray(), QByteArray("sliderStatusChanged(int)"));
+    QByteArray value;
+    QDataStream(&value, QIODevice::WriteOnly) << qint32(slider);
+    QCOMPARE(spy.first().at(1).toByteArray(), value);
+}
+
+void TestEzxPhone::hardkeyReachesReceiver_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("voice key pressed, hex") << "0x1035" << "1" << ints(0x1035, 1);
+    QTest::newRow("voice key released, decimal") << "4149" << "0" << ints(0x1035, 0);
+}
+
+void TestEzxPhone::hardkeyReachesReceiver()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, state);
+    QFETCH(QByteArray, data);
+    QCopChannel keys(QLatin1String(Ezx::Wire::HardKeyChannel));
+    QSignalSpy spy(&keys, &QCopChannel::received);
+
+    QCOMPARE(run({QStringLiteral("hardkey"), code, state}), 0);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).toByteArray(), QByteArray("keyMsg(int,int)"));
+    QCOMPARE(spy.first().at(1).toByteArray().toHex(), data.toHex());
+}
+
+void TestEzxPhone::appStartTakesItsQueueAndStops()
+{
+    // Sent while nobody listens: the envelope queues it for the application.
+    qputenv("EZX_ROOT", QFile::encodeName(m_root->path()));
+    {
+        ZMsg msg("EZX/Application/notes", "open(QString)", false);
+        msg << QStringLiteral("memo");
+        msg.send();
+    }
+    qunsetenv("EZX_ROOT");
+    const QString queue = phonePath(QStringLiteral("/tmp/qcop-msg-notes"));
+    QVERIFY(QFile::exists(queue));
+
+    Child *notes = start({QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes")});
+    QVERIFY(notes);
+    QVERIFY2(notes->waitForOutput("queued EZX/Application/notes open(QString) str:\"memo\""),
+             notes->out + notes->err);
+    QVERIFY(!QFile::exists(queue));
+    QVERIFY(QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
+
+    QCopChannel::send(QStringLiteral("EZX/Application/notes"), "open(QString)",
+                      QByteArray::fromHex("00000002006c"));
+    QVERIFY2(notes->waitForOutput("EZX/Application/notes open(QString) str:\"l\""), notes->out);
+
+    QCOMPARE(run({QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes")}), 0);
+    QVERIFY(notes->process->waitForFinished(5000));
+    QCOMPARE(notes->process->exitCode(), 0);
+    QVERIFY(!QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
+
+    QByteArray err;
+    QCOMPARE(run({QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes")}, nullptr,
+                 &err),
+             1);
+    QVERIFY2(err.contains("no application notes"), err);
+}
+
+void TestEzxPhone::badArgumentsExit2_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no verb") << QStringList{};
+    QTest::newRow("unknown verb") << QStringList{"dance"};
+    QTest::newRow("slider sideways") << QStringList{"slider", "sideways"};
+    QTest::newRow("slider twice") << QStringList{"slider", "open", "close"};
+    QTest::newRow("lcd dim") << QStringList{"lcd", "dim"};
+    QTest::newRow("call without word") << QStringList{"call"};
+    QTest::newRow("airplane maybe") << QStringList{"airplane", "maybe"};
+    QTest::newRow("notify unknown type") << QStringList{"notify", "add", "birthdays"};
+    QTest::newRow("notify bad action") << QStringList{"notify", "clear", "calls"};
+    QTest::newRow("hardkey alone") << QStringList{"hardkey"};
+    QTest::newRow("hardkey bad code") << QStringList{"hardkey", "F6", "1"};
+    QTest::newRow("hardkey bad state") << QStringList{"hardkey", "0x1035", "2"};
+    QTest::newRow("send without message") << QStringList{"send", "/hardkey/bc"};
+    QTest::newRow("send bad int") << QStringList{"send", "c", "m(int)", "int:one"};
+    QTest::newRow("send bad hex") << QStringList{"send", "c", "m()", "hex:xyz"};
+    QTest::newRow("send bad uuid") << QStringList{"send", "c", "launchApp", "uuid:nope"};
+    QTest::newRow("send untyped") << QStringList{"send", "c", "m(int)", "5"};
+    QTest::newRow("app without name") << QStringList{"app", "start"};
+    QTest::newRow("app bad action") << QStringList{"app", "pause", "notes"};
+    QTest::newRow("state with argument") << QStringList{"state", "all"};
+    QTest::newRow("serve with argument") << QStringList{"serve", "now"};
+}
+
+void TestEzxPhone::badArgumentsExit2()
+{
+    QFETCH(QStringList, args);
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run(args, &out, &err), 2);
+    QVERIFY2(err.startsWith("ezxphone") || err.startsWith("Usage: ezxphone"), err);
+    QVERIFY(out.isEmpty());
+    // Nothing was changed on the way.
+    QVERIFY(!QFile::exists(phonePath(QStringLiteral("/ezxsim/phone.cfg"))));
+}
+
+void TestEzxPhone::withoutBusExit1_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("slider") << QStringList{"slider", "close"};
+    QTest::newRow("hardkey") << QStringList{"hardkey", "0x1035", "1"};
+    QTest::newRow("send") << QStringList{"send", "/AM/Launcher", "launchApp"};
+    QTest::newRow("watch") << QStringList{"watch"};
+    QTest::newRow("serve") << QStringList{"serve"};
+    QTest::newRow("app start") << QStringList{"app", "start", "notes"};
+}
+
+void TestEzxPhone::withoutBusExit1()
+{
+    QFETCH(QStringList, args);
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + m_root->path() + QStringLiteral("/no-bus"));
+    QByteArray err;
+    QCOMPARE(run(args, nullptr, &err, env), 1);
+    QVERIFY2(err.contains("no D-Bus session bus"), err);
+    QVERIFY(!QFile::exists(phonePath(QStringLiteral("/ezxsim/phone.cfg"))));
+}
+
+void TestEzxPhone::helpOnEveryVerb_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("usage");
+    QTest::newRow("program") << QStringList{"--help"} << QByteArray("Usage: ezxphone VERB");
+    QTest::newRow("help verb") << QStringList{"help"} << QByteArray("Usage: ezxphone VERB");
+    for (const char *verb : {"serve", "send", "watch", "state", "slider", "lcd", "notify", "call",
+                             "airplane", "hardkey", "app"})
+        QTest::addRow("%s", verb) << QStringList{QLatin1String(verb), QStringLiteral("--help")}
+                                  << QByteArray("Usage: ezxphone ") + verb;
+    QTest::newRow("after arguments") << QStringList{"slider", "close", "-h"}
+                                     << QByteArray("Usage: ezxphone slider");
+}
+
+void TestEzxPhone::helpOnEveryVerb()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, usage);
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run(args, &out, &err), 0);
+    QVERIFY2(out.startsWith(usage), out);
+    QVERIFY(err.isEmpty());
+    QVERIFY(!QFile::exists(phonePath(QStringLiteral("/ezxsim/phone.cfg"))));
+}
+
+// The simulator serves one bus at a time, and other tests may run theirs at the same moment:
+// this test takes a session bus of its own.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("TST_EZXPHONE_OWN_BUS")) {
+        qputenv("TST_EZXPHONE_OWN_BUS", "1");
+        std::vector<char *> args{const_cast<char *>("dbus-run-session"),
+                                 const_cast<char *>("--")};
+        args.insert(args.end(), argv, argv + argc);
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        qWarning("dbus-run-session not found; using the current session bus");
+    }
+    QCoreApplication app(argc, argv);
+    TestEzxPhone test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ezxphone.moc"
