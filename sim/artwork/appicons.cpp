@@ -11,22 +11,22 @@ namespace AppIcons {
 const QList<Entry> &entries()
 {
     static const QList<Entry> list = {
-        {QStringLiteral("messages"), Glyph::envelope, 128, 190},
-        {QStringLiteral("contacts"), Glyph::person, 24, 210},
-        {QStringLiteral("calllog"), Glyph::callList, 188, 200},
-        {QStringLiteral("camera"), Glyph::camera, 220, 90},
-        {QStringLiteral("mediaplayer"), Glyph::musicNote, 276, 170},
-        {QStringLiteral("alarm"), Glyph::alarmClock, 352, 190},
-        {QStringLiteral("calendar"), Glyph::calendar, 8, 200},
-        {QStringLiteral("calculator"), Glyph::calculator, 232, 120},
-        {QStringLiteral("browser"), Glyph::globe, 206, 210},
-        {QStringLiteral("notes"), Glyph::notepad, 46, 220},
-        {QStringLiteral("files"), Glyph::folder, 36, 200},
-        {QStringLiteral("setup"), Glyph::gear, 210, 40},
-        {QStringLiteral("radio"), Glyph::radio, 164, 190},
-        {QStringLiteral("voicerec"), Glyph::microphone, 330, 150},
-        {QStringLiteral("folder_media"), Glyph::disc, 296, 150},
-        {QStringLiteral("folder_tools"), Glyph::wrench, 96, 160},
+        { QStringLiteral("messages"), Glyph::envelope, 128, 190 },
+        { QStringLiteral("contacts"), Glyph::person, 24, 210 },
+        { QStringLiteral("calllog"), Glyph::callList, 188, 200 },
+        { QStringLiteral("camera"), Glyph::camera, 220, 90 },
+        { QStringLiteral("mediaplayer"), Glyph::musicNote, 276, 170 },
+        { QStringLiteral("alarm"), Glyph::alarmClock, 352, 190 },
+        { QStringLiteral("calendar"), Glyph::calendar, 8, 200 },
+        { QStringLiteral("calculator"), Glyph::calculator, 232, 120 },
+        { QStringLiteral("browser"), Glyph::globe, 206, 210 },
+        { QStringLiteral("notes"), Glyph::notepad, 46, 220 },
+        { QStringLiteral("files"), Glyph::folder, 36, 200 },
+        { QStringLiteral("setup"), Glyph::gear, 210, 40 },
+        { QStringLiteral("radio"), Glyph::radio, 164, 190 },
+        { QStringLiteral("voicerec"), Glyph::microphone, 330, 150 },
+        { QStringLiteral("folder_media"), Glyph::disc, 296, 150 },
+        { QStringLiteral("folder_tools"), Glyph::wrench, 96, 160 },
     };
     return list;
 }
@@ -66,9 +66,9 @@ void draw(const Theme &theme, const QString &themeDir)
     for (const Entry &e : entries()) {
         const QColor base = tileColour(e, theme);
         Art::save(tile(e.glyph(), base, 40),
-                  themeDir + QLatin1Char('/') + e.stem + QLatin1String("_small.png"));
+            themeDir + QLatin1Char('/') + e.stem + QLatin1String("_small.png"));
         Art::save(tile(e.glyph(), base, 80),
-                  themeDir + QLatin1Char('/') + e.stem + QLatin1String("_big.png"));
+            themeDir + QLatin1Char('/') + e.stem + QLatin1String("_big.png"));
     }
 }
 

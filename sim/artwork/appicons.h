@@ -17,7 +17,7 @@ struct Entry
 {
     QString stem;
     QPainterPath (*glyph)();
-    int hue;        // 0-359
+    int hue; // 0-359
     int saturation; // 0-255
 };
 

@@ -98,7 +98,7 @@ QRectF drawTile(QPainter &p, const QRectF &r, const QColor &base)
     tile.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     QPainterPath gloss;
     gloss.addEllipse(QRectF(body.left() - body.width() * 0.3, body.top() - body.height() * 0.62,
-                            body.width() * 1.6, body.height() * 1.1));
+        body.width() * 1.6, body.height() * 1.1));
     QLinearGradient shine(body.topLeft(), QPointF(body.left(), body.center().y()));
     shine.setColorAt(0.0, QColor(255, 255, 255, 150));
     shine.setColorAt(1.0, QColor(255, 255, 255, 25));
@@ -111,7 +111,7 @@ QRectF drawTile(QPainter &p, const QRectF &r, const QColor &base)
 }
 
 void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &outline,
-                  qreal outlineWidth)
+    qreal outlineWidth)
 {
     if (outlineWidth > 0) {
         QPainterPathStroker stroker;
@@ -127,8 +127,8 @@ void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &fill, con
     p.drawPath(path);
 }
 
-void drawCentredText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
-                     const QColor &colour)
+void drawCentredText(
+    QPainter &p, const QRectF &r, const QString &text, const QFont &f, const QColor &colour)
 {
     p.setFont(f);
     p.setPen(colour);
@@ -136,7 +136,7 @@ void drawCentredText(QPainter &p, const QRectF &r, const QString &text, const QF
 }
 
 void drawHaloText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
-                  const QColor &colour, const QColor &halo, qreal haloWidth, Qt::Alignment align)
+    const QColor &colour, const QColor &halo, qreal haloWidth, Qt::Alignment align)
 {
     // Lay the text out as a path so the halo follows the glyph shapes exactly.
     const QFontMetricsF fm(f);

@@ -42,15 +42,15 @@ QRectF drawTile(QPainter &p, const QRectF &r, const QColor &base);
 // A path filled with a colour and a slightly darker one-pixel-ish outline, so a glyph stays
 // readable on any background.
 void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &outline,
-                  qreal outlineWidth);
+    qreal outlineWidth);
 
 // Text centred in a rectangle.
-void drawCentredText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
-                     const QColor &colour);
+void drawCentredText(
+    QPainter &p, const QRectF &r, const QString &text, const QFont &f, const QColor &colour);
 
 // Text with a dark halo, as the clock digits and calendar words are drawn.
 void drawHaloText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
-                  const QColor &colour, const QColor &halo, qreal haloWidth,
-                  Qt::Alignment align = Qt::AlignCenter);
+    const QColor &colour, const QColor &halo, qreal haloWidth,
+    Qt::Alignment align = Qt::AlignCenter);
 
 } // namespace Art

@@ -53,7 +53,7 @@ QPainterPath arc(qreal cx, qreal cy, qreal r, qreal startDeg, qreal spanDeg)
     return p;
 }
 
-QPainterPath rotated(const QPainterPath &path, qreal degrees, QPointF centre = {50, 50})
+QPainterPath rotated(const QPainterPath &path, qreal degrees, QPointF centre = { 50, 50 })
 {
     QTransform t;
     t.translate(centre.x(), centre.y());
@@ -94,7 +94,7 @@ QPainterPath envelope()
 QPainterPath envelopeOpen()
 {
     QPainterPath body = rect(8, 40, 84, 48, 6);
-    body = body.united(polygon({{8, 44}, {50, 12}, {92, 44}}));
+    body = body.united(polygon({ { 8, 44 }, { 50, 12 }, { 92, 44 } }));
     QPainterPath fold(QPointF(12, 48));
     fold.lineTo(50, 72);
     fold.lineTo(88, 48);
@@ -107,8 +107,8 @@ QPainterPath padlock()
                                .united(rect(24.5, 39, 11, 12))
                                .united(rect(64.5, 39, 11, 12));
     QPainterPath body = rect(18, 46, 64, 46, 8);
-    QPainterPath keyhole =
-        circle(50, 64, 7).united(polygon({{46, 66}, {54, 66}, {56, 82}, {44, 82}}));
+    QPainterPath keyhole
+        = circle(50, 64, 7).united(polygon({ { 46, 66 }, { 54, 66 }, { 56, 82 }, { 44, 82 } }));
     return shackle.united(body).subtracted(keyhole);
 }
 
@@ -126,8 +126,8 @@ QPainterPath handset()
     QPainterPath bow(QPointF(22, 30));
     bow.cubicTo(32, 62, 44, 74, 72, 80);
     QPainterPath shape = stroke(bow, 14);
-    shape = shape.united(rotated(rect(8, 14, 22, 28, 8), -30, {19, 28}));
-    shape = shape.united(rotated(rect(66, 70, 28, 22, 8), -30, {80, 81}));
+    shape = shape.united(rotated(rect(8, 14, 22, 28, 8), -30, { 19, 28 }));
+    shape = shape.united(rotated(rect(66, 70, 28, 22, 8), -30, { 80, 81 }));
     return shape.simplified();
 }
 
@@ -164,8 +164,8 @@ QPainterPath gear()
 QPainterPath alarmClock()
 {
     QPainterPath p = ring(50, 55, 36, 28);
-    p = p.united(rotated(rect(8, 10, 26, 15, 7), -35, {21, 17}));
-    p = p.united(rotated(rect(66, 10, 26, 15, 7), 35, {79, 17}));
+    p = p.united(rotated(rect(8, 10, 26, 15, 7), -35, { 21, 17 }));
+    p = p.united(rotated(rect(66, 10, 26, 15, 7), 35, { 79, 17 }));
     p = p.united(stroke(line(24, 94, 30, 84), 7)).united(stroke(line(76, 94, 70, 84), 7));
     QPainterPath hands(QPointF(50, 36));
     hands.lineTo(50, 56);
@@ -193,15 +193,16 @@ QPainterPath folder()
     back.lineTo(38, 18);
     back.lineTo(12, 18);
     back.closeSubpath();
-    QPainterPath front = polygon({{6, 84}, {16, 42}, {98, 42}, {94, 84}});
+    QPainterPath front = polygon({ { 6, 84 }, { 16, 42 }, { 98, 42 }, { 94, 84 } });
     return back.subtracted(stroke(line(16, 42, 92, 42), 5)).united(front).simplified();
 }
 
 QPainterPath document()
 {
-    QPainterPath page = polygon({{18, 6}, {62, 6}, {84, 28}, {84, 94}, {18, 94}});
-    page = page.subtracted(
-        polygon({{58, 6}, {84, 32}, {58, 32}}).subtracted(polygon({{62, 10}, {80, 28}, {62, 28}})));
+    QPainterPath page = polygon({ { 18, 6 }, { 62, 6 }, { 84, 28 }, { 84, 94 }, { 18, 94 } });
+    page = page.subtracted(polygon(
+        { { 58, 6 }, { 84, 32 },
+            { 58, 32 } }).subtracted(polygon({ { 62, 10 }, { 80, 28 }, { 62, 28 } })));
     for (int i = 0; i < 4; ++i)
         page = page.subtracted(rect(30, 44 + i * 12, i == 3 ? 24 : 42, 5, 2));
     return page;
@@ -209,29 +210,29 @@ QPainterPath document()
 
 QPainterPath musicNote()
 {
-    QPainterPath p = rotated(rect(14, 66, 26, 19, 9), -20, {27, 75});
-    p = p.united(rotated(rect(58, 58, 26, 19, 9), -20, {71, 67}));
+    QPainterPath p = rotated(rect(14, 66, 26, 19, 9), -20, { 27, 75 });
+    p = p.united(rotated(rect(58, 58, 26, 19, 9), -20, { 71, 67 }));
     p = p.united(rect(33, 20, 8, 58)).united(rect(77, 12, 8, 58));
-    p = p.united(polygon({{33, 20}, {85, 10}, {85, 26}, {33, 36}}));
+    p = p.united(polygon({ { 33, 20 }, { 85, 10 }, { 85, 26 }, { 33, 36 } }));
     return p.simplified();
 }
 
 QPainterPath play()
 {
-    return polygon({{28, 14}, {86, 50}, {28, 86}});
+    return polygon({ { 28, 14 }, { 86, 50 }, { 28, 86 } });
 }
 
 QPainterPath previous()
 {
-    return polygon({{52, 18}, {52, 82}, {16, 50}})
-        .united(polygon({{88, 18}, {88, 82}, {52, 50}}))
+    return polygon({ { 52, 18 }, { 52, 82 }, { 16, 50 } })
+        .united(polygon({ { 88, 18 }, { 88, 82 }, { 52, 50 } }))
         .united(rect(10, 18, 8, 64));
 }
 
 QPainterPath next()
 {
-    return polygon({{48, 18}, {48, 82}, {84, 50}})
-        .united(polygon({{12, 18}, {12, 82}, {48, 50}}))
+    return polygon({ { 48, 18 }, { 48, 82 }, { 84, 50 } })
+        .united(polygon({ { 12, 18 }, { 12, 82 }, { 48, 50 } }))
         .united(rect(82, 18, 8, 64));
 }
 
@@ -307,14 +308,15 @@ QPainterPath backArrow()
 {
     QPainterPath curve = arc(50, 56, 28, 90, -200);
     QPainterPath p = stroke(curve, 11, false);
-    p = p.united(polygon({{50, 12}, {50, 44}, {26, 28}}));
+    p = p.united(polygon({ { 50, 12 }, { 50, 44 }, { 26, 28 } }));
     return p.simplified();
 }
 
 QPainterPath reorderArrows()
 {
-    QPainterPath p =
-        polygon({{50, 4}, {80, 36}, {20, 36}}).united(polygon({{50, 96}, {80, 64}, {20, 64}}));
+    QPainterPath p = polygon(
+        { { 50, 4 }, { 80, 36 },
+            { 20, 36 } }).united(polygon({ { 50, 96 }, { 80, 64 }, { 20, 64 } }));
     return p.united(rect(43, 30, 14, 40));
 }
 
@@ -367,13 +369,14 @@ QPainterPath missedArrow()
     QPainterPath a(QPointF(12, 20));
     a.lineTo(44, 52);
     a.lineTo(84, 12);
-    return stroke(a, 12).united(polygon({{4, 8}, {36, 8}, {4, 40}}));
+    return stroke(a, 12).united(polygon({ { 4, 8 }, { 36, 8 }, { 4, 40 } }));
 }
 
 QPainterPath blocks()
 {
     QPainterPath p;
-    const QPointF cells[] = {{12, 56}, {34, 56}, {56, 56}, {34, 34}, {56, 78}, {78, 78}, {78, 56}};
+    const QPointF cells[]
+        = { { 12, 56 }, { 34, 56 }, { 56, 56 }, { 34, 34 }, { 56, 78 }, { 78, 78 }, { 78, 56 } };
     for (const QPointF &c : cells)
         p = p.united(rect(c.x(), c.y(), 19, 19, 3));
     return p;
@@ -387,7 +390,7 @@ QPainterPath disc()
 QPainterPath wrench()
 {
     QPainterPath head = circle(64, 36, 24);
-    QPainterPath jaw = rotated(rect(56, 0, 16, 38, 2), 45, {64, 36});
+    QPainterPath jaw = rotated(rect(56, 0, 16, 38, 2), 45, { 64, 36 });
     head = head.subtracted(jaw);
     return head.united(stroke(line(56, 44, 20, 80), 17)).simplified();
 }
@@ -410,8 +413,8 @@ QPainterPath microphone()
 
 QPainterPath triangle(int direction)
 {
-    QPainterPath t = polygon({{20, 10}, {80, 50}, {20, 90}}); // pointing right
-    static const qreal angles[] = {180, 270, 0, 90};
+    QPainterPath t = polygon({ { 20, 10 }, { 80, 50 }, { 20, 90 } }); // pointing right
+    static const qreal angles[] = { 180, 270, 0, 90 };
     return rotated(t, angles[direction & 3]);
 }
 

@@ -39,13 +39,13 @@ QPainterPath exclamation();
 QPainterPath check();
 QPainterPath backArrow();
 QPainterPath reorderArrows();
-QPainterPath vibration();   // a phone body between shake marks
-QPainterPath crossOut();    // a diagonal bar, laid over another glyph
-QPainterPath dialPad();     // three by three dots and a handset corner
-QPainterPath callList();    // a handset beside list lines
+QPainterPath vibration(); // a phone body between shake marks
+QPainterPath crossOut(); // a diagonal bar, laid over another glyph
+QPainterPath dialPad(); // three by three dots and a handset corner
+QPainterPath callList(); // a handset beside list lines
 QPainterPath missedArrow(); // a bent arrow for missed calls
-QPainterPath blocks();      // falling-block puzzle pieces
-QPainterPath disc();        // a record with its label
+QPainterPath blocks(); // falling-block puzzle pieces
+QPainterPath disc(); // a record with its label
 QPainterPath wrench();
 QPainterPath headset();
 QPainterPath microphone();

@@ -30,10 +30,9 @@ int main(int argc, char **argv)
         QStringLiteral("Draws the shipped pictures into data/ and sim/root/ of a source tree."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("source"),
-                                 QStringLiteral("The source tree (default: the one this was "
-                                                "built from)."));
-    const QCommandLineOption preview(
-        QStringLiteral("preview"),
+        QStringLiteral("The source tree (default: the one this was "
+                       "built from)."));
+    const QCommandLineOption preview(QStringLiteral("preview"),
         QStringLiteral(
             "Only compose a rough screen of each skin into <dir>, drawing nothing else."),
         QStringLiteral("dir"));
@@ -45,8 +44,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ezxartwork: at most one source directory\n");
         return 2;
     }
-    const QString source =
-        QDir(args.isEmpty() ? QStringLiteral(SORBENIX_SOURCE_DIR) : args.first()).absolutePath();
+    const QString source
+        = QDir(args.isEmpty() ? QStringLiteral(SORBENIX_SOURCE_DIR) : args.first()).absolutePath();
     if (!QFileInfo(source + QLatin1String("/CMakeLists.txt")).isFile()) {
         std::fprintf(stderr, "ezxartwork: %s is not the source tree\n", qPrintable(source));
         return 2;
@@ -55,7 +54,7 @@ int main(int argc, char **argv)
     if (parser.isSet(preview)) {
         Preview::drawAll(source, parser.value(preview));
         std::printf("ezxartwork: %d previews written to %s\n", Art::savedCount(),
-                    qPrintable(parser.value(preview)));
+            qPrintable(parser.value(preview)));
         return 0;
     }
 
@@ -64,7 +63,7 @@ int main(int argc, char **argv)
 
     ProgramArt::draw(data);
     Skins::draw(data);
-    for (const Theme &theme : {skyTheme(), nightTheme()}) {
+    for (const Theme &theme : { skyTheme(), nightTheme() }) {
         const QString dir = root + QLatin1String("/usr/language/theme/") + theme.name;
         ThemeIcons::draw(theme, dir);
         AppIcons::draw(theme, dir);
@@ -72,7 +71,7 @@ int main(int argc, char **argv)
     }
     Pictures::drawPhoneFiles(root);
 
-    std::printf("ezxartwork: %d pictures written under %s\n", Art::savedCount(),
-                qPrintable(source));
+    std::printf(
+        "ezxartwork: %d pictures written under %s\n", Art::savedCount(), qPrintable(source));
     return 0;
 }

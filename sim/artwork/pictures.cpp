@@ -39,8 +39,8 @@ QPainterPath hill(qreal baseY, qreal amplitude, qreal phase, qreal waves)
     return path;
 }
 
-void fillVertical(QPainter &p, const QRectF &r,
-                  std::initializer_list<std::pair<qreal, QColor>> stops)
+void fillVertical(
+    QPainter &p, const QRectF &r, std::initializer_list<std::pair<qreal, QColor>> stops)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     for (const auto &s : stops)
@@ -53,12 +53,13 @@ QImage skyWallpaper()
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     Art::prepare(p);
-    fillVertical(
-        p, img.rect(),
-        {{0, QColor(22, 66, 132)}, {0.55, QColor(82, 150, 214)}, {0.8, QColor(170, 212, 240)}});
-    softBlob(p, {186, 70}, 90, 90, QColor(255, 244, 200, 150));
-    softBlob(p, {186, 70}, 22, 22, QColor(255, 252, 230, 255));
-    const QPointF clouds[] = {{50, 120}, {86, 112}, {70, 132}, {170, 170}, {204, 164}, {140, 60}};
+    fillVertical(p, img.rect(),
+        { { 0, QColor(22, 66, 132) }, { 0.55, QColor(82, 150, 214) },
+            { 0.8, QColor(170, 212, 240) } });
+    softBlob(p, { 186, 70 }, 90, 90, QColor(255, 244, 200, 150));
+    softBlob(p, { 186, 70 }, 22, 22, QColor(255, 252, 230, 255));
+    const QPointF clouds[]
+        = { { 50, 120 }, { 86, 112 }, { 70, 132 }, { 170, 170 }, { 204, 164 }, { 140, 60 } };
     for (const QPointF &c : clouds)
         softBlob(p, c, 46, 16, QColor(255, 255, 255, 120));
     QLinearGradient far(0, 210, 0, H);
@@ -81,7 +82,7 @@ QImage nightWallpaper()
     QPainter p(&img);
     Art::prepare(p);
     fillVertical(p, img.rect(),
-                 {{0, QColor(8, 10, 34)}, {0.6, QColor(40, 26, 84)}, {1, QColor(92, 44, 96)}});
+        { { 0, QColor(8, 10, 34) }, { 0.6, QColor(40, 26, 84) }, { 1, QColor(92, 44, 96) } });
     QRandomGenerator stars(20240611);
     for (int i = 0; i < 90; ++i) {
         const QPointF at(stars.bounded(W), stars.bounded(230));
@@ -90,7 +91,7 @@ QImage nightWallpaper()
         p.setBrush(QColor(255, 250, 230, 120 + stars.bounded(135)));
         p.drawEllipse(at, r, r);
     }
-    softBlob(p, {60, 72}, 60, 60, QColor(255, 230, 170, 70));
+    softBlob(p, { 60, 72 }, 60, 60, QColor(255, 230, 170, 70));
     QPainterPath moon;
     moon.addEllipse(QPointF(60, 72), 20, 20);
     QPainterPath bite;
@@ -123,14 +124,14 @@ QImage aurora()
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     Art::prepare(p);
-    fillVertical(p, img.rect(), {{0, QColor(4, 14, 30)}, {1, QColor(10, 46, 60)}});
-    const QColor bands[] = {QColor(60, 240, 160, 90), QColor(120, 90, 240, 80),
-                            QColor(40, 200, 220, 70)};
+    fillVertical(p, img.rect(), { { 0, QColor(4, 14, 30) }, { 1, QColor(10, 46, 60) } });
+    const QColor bands[]
+        = { QColor(60, 240, 160, 90), QColor(120, 90, 240, 80), QColor(40, 200, 220, 70) };
     for (int b = 0; b < 3; ++b) {
         for (int k = 0; k < 14; ++k) {
             QPainterPath ribbon(QPointF(-20, 120 + b * 40 + k * 2));
             ribbon.cubicTo(QPointF(60, 40 + b * 30 - k * 3), QPointF(160, 220 - b * 20 + k),
-                           QPointF(260, 90 + b * 50));
+                QPointF(260, 90 + b * 50));
             p.setPen(QPen(Art::withAlpha(bands[b], 16), 10 + k * 2, Qt::SolidLine, Qt::RoundCap));
             p.setBrush(Qt::NoBrush);
             p.drawPath(ribbon);
@@ -147,10 +148,10 @@ QImage dunes()
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     Art::prepare(p);
-    fillVertical(
-        p, img.rect(),
-        {{0, QColor(250, 190, 120)}, {0.5, QColor(240, 140, 90)}, {1, QColor(150, 60, 60)}});
-    softBlob(p, {120, 150}, 50, 50, QColor(255, 245, 210, 230));
+    fillVertical(p, img.rect(),
+        { { 0, QColor(250, 190, 120) }, { 0.5, QColor(240, 140, 90) },
+            { 1, QColor(150, 60, 60) } });
+    softBlob(p, { 120, 150 }, 50, 50, QColor(255, 245, 210, 230));
     for (int i = 0; i < 5; ++i) {
         QLinearGradient g(0, 170 + i * 30, 0, H);
         g.setColorAt(0, QColor::fromHsv(24 - i * 3, 150 + i * 15, 230 - i * 30));
@@ -171,7 +172,7 @@ QImage lagoon()
     g.setColorAt(0, QColor(80, 210, 210));
     g.setColorAt(1, QColor(6, 60, 90));
     p.fillRect(img.rect(), g);
-    const QPointF drops[] = {{140, 130}, {60, 240}, {190, 270}};
+    const QPointF drops[] = { { 140, 130 }, { 60, 240 }, { 190, 270 } };
     for (const QPointF &d : drops) {
         for (int r = 8; r < 160; r += 12) {
             p.setPen(QPen(QColor(255, 255, 255, qMax(0, 90 - r / 2)), 1.6));
@@ -187,7 +188,7 @@ QImage bloom()
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     Art::prepare(p);
-    fillVertical(p, img.rect(), {{0, QColor(34, 16, 48)}, {1, QColor(80, 20, 60)}});
+    fillVertical(p, img.rect(), { { 0, QColor(34, 16, 48) }, { 1, QColor(80, 20, 60) } });
     const QPointF c(120, 150);
     for (int ring = 3; ring >= 0; --ring) {
         const int petals = 8 + ring * 4;
@@ -215,10 +216,8 @@ QImage nightDriveCover()
     QPainter p(&img);
     Art::prepare(p);
     fillVertical(p, img.rect(),
-                 {{0, QColor(30, 8, 60)},
-                  {0.55, QColor(230, 60, 120)},
-                  {0.56, QColor(20, 6, 40)},
-                  {1, QColor(10, 2, 20)}});
+        { { 0, QColor(30, 8, 60) }, { 0.55, QColor(230, 60, 120) }, { 0.56, QColor(20, 6, 40) },
+            { 1, QColor(10, 2, 20) } });
     // The sun, cut by horizontal slits.
     QPainterPath sun;
     sun.addEllipse(QPointF(100, 98), 50, 50);
@@ -260,7 +259,7 @@ QImage paperBoatsCover()
     QImage img(s, s, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     Art::prepare(p);
-    fillVertical(p, img.rect(), {{0, QColor(240, 232, 210)}, {1, QColor(210, 196, 170)}});
+    fillVertical(p, img.rect(), { { 0, QColor(240, 232, 210) }, { 1, QColor(210, 196, 170) } });
     for (int i = 0; i < 4; ++i) {
         QPainterPath wave(QPointF(0, 130 + i * 16));
         for (int x = 0; x <= s; x += 4)
@@ -269,9 +268,9 @@ QImage paperBoatsCover()
         p.setBrush(Qt::NoBrush);
         p.drawPath(wave);
     }
-    const QPolygonF boat({{60, 118}, {140, 118}, {124, 134}, {76, 134}});
-    const QPolygonF sail({{100, 62}, {100, 116}, {64, 116}});
-    const QPolygonF sail2({{104, 72}, {104, 116}, {134, 116}});
+    const QPolygonF boat({ { 60, 118 }, { 140, 118 }, { 124, 134 }, { 76, 134 } });
+    const QPolygonF sail({ { 100, 62 }, { 100, 116 }, { 64, 116 } });
+    const QPolygonF sail2({ { 104, 72 }, { 104, 116 }, { 134, 116 } });
     p.setPen(QPen(QColor(40, 50, 60), 1.4));
     p.setBrush(QColor(255, 255, 255));
     p.drawPolygon(boat);
@@ -318,7 +317,7 @@ void drawPhoneFiles(const QString &root)
 
     // The placeholder the own menu shows where there is no arrow.
     Art::save(Art::canvas(8, 8),
-              root + QLatin1String("/ezxlocal/Vorlaxen/usr/bin/panelkit/images/null.png"));
+        root + QLatin1String("/ezxlocal/Vorlaxen/usr/bin/panelkit/images/null.png"));
 }
 
 } // namespace Pictures

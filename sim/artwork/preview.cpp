@@ -40,7 +40,7 @@ void drawHand(QPainter &p, const QImage &hand, qreal degrees, const QRectF &face
 {
     const QImage turned = hand.transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
     p.drawImage(int(face.left() + face.width() / 2 - turned.width() / 2),
-                int(face.top() + face.height() / 2 - turned.height() / 2), turned);
+        int(face.top() + face.height() / 2 - turned.height() / 2), turned);
 }
 
 void labelBox(QPainter &p, int x, int y, int w, int h, const QString &what)
@@ -56,7 +56,7 @@ QImage compose(const QString &source, const QString &name)
 {
     const QString dir = source + QLatin1String("/data/screen/") + name + QLatin1Char('/');
     const ZConfig cfg(dir + QLatin1String("settings.cfg"), false);
-    const Skin s{cfg, dir};
+    const Skin s { cfg, dir };
     const QString theme = source + QLatin1String("/sim/root/usr/language/theme/Sky/");
 
     QImage screen(240, 320, QImage::Format_ARGB32_Premultiplied);
@@ -70,30 +70,29 @@ QImage compose(const QString &source, const QString &name)
     const int top = bar == QLatin1String("Bottom") ? 280 - SoftKeyH - HeaderH : 10;
     if (s.text("SCREEN", "ShowBase", "Yes") == QLatin1String("Yes")) {
         const bool own = s.text("SCREEN", "OwnBase", "No") == QLatin1String("Yes");
-        const QString base =
-            own ? dir + QLatin1String("base.png")
-                : source + QLatin1String("/data/base/") +
-                      (top == 10 ? QLatin1String("up.png") : QLatin1String("down.png"));
+        const QString base = own ? dir + QLatin1String("base.png")
+                                 : source + QLatin1String("/data/base/")
+                + (top == 10 ? QLatin1String("up.png") : QLatin1String("down.png"));
         drawAt(p, QImage(base), 0, HeaderH + top - 10);
     }
     if (s.text("SCREEN", "Analog", "No") == QLatin1String("Yes")) {
         const QImage face = s.image(s.text("ANALOG", "Image"));
         const QRectF at(s.num("ANALOG", "Left", 0), HeaderH + s.num("ANALOG", "Top", 0),
-                        face.width(), face.height());
+            face.width(), face.height());
         p.drawImage(at.topLeft(), face);
         drawHand(p, s.image(QStringLiteral("hhand.png")), Hour * 30 + Minute / 2, at);
         drawHand(p, s.image(QStringLiteral("mhand.png")), Minute * 6, at);
     }
-    const QStringList icons = {QStringLiteral("messages_small"), QStringLiteral("contacts_small"),
-                               QStringLiteral("calllog_small"), QStringLiteral("camera_small"),
-                               QStringLiteral("mediaplayer_small")};
-    const int lefts[] = {23, 64, 105, 146, 187};
+    const QStringList icons = { QStringLiteral("messages_small"), QStringLiteral("contacts_small"),
+        QStringLiteral("calllog_small"), QStringLiteral("camera_small"),
+        QStringLiteral("mediaplayer_small") };
+    const int lefts[] = { 23, 64, 105, 146, 187 };
     for (int k = 0; k < 5; ++k) {
         const int size = k == 2 ? 40 : 30;
         const int o = (size - 30) / 2;
-        const QImage icon =
-            QImage(theme + icons[k] + QLatin1String(".png"))
-                .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage icon
+            = QImage(theme + icons[k] + QLatin1String(".png"))
+                  .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         drawAt(p, icon, lefts[k] - o, HeaderH + top - o);
     }
 
@@ -113,7 +112,7 @@ QImage compose(const QString &source, const QString &name)
             p.drawImage(at("DAYOFWEEK", 0), s.image(QStringLiteral("days/%1.png").arg(WeekDay)));
             p.drawImage(at("DATE", 0), s.image(QStringLiteral("day/%1.png").arg(Day / 10)));
             p.drawImage(at("DATE", s.num("DATE", "Space", 5)),
-                        s.image(QStringLiteral("day/%1.png").arg(Day % 10)));
+                s.image(QStringLiteral("day/%1.png").arg(Day % 10)));
             p.drawImage(at("MONTH", 0), s.image(QStringLiteral("months/%1.png").arg(Month)));
         }
     } else {
@@ -136,18 +135,18 @@ QImage compose(const QString &source, const QString &name)
     box("AlbumArt", "ALBUMART", s.num("ALBUMART", "Width", 30), s.num("ALBUMART", "Height", 30),
         QStringLiteral("art"));
     if (s.text("SCREEN", "SysInfo") == QLatin1String("Yes"))
-        for (const char *line : {"Line1top", "Line2top", "Line3top"})
+        for (const char *line : { "Line1top", "Line2top", "Line3top" })
             labelBox(p, s.num("SYSINFO", "Line1left", 321), HeaderH + s.num("SYSINFO", line, 321),
-                     120, 16, QStringLiteral("sysinfo"));
+                120, 16, QStringLiteral("sysinfo"));
 
     p.fillRect(QRect(0, 0, 240, HeaderH), QColor(36, 74, 124, 230));
     p.fillRect(QRect(0, 320 - SoftKeyH, 240, SoftKeyH), QColor(30, 44, 68, 235));
     p.setPen(Qt::white);
     p.setFont(Art::font(12, true));
     p.drawText(QRect(8, 320 - SoftKeyH, 100, SoftKeyH), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Menu"));
+        QStringLiteral("Menu"));
     p.drawText(QRect(132, 320 - SoftKeyH, 100, SoftKeyH), Qt::AlignVCenter | Qt::AlignRight,
-               QStringLiteral("Main"));
+        QStringLiteral("Main"));
     return screen;
 }
 
@@ -159,8 +158,8 @@ void drawAll(const QString &source, const QString &outDir)
 {
     const QDir skins(source + QLatin1String("/data/screen"));
     for (const QString &name : skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        Art::save(compose(source, name),
-                  outDir + QLatin1String("/skin-") + name + QLatin1String(".png"));
+        Art::save(
+            compose(source, name), outDir + QLatin1String("/skin-") + name + QLatin1String(".png"));
 }
 
 } // namespace Preview

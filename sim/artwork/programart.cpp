@@ -6,8 +6,8 @@
 
 namespace ProgramArt {
 
-QImage hand(int size, qreal length, qreal tail, qreal width, const QColor &colour,
-            const QColor &rim)
+QImage hand(
+    int size, qreal length, qreal tail, qreal width, const QColor &colour, const QColor &rim)
 {
     QImage img = Art::canvas(size, size);
     QPainter p(&img);
@@ -18,10 +18,10 @@ QImage hand(int size, qreal length, qreal tail, qreal width, const QColor &colou
     // A slim lance: widest a little above the pivot, pointed at the tip, rounded at the tail.
     QPainterPath path(QPointF(c, c - half * length));
     path.cubicTo(QPointF(c + w * 0.5, c - half * length * 0.6), QPointF(c + w, c - half * 0.2),
-                 QPointF(c + w * 0.8, c + half * tail));
+        QPointF(c + w * 0.8, c + half * tail));
     path.quadTo(QPointF(c, c + half * tail + w), QPointF(c - w * 0.8, c + half * tail));
     path.cubicTo(QPointF(c - w, c - half * 0.2), QPointF(c - w * 0.5, c - half * length * 0.6),
-                 QPointF(c, c - half * length));
+        QPointF(c, c - half * length));
     path.closeSubpath();
     QLinearGradient g(QPointF(c - w, 0), QPointF(c + w, 0));
     g.setColorAt(0, Art::lighter(colour, 60));
@@ -98,10 +98,10 @@ QImage barBase(int width, int height, Qt::Edge screenEdge, const QColor &tint)
             break;
         }
     };
-    const Qt::Edge in = screenEdge == Qt::TopEdge      ? Qt::BottomEdge
-                        : screenEdge == Qt::BottomEdge ? Qt::TopEdge
-                        : screenEdge == Qt::LeftEdge   ? Qt::RightEdge
-                                                       : Qt::LeftEdge;
+    const Qt::Edge in = screenEdge == Qt::TopEdge ? Qt::BottomEdge
+        : screenEdge == Qt::BottomEdge            ? Qt::TopEdge
+        : screenEdge == Qt::LeftEdge              ? Qt::RightEdge
+                                                  : Qt::LeftEdge;
     edge(in, bright);
     edge(screenEdge, faint);
     return img;

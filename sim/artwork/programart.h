@@ -12,8 +12,8 @@ void draw(const QString &dataDir);
 
 // A clock hand pointing at 12 on a square canvas whose centre is the pivot, so the picture
 // can be rotated about its centre. length and tail are fractions of half the edge.
-QImage hand(int size, qreal length, qreal tail, qreal width, const QColor &colour,
-            const QColor &rim);
+QImage hand(
+    int size, qreal length, qreal tail, qreal width, const QColor &colour, const QColor &rim);
 
 // A glass strip for the shortcut bar: horizontal for a bar at the top or bottom, vertical for
 // one at a side; the highlight runs along the edge that faces the screen's middle.

@@ -9,17 +9,16 @@
 
 namespace {
 
-const QStringList weekdays = {QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
-                              QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
-                              QStringLiteral("SUN")};
-const QStringList months = {QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
-                            QStringLiteral("APR"), QStringLiteral("MAY"), QStringLiteral("JUN"),
-                            QStringLiteral("JUL"), QStringLiteral("AUG"), QStringLiteral("SEP"),
-                            QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
+const QStringList weekdays = { QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
+    QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"), QStringLiteral("SUN") };
+const QStringList months = { QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
+    QStringLiteral("APR"), QStringLiteral("MAY"), QStringLiteral("JUN"), QStringLiteral("JUL"),
+    QStringLiteral("AUG"), QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"),
+    QStringLiteral("DEC") };
 
 // Text as a path, filled with a vertical gradient and ringed with a halo.
 QImage glowText(int w, int h, const QString &text, const QFont &font, const QColor &top,
-                const QColor &bottom, const QColor &halo, qreal haloWidth)
+    const QColor &bottom, const QColor &halo, qreal haloWidth)
 {
     QImage img = Art::canvas(w, h);
     QPainter p(&img);
@@ -27,8 +26,8 @@ QImage glowText(int w, int h, const QString &text, const QFont &font, const QCol
     const QFontMetricsF fm(font);
     const QRectF b = fm.tightBoundingRect(text);
     QPainterPath path;
-    path.addText(QPointF((w - b.width()) / 2 - b.left(), (h - b.height()) / 2 - b.top()), font,
-                 text);
+    path.addText(
+        QPointF((w - b.width()) / 2 - b.left(), (h - b.height()) / 2 - b.top()), font, text);
     QLinearGradient g(0, (h - b.height()) / 2, 0, (h + b.height()) / 2);
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
@@ -68,11 +67,11 @@ void digitSkin(const QString &data)
     const QFont word = Art::font(18, true, true);
     for (int i = 0; i < 7; ++i)
         Art::save(glowText(60, 24, weekdays[i], word, QColor(255, 214, 120), QColor(255, 170, 60),
-                           halo, 1.4),
-                  dir + QStringLiteral("days/%1.png").arg(i + 1));
+                      halo, 1.4),
+            dir + QStringLiteral("days/%1.png").arg(i + 1));
     for (int i = 0; i < 12; ++i)
         Art::save(glowText(60, 24, months[i], word, top, bottom, halo, 1.4),
-                  dir + QStringLiteral("months/%1.png").arg(i + 1));
+            dir + QStringLiteral("months/%1.png").arg(i + 1));
 
     QImage skin = Art::canvas(240, 320);
     QPainter p(&skin);
@@ -80,7 +79,7 @@ void digitSkin(const QString &data)
     panel(p, QRectF(14.5, 88.5, 211, 118), 110, 14);
     panel(p, QRectF(14.5, 42.5, 211, 32), 70, 10);
     // Colon between hours and minutes.
-    for (const qreal y : {116.0, 142.0}) {
+    for (const qreal y : { 116.0, 142.0 }) {
         QPainterPath dot;
         dot.addEllipse(QPointF(120, y), 4.5, 4.5);
         Art::fillOutlined(p, dot, top, halo, 1.5);
@@ -115,8 +114,7 @@ QImage ringImage(int value, int period, const QColor &colour)
     }
     p.end();
     QImage text = glowText(s, s, QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')),
-                           Art::font(26, true, true), Qt::white, QColor(220, 230, 245),
-                           QColor(6, 12, 24), 1.2);
+        Art::font(26, true, true), Qt::white, QColor(220, 230, 245), QColor(6, 12, 24), 1.2);
     QPainter q(&img);
     q.drawImage(0, 0, text);
     return img;
@@ -137,10 +135,10 @@ void ringSkin(const QString &data)
     panel(p, QRectF(2.5, 90.5, 235, 102), 90, 14);
     panel(p, QRectF(6.5, 232.5, 128, 54), 90, 10);
     const QFont label = Art::font(10, true);
-    const char *names[] = {"HRS", "MIN", "SEC"};
+    const char *names[] = { "HRS", "MIN", "SEC" };
     for (int i = 0; i < 3; ++i)
         Art::drawHaloText(p, QRectF(6 + i * 78, 172, 72, 14), QLatin1String(names[i]), label,
-                          QColor(230, 238, 250), QColor(6, 12, 24), 1.0);
+            QColor(230, 238, 250), QColor(6, 12, 24), 1.0);
     p.end();
     Art::save(skin, dir + QLatin1String("skin.png"));
 }
@@ -172,9 +170,9 @@ void analogSkin(const QString &data)
             const bool hour = i % 5 == 0;
             const qreal outer = r - 11, inner = outer - (hour ? 11 : 4);
             p.setPen(QPen(hour ? QColor(40, 36, 30) : QColor(130, 120, 104), hour ? 3 : 1.2,
-                          Qt::SolidLine, Qt::RoundCap));
+                Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(c.x() + inner * qSin(a), c.y() - inner * qCos(a)),
-                       QPointF(c.x() + outer * qSin(a), c.y() - outer * qCos(a)));
+                QPointF(c.x() + outer * qSin(a), c.y() - outer * qCos(a)));
         }
         // The date window: the date label of the skin sits in it.
         const QRectF window(42, 105, 66, 16);
@@ -190,7 +188,7 @@ void analogSkin(const QString &data)
     Art::save(ProgramArt::hand(s, 0.46, 0.12, 8, blued, rim), dir + QLatin1String("hhand.png"));
     Art::save(ProgramArt::hand(s, 0.74, 0.16, 6, blued, rim), dir + QLatin1String("mhand.png"));
     Art::save(ProgramArt::barBase(240, 50, Qt::BottomEdge, QColor(58, 52, 46)),
-              dir + QLatin1String("base.png"));
+        dir + QLatin1String("base.png"));
 
     QImage skin = Art::canvas(240, 320);
     QPainter p(&skin);

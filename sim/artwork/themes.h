@@ -7,13 +7,13 @@
 
 struct Theme
 {
-    QString name;       // folder name under /usr/language/theme/
-    QColor accent;      // glyphs of the menu and list icons
-    QColor accentRim;   // their outline
+    QString name; // folder name under /usr/language/theme/
+    QColor accent; // glyphs of the menu and list icons
+    QColor accentRim; // their outline
     QColor onWallpaper; // desktop glyphs drawn over the wallpaper (arrows, player keys)
     QColor onWallpaperRim;
-    QColor warning;       // alerts, missed events
-    QColor confirm;       // ok notices
+    QColor warning; // alerts, missed events
+    QColor confirm; // ok notices
     int tileHueShift = 0; // turns the application tiles' hues a little per theme
     qreal tileSaturation = 1.0;
     int tileValue = 200;

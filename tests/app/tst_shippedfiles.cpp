@@ -68,7 +68,7 @@ bool copyTree(const QString &from, const QString &to)
     if (!QDir().mkpath(to))
         return false;
     QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
@@ -166,15 +166,15 @@ void TestShippedFiles::initTestCase()
 
 void TestShippedFiles::programFiles()
 {
-    for (const char *name : {"/null.png", "/hhand.png", "/mhand.png", "/base/up.png",
-                             "/base/down.png", "/base/left.png", "/base/right.png"})
+    for (const char *name : { "/null.png", "/hhand.png", "/mhand.png", "/base/up.png",
+             "/base/down.png", "/base/left.png", "/base/right.png" })
         QVERIFY2(loads(Data + QLatin1String(name)), name);
 
     // A top or bottom base is drawn unscaled across the screen's width.
     QCOMPARE(QImage(Data + QStringLiteral("/base/up.png")).width(), 240);
     QCOMPARE(QImage(Data + QStringLiteral("/base/down.png")).width(), 240);
     // The hands turn about the picture's centre, so the pivot must be that centre.
-    for (const char *hand : {"/hhand.png", "/mhand.png"}) {
+    for (const char *hand : { "/hhand.png", "/mhand.png" }) {
         const QImage img(Data + QLatin1String(hand));
         QCOMPARE(img.width(), img.height());
     }
@@ -183,8 +183,8 @@ void TestShippedFiles::programFiles()
 void TestShippedFiles::skinPictures_data()
 {
     QTest::addColumn<QString>("skin");
-    const QStringList skins =
-        QDir(Data + QStringLiteral("/screen")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList skins
+        = QDir(Data + QStringLiteral("/screen")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QVERIFY(skins.contains(QStringLiteral("01"))); // the default of WallclockSelected
     for (const QString &skin : skins)
         QTest::newRow(qPrintable(skin)) << skin;
@@ -200,8 +200,8 @@ void TestShippedFiles::skinPictures()
     QVERIFY2(groups.contains(QStringLiteral("SCREEN")), "settings.cfg has no SCREEN group");
 
     auto yes = [&](const char *key, const char *def) {
-        return cfg.readEntry(QStringLiteral("SCREEN"), QLatin1String(key), QLatin1String(def)) ==
-               QLatin1String("Yes");
+        return cfg.readEntry(QStringLiteral("SCREEN"), QLatin1String(key), QLatin1String(def))
+            == QLatin1String("Yes");
     };
     QStringList needed;
     const QString wallpaper = cfg.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Wallpaper"));
@@ -218,8 +218,8 @@ void TestShippedFiles::skinPictures()
         for (int n = from; n <= to; ++n)
             needed << folder + QLatin1Char('/') + QString::number(n) + QStringLiteral(".png");
     };
-    if (cfg.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Binary"), QStringLiteral("No")) ==
-        QLatin1String("No")) {
+    if (cfg.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Binary"), QStringLiteral("No"))
+        == QLatin1String("No")) {
         if (yes("DigitalClock", "Yes"))
             series(QStringLiteral("hour"), 0, 9);
         if (yes("Calendar", "Yes")) {
@@ -243,8 +243,8 @@ void TestShippedFiles::themeFiles_data()
 {
     QTest::addColumn<QString>("theme");
     const ZConfig settings(Ezx::devicePath(QLatin1String(Files::Theme)), false);
-    const QString current =
-        settings.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+    const QString current
+        = settings.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
     QVERIFY2(QFileInfo(Ezx::devicePath(current)).isDir(), qPrintable(current));
     const QStringList themes = QDir(Ezx::devicePath(QStringLiteral("/usr/language/theme")))
                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -257,21 +257,22 @@ void TestShippedFiles::themeFiles()
 {
     QFETCH(QString, theme);
     const QString dir = themeDir(theme);
-    for (const char *file : {"/phone_p.ini", "/common.ini"}) {
+    for (const char *file : { "/phone_p.ini", "/common.ini" }) {
         QStringList groups;
         ZConfig(dir + QLatin1String(file), false).getGroupsKeyList(groups);
         QVERIFY2(!groups.isEmpty(), file);
     }
     const ZConfig phone(dir + QStringLiteral("/phone_p.ini"), false);
-    for (const char *group : {"Font_DigitalClockStd", "Font_DialingSmallStd"})
+    for (const char *group : { "Font_DigitalClockStd", "Font_DialingSmallStd" })
         QVERIFY2(phone.readNumEntry(QLatin1String(group), QStringLiteral("Color"), -1) >= 0, group);
-    QVERIFY(phone.readNumEntry(QStringLiteral("Font_DigitalClockStd"),
-                               QStringLiteral("OutlineColor"), -1) >= 0);
-    QVERIFY(phone.readNumEntry(QStringLiteral("Font_IdleStatusStd"), QStringLiteral("Size"), 0) >
-            0);
+    QVERIFY(phone.readNumEntry(
+                QStringLiteral("Font_DigitalClockStd"), QStringLiteral("OutlineColor"), -1)
+        >= 0);
+    QVERIFY(
+        phone.readNumEntry(QStringLiteral("Font_IdleStatusStd"), QStringLiteral("Size"), 0) > 0);
     QVERIFY(ZConfig(dir + QStringLiteral("/common.ini"), false)
-                .readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), -1) >=
-            0);
+                .readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), -1)
+        >= 0);
 
     const QString wallpaper = ZConfig(dir + QStringLiteral("/theme.ini"), false)
                                   .readEntry(QStringLiteral("THEME"), QStringLiteral("Wallpaper"));
@@ -344,8 +345,8 @@ void TestShippedFiles::registriesAndMenuTree()
                 problems << id + QStringLiteral(" is an action without Action");
         }
         // A folder's entries live in the user menu tree under the folder's id.
-        if (type == QLatin1String("1") &&
-            tree.readListEntry(id, QStringLiteral("Items"), QLatin1Char(';')).isEmpty())
+        if (type == QLatin1String("1")
+            && tree.readListEntry(id, QStringLiteral("Items"), QLatin1Char(';')).isEmpty())
             problems << name + QStringLiteral(" is a folder without items");
     }
     QCOMPARE(actions, 1);
@@ -355,10 +356,10 @@ void TestShippedFiles::registriesAndMenuTree()
     QVERIFY(folders.contains(MainMenuId));
     for (const QString &folder : std::as_const(folders))
         for (const QString &item :
-             tree.readListEntry(folder, QStringLiteral("Items"), QLatin1Char(';')))
+            tree.readListEntry(folder, QStringLiteral("Items"), QLatin1Char(';')))
             if (dump.readEntry(item, QStringLiteral("Name")).isEmpty())
-                problems << QStringLiteral("menu item ") + item +
-                                QStringLiteral(" is not registered");
+                problems << QStringLiteral("menu item ") + item
+                        + QStringLiteral(" is not registered");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
@@ -380,8 +381,8 @@ void TestShippedFiles::backupConfiguration()
         const QString where = group + QLatin1Char(' ') + number;
         if (name.isEmpty() || exec.isEmpty() || icon.isEmpty())
             problems << where + QStringLiteral(" is incomplete");
-        if (!exec.startsWith(QLatin1Char('{')) || !exec.endsWith(QLatin1Char('}')) ||
-            dump.readEntry(exec.mid(1, exec.size() - 2), QStringLiteral("Name")) != name)
+        if (!exec.startsWith(QLatin1Char('{')) || !exec.endsWith(QLatin1Char('}'))
+            || dump.readEntry(exec.mid(1, exec.size() - 2), QStringLiteral("Name")) != name)
             problems << where + QStringLiteral(" does not start the registered ") + name;
         if (english.readEntry(QStringLiteral("TRANSLATE"), name).isEmpty())
             problems << name + QStringLiteral(" has no translation");
@@ -394,15 +395,15 @@ void TestShippedFiles::backupConfiguration()
         checkEntry(QStringLiteral("BUTTONS"), n);
     // Entries past the count are never shown; their presence means the count is wrong.
     const QString next = QString::number(count + 1);
-    for (const char *key : {"Program", "Exec", "Icon"})
+    for (const char *key : { "Program", "Exec", "Icon" })
         if (!backup.readEntry(QStringLiteral("PROGRAMS"), QLatin1String(key) + next).isEmpty()) {
             problems << QStringLiteral("PROGRAMS has more entries than AM/Icons");
             break;
         }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 
-    const QString skin =
-        backup.readEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"));
+    const QString skin
+        = backup.readEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"));
     QVERIFY(
         QFileInfo(Data + QLatin1String(Files::SkinsDir) + skin + QLatin1String(Files::SkinSettings))
             .isFile());
