@@ -1,0 +1,52 @@
+#include "globals.h"
+
+#include "res_icon_reader.h"
+
+QString appDir;
+QString languageFile;
+
+RES_ICON_Reader &iconReader()
+{
+    static RES_ICON_Reader reader;
+    return reader;
+}
+
+QString lockState = QStringLiteral("NO");
+int popupOpen = 0;
+int idleSeconds = 0;
+
+QString themeWallpaper;
+QString knownTheme;
+QString selectedSkin;
+QStringList wallpaperList;
+QDateTime lastWallpaperChange;
+QDateTime wallpaperCheckTime;
+QString clockReload = QStringLiteral("No");
+int clockInterval = 5000;
+
+QString sysInfoEnabled = QStringLiteral("No");
+QString notesEnabled = QStringLiteral("No");
+QString barPosition;
+QString sysInfoShowText = QStringLiteral("Yes");
+QString sysInfoSingleLine;
+QString iconTextEnabled = QStringLiteral("Yes");
+int albumArtEnabled = 1;
+
+int selectionHidden = 1;
+int selectedSlot = 1;
+int programCount = 5;
+int carouselStart = 1;
+int reloadIcons = 1;
+int firstVisibleIcon = 0;
+int barStyle = 0;
+int barHidden = 0;
+int barTop = 10;
+int iconSize1 = 30, iconSize2 = 30, iconSize3 = 30, iconSize4 = 30, iconSize5 = 30;
+int selectedIconSize = 40;
+int fixedSlot = 3;
+
+int musicMode = 0;
+int activePlayer = 0;
+
+int missedCalls = 0;
+int missedMessages = 0;

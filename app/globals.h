@@ -1,0 +1,60 @@
+#pragma once
+// The idle screen's program-wide state: one instance each, shared by the desktop, the popups
+// and the dialogs. Flags held as text compare case-sensitively ("Yes"/"No", "YES"/"NO").
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class RES_ICON_Reader;
+
+// Start-up and language.
+extern QString appDir;       // the program directory, ending in "/" (or empty)
+extern QString languageFile; // the language file in use
+extern RES_ICON_Reader &iconReader(); // the desktop's icon reader, made on first use
+
+// Keypad lock and popups.
+extern QString lockState; // "YES" while the program has locked the keypad
+extern int popupOpen;     // 1 while the dialer or the profile popup is open
+extern int idleSeconds;   // seconds counted towards the automatic keypad lock
+
+// Theme and wallpaper.
+extern QString themeWallpaper; // theme element 10 as last read
+extern QString knownTheme;     // the theme's CurrentSkin as last seen
+extern QString selectedSkin;   // AM/WallclockSelected
+extern QStringList wallpaperList;
+extern QDateTime lastWallpaperChange;
+extern QDateTime wallpaperCheckTime;
+extern QString clockReload; // "Yes" makes the image clock reload every image once
+extern int clockInterval;   // clock timer interval, ms
+
+// What the desktop shows.
+extern QString sysInfoEnabled;
+extern QString notesEnabled;
+extern QString barPosition; // "Up", "Down", "Left", "Right"
+extern QString sysInfoShowText;
+extern QString sysInfoSingleLine;
+extern QString iconTextEnabled;
+extern int albumArtEnabled;
+
+// Shortcut bar.
+extern int selectionHidden;
+extern int selectedSlot;
+extern int programCount;
+extern int carouselStart;
+extern int reloadIcons;
+extern int firstVisibleIcon;
+extern int barStyle;
+extern int barHidden;
+extern int barTop;
+extern int iconSize1, iconSize2, iconSize3, iconSize4, iconSize5;
+extern int selectedIconSize;
+extern int fixedSlot;
+
+// Music.
+extern int musicMode;
+extern int activePlayer;
+
+// Missed events.
+extern int missedCalls;    // 1 while a missed call is pending
+extern int missedMessages; // 1 while an unread message is pending

@@ -1,0 +1,12 @@
+#pragma once
+// Texts of the language file in use (languageFile), read at each use.
+
+#include <QString>
+
+namespace Language {
+
+QString text(const QString &group, const QString &key, const QString &def = QString());
+// A shortcut's or application's display name: its TRANSLATE entry, or the name itself.
+QString translate(const QString &name);
+
+} // namespace Language

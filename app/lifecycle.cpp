@@ -1,0 +1,92 @@
+// The desktop's construction in its order of steps, Salir() and the teardown.
+
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
+#include "screenx.h"
+#include "startup.h"
+#include "wirenames.h"
+#include "zapplication.h"
+#include "zconfig.h"
+#include "zcalls.h"
+#include "zoptionsmenu.h"
+#include "zprofile.h"
+#include "zsoftkey.h"
+
+#include "qcopchannel.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+constexpr char OwnChannel[] = "EZX/Application/Sorbenix";
+}
+
+ScreenX::ScreenX(QWidget *, const char *, int)
+    : ZKbMainWidget(2, nullptr, "ZMainWidget", 1)
+{
+    appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
+
+    // Both files stay open for the whole construction, as the platform's readers do.
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
+    const ZConfig system(Ezx::devicePath(QLatin1String(Files::System)), false);
+
+    languageFile = Lookup::languageFile(appDir);
+    Startup::dumpRegistry();
+    Startup::restoreConfiguration(appDir);
+    knownTheme = Lookup::currentTheme();
+
+    clockTimer = new QTimer(this);
+    m_dialer = new zCalls(languageFile);
+    m_dialer->setParent(this, m_dialer->windowFlags());
+    m_profile = new zProfile(languageFile);
+    m_profile->setParent(this, m_profile->windowFlags());
+
+    buildWindow();
+    static_cast<ZApplication *>(QCoreApplication::instance())->showMainWidget(this);
+    Startup::unlockKeypad();
+    listenOnChannels();
+    Startup::startWindowServerIfMarked();
+}
+
+ScreenX::~ScreenX()
+{
+    delete softKey;
+    softKey = nullptr;
+    delete optionsMenu;
+    optionsMenu = nullptr;
+}
+
+void ScreenX::listenIfRegistered(const char *channel, ChannelSlot slot)
+{
+    const QString name = QLatin1String(channel);
+    if (!QCopChannel::isRegistered(name))
+        return;
+    auto *receiver = new QCopChannel(name, this);
+    connect(receiver, &QCopChannel::received, this, slot);
+}
+
+void ScreenX::listenOnChannels()
+{
+    listenIfRegistered(Ezx::Wire::HardKeyChannel, &ScreenX::Presionado);
+    listenIfRegistered(Ezx::Wire::NotificationChannel, &ScreenX::NotiNueva);
+    missedCalls = 0;
+    missedMessages = 0;
+    listenIfRegistered(Ezx::Wire::SystemChannel, &ScreenX::nLCD);
+    listenIfRegistered(OwnChannel, &ScreenX::SBstatus);
+}
+
+void ScreenX::Salir()
+{
+    selectionHidden = 1;
+    RecargarIconos();
+    auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
+    if (app->getAppChannelName() == QLatin1String(OwnChannel))
+        app->exec();
+}
+
+void ScreenX::cancelcall()
+{
+    popupOpen = 0;
+}

@@ -1,0 +1,5 @@
+// The clock tick.
+
+#include "screenx.h"
+
+void ScreenX::Clocktick() {}

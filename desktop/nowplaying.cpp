@@ -1,0 +1,5 @@
+// The music player's track on the desktop.
+
+#include "screenx.h"
+
+void ScreenX::SBstatus(const QByteArray &, const QByteArray &) {}

@@ -1,0 +1,86 @@
+#pragma once
+// The idle screen's main widget: the desktop, its timers, popups and channel receivers. It
+// lives for the whole run; its elements are built once and only moved, restyled or parked.
+// Its member functions are defined in the files of the folder that owns each behaviour.
+
+#include "zkbmainwidget.h"
+
+#include <QByteArray>
+#include <QMovie>
+#include <QPixmap>
+
+class QCopChannel;
+class QTimer;
+class ZImage;
+class ZLabel;
+class ZOptionsMenu;
+class ZScrollPanel;
+class ZSoftKey;
+class zCalls;
+class zProfile;
+
+class ScreenX : public ZKbMainWidget
+{
+    Q_OBJECT
+public:
+    // The arguments are the platform's; the desktop always builds itself as a top-level window.
+    ScreenX(QWidget *parent, const char *name, int flags);
+    ~ScreenX() override;
+
+    zCalls *dialer() const { return m_dialer; }
+    zProfile *profilePopup() const { return m_profile; }
+    ZSoftKey *softKeyBar() const { return softKey; }
+    ZScrollPanel *panel() const { return desktopPanel; }
+
+public Q_SLOTS:
+    void RecargarIconos();
+    void Slider();
+    void Salir();
+    void cancelcall();
+    void chLanguage();
+    void SBstatus(const QByteArray &msg, const QByteArray &data);
+    void Presionado(const QByteArray &msg, const QByteArray &data);
+    void NotiNueva(const QByteArray &msg, const QByteArray &data);
+    void nLCD(const QByteArray &msg, const QByteArray &data);
+    void Clocktick();
+    void timerTick();
+    void mainmenu();
+
+private:
+    using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
+
+    void buildWindow();
+    void SetupSoftKeys();
+    void listenOnChannels();
+    void listenIfRegistered(const char *channel, ChannelSlot slot);
+    ZLabel *newLabel(Qt::Alignment alignment);
+
+    QTimer *clockTimer = nullptr;
+    QTimer *iconTimer = nullptr;
+    zCalls *m_dialer = nullptr;
+    zProfile *m_profile = nullptr;
+    ZSoftKey *softKey = nullptr;
+    ZOptionsMenu *optionsMenu = nullptr;
+
+    // Desktop elements.
+    ZScrollPanel *desktopPanel = nullptr;
+    ZImage *backgroundImage = nullptr;
+    ZImage *slotImage1 = nullptr, *slotImage2 = nullptr, *slotImage3 = nullptr,
+           *slotImage4 = nullptr, *slotImage5 = nullptr;
+    ZImage *arrowImage1 = nullptr, *arrowImage2 = nullptr;
+    ZLabel *iconTextLabel = nullptr;
+    ZLabel *dateLabel = nullptr;
+    ZLabel *notesLabel = nullptr;
+    ZLabel *timeLabel = nullptr;
+    ZLabel *sysInfoLabel1 = nullptr, *sysInfoLabel2 = nullptr, *sysInfoLabel3 = nullptr;
+    ZLabel *nowPlayingLabel = nullptr;
+    ZImage *clockImage1 = nullptr, *clockImage2 = nullptr, *clockImage3 = nullptr,
+           *clockImage4 = nullptr;
+    ZImage *calendarImage1 = nullptr, *calendarImage2 = nullptr, *calendarImage3 = nullptr,
+           *calendarImage4 = nullptr;
+    ZImage *albumArtImage = nullptr;
+
+    // Pictures of the wallpaper and the shortcut bar.
+    QPixmap pixmaps[14];
+    QMovie wallpaperMovie;
+};

@@ -1,0 +1,7 @@
+// The shortcut bar.
+
+#include "screenx.h"
+
+void ScreenX::RecargarIconos() {}
+
+void ScreenX::timerTick() {}

@@ -1,0 +1,5 @@
+// Keys on the desktop.
+
+#include "screenx.h"
+
+void ScreenX::Presionado(const QByteArray &, const QByteArray &) {}

@@ -1,0 +1,7 @@
+#include "zcalls.h"
+
+zCalls::zCalls(const QString &languageFile)
+    : ZPopup(0, nullptr, nullptr, true, 0, 0)
+{
+    Q_UNUSED(languageFile);
+}
