@@ -68,8 +68,8 @@ QImage barBase(int width, int height, Qt::Edge screenEdge, const QColor &tint)
     const QPointF to = horizontal ? body.bottomLeft() : body.topRight();
     QLinearGradient g(from, to);
     const bool inwardAtEnd = screenEdge == Qt::TopEdge || screenEdge == Qt::LeftEdge;
-    const QColor outer = Art::withAlpha(Art::darker(tint, 40), 170);
-    const QColor inner = Art::withAlpha(tint, 110);
+    const QColor outer = Art::withAlpha(Art::darker(tint, 40), 150);
+    const QColor inner = Art::withAlpha(tint, 80);
     g.setColorAt(0, inwardAtEnd ? outer : inner);
     g.setColorAt(1, inwardAtEnd ? inner : outer);
     p.setPen(Qt::NoPen);
