@@ -30,8 +30,7 @@ bool isSafeQueueName(const QByteArray &name)
     return !name.contains('/') && name != "." && name != "..";
 }
 
-QByteArray queueRecord(const QByteArray &channel, const QByteArray &message,
-                       const QByteArray &data)
+QByteArray queueRecord(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
 {
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
@@ -52,8 +51,8 @@ int openQueueFile(const QString &hostPath)
     const QByteArray native = QFile::encodeName(hostPath);
     int fd;
     do {
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
+        fd = ::open(
+            native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -105,7 +104,8 @@ struct ZMsg::Private
 };
 
 ZMsg::ZMsg(const QByteArray &channel, const QByteArray &message, bool sendLocal)
-    : d(new Private{channel, message, sendLocal}), m_buffer(new QBuffer)
+    : d(new Private { channel, message, sendLocal })
+    , m_buffer(new QBuffer)
 {
     m_buffer->open(QIODevice::WriteOnly);
     setDevice(m_buffer.get());
@@ -128,8 +128,8 @@ void ZMsg::send()
         if (!isSafeQueueName(name)) {
             qCDebug(lcZMsg) << "not queueing for" << channelName << "(name leaves /tmp)";
         } else {
-            const QString path =
-                Ezx::devicePath(QLatin1String(QueueFilePrefix) + QString::fromUtf8(name));
+            const QString path
+                = Ezx::devicePath(QLatin1String(QueueFilePrefix) + QString::fromUtf8(name));
             const int fd = openQueueFile(path);
             if (fd >= 0) {
                 if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -38,11 +38,11 @@ int startApp(const QString &name)
     // The receiver first: from now on senders see the application and no longer queue for it.
     QCopChannel receiver(channel);
     QObject::connect(&receiver, &QCopChannel::received,
-                     [channel](const QByteArray &msg, const QByteArray &data) {
-                         printLine(formatMessage(channel, msg, data));
-                         if (msg == "quit()")
-                             QCoreApplication::quit();
-                     });
+        [channel](const QByteArray &msg, const QByteArray &data) {
+            printLine(formatMessage(channel, msg, data));
+            if (msg == "quit()")
+                QCoreApplication::quit();
+        });
     printError(verb, QStringLiteral("%1 runs on %2").arg(name, channel));
 
     QList<QueuedMessage> queued;
@@ -52,7 +52,7 @@ int startApp(const QString &name)
     bool quitQueued = false;
     for (const QueuedMessage &m : queued) {
         printLine(QStringLiteral("queued ")
-                  + formatMessage(QString::fromUtf8(m.channel), m.message, m.data));
+            + formatMessage(QString::fromUtf8(m.channel), m.message, m.data));
         quitQueued = quitQueued || m.message == "quit()";
     }
     if (quitQueued)

@@ -17,8 +17,8 @@ bool isHexDigits(QStringView text)
 {
     for (const QChar c : text) {
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-              || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
     }
     return true;
@@ -94,8 +94,9 @@ std::optional<qint32> parseInt(const QString &text)
         static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+$"));
         if (decimal.match(text).hasMatch())
             value = text.toLongLong(&ok, 10);
-        if (ok && (value < std::numeric_limits<qint32>::min()
-                   || value > std::numeric_limits<qint32>::max()))
+        if (ok
+            && (value < std::numeric_limits<qint32>::min()
+                || value > std::numeric_limits<qint32>::max()))
             ok = false;
     }
     if (!ok)

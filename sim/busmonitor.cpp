@@ -7,7 +7,10 @@
 
 namespace Sim {
 
-BusMonitor::BusMonitor(QObject *parent) : QObject(parent) {}
+BusMonitor::BusMonitor(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool BusMonitor::watch(const QStringList &channels)
 {
@@ -18,14 +21,14 @@ bool BusMonitor::watch(const QStringList &channels)
     // One rule for every QCop message, filtered here: QtDBus would put the channel into its
     // match rule unquoted.
     if (!bus.connect(QString(), QLatin1String(Ezx::Wire::QCopPath),
-                     QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember),
-                     this, SLOT(busMessage(QDBusMessage))))
+            QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember), this,
+            SLOT(busMessage(QDBusMessage))))
         return false;
     // A round trip: the daemon has the rule once it answers, so nothing sent later is missed.
-    bus.call(QDBusMessage::createMethodCall(
-                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("/org/freedesktop/DBus"),
                  QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
-             QDBus::Block);
+        QDBus::Block);
     return true;
 }
 

@@ -39,13 +39,14 @@ int runWatch(const QStringList &args)
     QuitOnSignal quitOnSignal;
     BusMonitor monitor;
     QObject::connect(&monitor, &BusMonitor::message,
-                     [](const QString &channel, const QByteArray &msg, const QByteArray &data) {
-                         printLine(formatMessage(channel, msg, data));
-                     });
+        [](const QString &channel, const QByteArray &msg, const QByteArray &data) {
+            printLine(formatMessage(channel, msg, data));
+        });
     if (!monitor.watch(args))
         return failure(verb, QStringLiteral("cannot watch the session bus"));
-    printError(verb, args.isEmpty() ? QStringLiteral("watching every channel")
-                                    : QStringLiteral("watching ") + args.join(QLatin1String(", ")));
+    printError(verb,
+        args.isEmpty() ? QStringLiteral("watching every channel")
+                       : QStringLiteral("watching ") + args.join(QLatin1String(", ")));
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
 }
 

@@ -18,8 +18,8 @@ void printLine(const QString &line)
 
 void printError(const QString &verb, const QString &message)
 {
-    const QString who = verb.isEmpty() ? QStringLiteral("ezxphone")
-                                       : QStringLiteral("ezxphone ") + verb;
+    const QString who
+        = verb.isEmpty() ? QStringLiteral("ezxphone") : QStringLiteral("ezxphone ") + verb;
     const QByteArray bytes = (who + QLatin1String(": ") + message).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
@@ -46,8 +46,9 @@ bool requireBus(const QString &verb)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         return true;
-    printError(verb, QStringLiteral("no D-Bus session bus (%1); start one with dbus-run-session")
-                         .arg(bus.lastError().message()));
+    printError(verb,
+        QStringLiteral("no D-Bus session bus (%1); start one with dbus-run-session")
+            .arg(bus.lastError().message()));
     return false;
 }
 

@@ -15,7 +15,7 @@ namespace Sim {
 namespace {
 
 int broadcast(const QString &verb, const char *channel, const QByteArray &msg,
-              const QByteArray &data = QByteArray())
+    const QByteArray &data = QByteArray())
 {
     if (!requireBus(verb))
         return ExitFailed;
@@ -62,11 +62,11 @@ int runNotify(const QStringList &args)
     else
         type = parseInt(args.at(1));
     if (!type)
-        return usageError(verb,
-                          QStringLiteral("'%1' is not calls, messages or a number").arg(args.at(1)));
+        return usageError(
+            verb, QStringLiteral("'%1' is not calls, messages or a number").arg(args.at(1)));
     // Both carry the type twice, as the idle screen's own withdrawals do.
-    const QByteArray msg = action == QLatin1String("add") ? "addItem(int,...)"
-                                                           : "removeItem(int,int)";
+    const QByteArray msg
+        = action == QLatin1String("add") ? "addItem(int,...)" : "removeItem(int,int)";
     return broadcast(verb, Ezx::Wire::NotificationChannel, msg, twoInts(*type, *type));
 }
 
@@ -79,10 +79,10 @@ int runHardkey(const QStringList &args)
     if (!code || args.at(0).startsWith(QLatin1Char('-')))
         return usageError(verb, QStringLiteral("'%1' is not a key code").arg(args.at(0)));
     if (args.at(1) != QLatin1String("0") && args.at(1) != QLatin1String("1"))
-        return usageError(verb,
-                          QStringLiteral("'%1' is not 1 (press) or 0 (release)").arg(args.at(1)));
-    return broadcast(verb, Ezx::Wire::HardKeyChannel, "keyMsg(int,int)",
-                     twoInts(*code, args.at(1).toInt()));
+        return usageError(
+            verb, QStringLiteral("'%1' is not 1 (press) or 0 (release)").arg(args.at(1)));
+    return broadcast(
+        verb, Ezx::Wire::HardKeyChannel, "keyMsg(int,int)", twoInts(*code, args.at(1).toInt()));
 }
 
 } // namespace Sim

@@ -18,50 +18,51 @@ struct Verb
 };
 
 const Verb Verbs[] = {
-    {"serve", "serve",
-     "Plays the platform's servers: listens on \"/hardkey/bc\", \"UNS/Server\", \"EZX/System\",\n"
-     "\"/AM/Launcher\" and \"EZX/Platform/Server\" and prints one line per message it gets.\n"
-     "Creates the phone state with defaults where it is missing, answers \"launchApp\" with\n"
-     "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
-     "killall(QString) and hosts the phone application (id 4242). Runs until interrupted.",
-     Sim::runServe},
-    {"send", "send CHANNEL MESSAGE [ARG...]",
-     "Sends one message. Each ARG adds data, big-endian:\n"
-     "  int:N        32-bit integer, decimal or 0x hex\n"
-     "  str:TEXT     QString\n"
-     "  cstr:TEXT    Qt 2 QCString (length with the NUL, bytes, NUL)\n"
-     "  uuid:{...}   16-byte UUID\n"
-     "  hex:BYTES    raw bytes, two hex digits each\n"
-     "Example: ezxphone send /hardkey/bc 'keyMsg(int,int)' int:0x1035 int:1",
-     Sim::runSend},
-    {"watch", "watch [CHANNEL...]",
-     "Prints one line per message on the channels (every channel when none is given), without\n"
-     "listening on them: other programs still see nobody registered. Runs until interrupted.",
-     Sim::runWatch},
-    {"state", "state", "Prints the phone state, one \"Key = Value\" line per key.",
-     Sim::runState},
-    {"slider", "slider open|close",
-     "Opens or closes the slider (Slider 0 or 1) and tells every application on its\n"
-     "\"EZX/Platform/\" channel with sliderStatusChanged(int).",
-     Sim::runSlider},
-    {"lcd", "lcd on|off", "Sends \"LCDOn\" or \"LCDOff\" on \"EZX/System\".", Sim::runLcd},
-    {"notify", "notify add|remove TYPE",
-     "Announces or withdraws a missed event on \"UNS/Server\" (addItem(int,...) or\n"
-     "removeItem(int,int)). TYPE is calls (0), messages (3), or an item type number.",
-     Sim::runNotify},
-    {"call", "call start|end", "Starts or ends a voice call (InCall 1 or 0).", Sim::runCall},
-    {"airplane", "airplane on|off", "Switches airplane mode (Airplane 1 or 0).",
-     Sim::runAirplane},
-    {"hardkey", "hardkey CODE STATE",
-     "Broadcasts keyMsg(int,int) on \"/hardkey/bc\": CODE is a Qt 2 key code in decimal or 0x\n"
-     "hex (0x1035 is the voice key), STATE is 1 for press and 0 for release.",
-     Sim::runHardkey},
-    {"app", "app start|stop NAME",
-     "start: runs a simulated application NAME with a receiver on \"EZX/Application/NAME\".\n"
-     "It first prints and removes the messages queued for it in /tmp/qcop-msg-NAME, then\n"
-     "prints what it gets, and exits on quit() or when interrupted.\n"
-     "stop: sends quit() to the running application NAME and waits for it to go.",
-     Sim::runApp},
+    { "serve", "serve",
+        "Plays the platform's servers: listens on \"/hardkey/bc\", \"UNS/Server\", "
+        "\"EZX/System\",\n"
+        "\"/AM/Launcher\" and \"EZX/Platform/Server\" and prints one line per message it gets.\n"
+        "Creates the phone state with defaults where it is missing, answers \"launchApp\" with\n"
+        "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
+        "killall(QString) and hosts the phone application (id 4242). Runs until interrupted.",
+        Sim::runServe },
+    { "send", "send CHANNEL MESSAGE [ARG...]",
+        "Sends one message. Each ARG adds data, big-endian:\n"
+        "  int:N        32-bit integer, decimal or 0x hex\n"
+        "  str:TEXT     QString\n"
+        "  cstr:TEXT    Qt 2 QCString (length with the NUL, bytes, NUL)\n"
+        "  uuid:{...}   16-byte UUID\n"
+        "  hex:BYTES    raw bytes, two hex digits each\n"
+        "Example: ezxphone send /hardkey/bc 'keyMsg(int,int)' int:0x1035 int:1",
+        Sim::runSend },
+    { "watch", "watch [CHANNEL...]",
+        "Prints one line per message on the channels (every channel when none is given), without\n"
+        "listening on them: other programs still see nobody registered. Runs until interrupted.",
+        Sim::runWatch },
+    { "state", "state", "Prints the phone state, one \"Key = Value\" line per key.",
+        Sim::runState },
+    { "slider", "slider open|close",
+        "Opens or closes the slider (Slider 0 or 1) and tells every application on its\n"
+        "\"EZX/Platform/\" channel with sliderStatusChanged(int).",
+        Sim::runSlider },
+    { "lcd", "lcd on|off", "Sends \"LCDOn\" or \"LCDOff\" on \"EZX/System\".", Sim::runLcd },
+    { "notify", "notify add|remove TYPE",
+        "Announces or withdraws a missed event on \"UNS/Server\" (addItem(int,...) or\n"
+        "removeItem(int,int)). TYPE is calls (0), messages (3), or an item type number.",
+        Sim::runNotify },
+    { "call", "call start|end", "Starts or ends a voice call (InCall 1 or 0).", Sim::runCall },
+    { "airplane", "airplane on|off", "Switches airplane mode (Airplane 1 or 0).",
+        Sim::runAirplane },
+    { "hardkey", "hardkey CODE STATE",
+        "Broadcasts keyMsg(int,int) on \"/hardkey/bc\": CODE is a Qt 2 key code in decimal or 0x\n"
+        "hex (0x1035 is the voice key), STATE is 1 for press and 0 for release.",
+        Sim::runHardkey },
+    { "app", "app start|stop NAME",
+        "start: runs a simulated application NAME with a receiver on \"EZX/Application/NAME\".\n"
+        "It first prints and removes the messages queued for it in /tmp/qcop-msg-NAME, then\n"
+        "prints what it gets, and exits on quit() or when interrupted.\n"
+        "stop: sends quit() to the running application NAME and waits for it to go.",
+        Sim::runApp },
 };
 
 const Verb *findVerb(const QString &name)
@@ -82,13 +83,13 @@ void printUsage(std::FILE *to)
 {
     std::fputs("Usage: ezxphone VERB [ARG...]\n"
                "The phone simulator: plays the phone platform and drives the phone.\n\n",
-               to);
+        to);
     for (const Verb &verb : Verbs)
         std::fprintf(to, "  ezxphone %s\n", verb.usage);
     std::fputs("\n'ezxphone VERB --help' describes a verb. The phone's files live under EZX_ROOT.\n"
                "Exit status: 0 done, 1 something needed is missing (no bus, nobody answers),\n"
                "2 bad arguments.\n",
-               to);
+        to);
 }
 
 void printVerbHelp(const Verb &verb)

@@ -17,7 +17,7 @@ namespace {
 std::optional<QStringList> knownTypes(const QByteArray &message)
 {
     if (message == "launchApp")
-        return QStringList{QStringLiteral("QUuid")};
+        return QStringList { QStringLiteral("QUuid") };
     return std::nullopt;
 }
 
@@ -36,20 +36,27 @@ std::optional<QStringList> signatureTypes(const QByteArray &message)
     return types;
 }
 
-QString quoted(const QString &text)
+// Control characters written as \xNN, so that no name or text can start a line of its own.
+QString escaped(const QString &text, bool inQuotes)
 {
-    QString out = QStringLiteral("\"");
+    QString out;
+    out.reserve(text.size());
     for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+        if (inQuotes && (c == QLatin1Char('"') || c == QLatin1Char('\\')))
             out += QLatin1Char('\\') + c;
-        else if (c == QLatin1Char('\n'))
+        else if (inQuotes && c == QLatin1Char('\n'))
             out += QLatin1String("\\n");
         else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
     }
-    return out + QLatin1Char('"');
+    return out;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + escaped(text, true) + QLatin1Char('"');
 }
 
 QString hexOf(const QByteArray &bytes)
@@ -101,7 +108,8 @@ QString describeData(const QByteArray &message, const QByteArray &data)
 
 QString formatMessage(const QString &channel, const QByteArray &message, const QByteArray &data)
 {
-    QString line = channel + QLatin1Char(' ') + QString::fromUtf8(message);
+    QString line
+        = escaped(channel, false) + QLatin1Char(' ') + escaped(QString::fromUtf8(message), false);
     const QString args = describeData(message, data);
     if (!args.isEmpty())
         line += QLatin1Char(' ') + args;

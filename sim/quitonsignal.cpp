@@ -12,7 +12,7 @@ namespace Sim {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 extern "C" void onSignal(int sig)
 {
@@ -24,7 +24,8 @@ extern "C" void onSignal(int sig)
 
 } // namespace
 
-QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
+QuitOnSignal::QuitOnSignal(QObject *parent)
+    : QObject(parent)
 {
     if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         signalPipe[0] = signalPipe[1] = -1;
@@ -53,8 +54,7 @@ QuitOnSignal::~QuitOnSignal()
 void QuitOnSignal::signalled()
 {
     char buffer[16];
-    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) { }
     QCoreApplication::quit();
 }
 

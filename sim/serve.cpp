@@ -23,15 +23,21 @@ constexpr char RegistryDump[] = "/tmp/AMmenu";
 
 // The keys a phone at rest has; their values are the platform's defaults.
 const char *const SeededKeys[] = {
-    Ezx::PhoneState::Slider,     Ezx::PhoneState::InCall,     Ezx::PhoneState::KeypadLock,
-    Ezx::PhoneState::Airplane,   Ezx::PhoneState::AlertStyle, Ezx::PhoneState::SpeakerVolume,
-    Ezx::PhoneState::Bluetooth,  Ezx::PhoneState::Imei,       Ezx::PhoneState::BpVersion,
+    Ezx::PhoneState::Slider,
+    Ezx::PhoneState::InCall,
+    Ezx::PhoneState::KeypadLock,
+    Ezx::PhoneState::Airplane,
+    Ezx::PhoneState::AlertStyle,
+    Ezx::PhoneState::SpeakerVolume,
+    Ezx::PhoneState::Bluetooth,
+    Ezx::PhoneState::Imei,
+    Ezx::PhoneState::BpVersion,
 };
-
 
 } // namespace
 
-PhoneServer::PhoneServer(QObject *parent) : QObject(parent)
+PhoneServer::PhoneServer(QObject *parent)
+    : QObject(parent)
 {
     listen(QLatin1String(Ezx::Wire::HardKeyChannel));
     listen(QLatin1String(Ezx::Wire::NotificationChannel));
@@ -67,9 +73,8 @@ void PhoneServer::listen(const QString &channel)
 {
     auto *receiver = new QCopChannel(channel, this);
     connect(receiver, &QCopChannel::received, this,
-            [this, channel](const QByteArray &msg, const QByteArray &data) {
-                received(channel, msg, data);
-            });
+        [this, channel](
+            const QByteArray &msg, const QByteArray &data) { received(channel, msg, data); });
 }
 
 void PhoneServer::received(const QString &channel, const QByteArray &msg, const QByteArray &data)
@@ -80,7 +85,7 @@ void PhoneServer::received(const QString &channel, const QByteArray &msg, const 
         const QUuid id = Qt2::readUuid(in);
         line += QLatin1String(" => ") + registryName(id);
     } else if (channel == QLatin1String(Ezx::Wire::PlatformServerChannel)
-               && msg == "killall(QString)") {
+        && msg == "killall(QString)") {
         QDataStream in(data);
         const QString name = Qt2::readString(in);
         if (!name.isEmpty()) {
@@ -102,8 +107,8 @@ int runServe(const QStringList &args)
     if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::PlatformServerChannel)))
         return failure(verb, QStringLiteral("another simulator already serves this bus"));
     if (!PhoneServer::seedPhoneState())
-        return failure(verb, QStringLiteral("cannot write the phone state %1")
-                                 .arg(Ezx::PhoneState::filePath()));
+        return failure(verb,
+            QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
 
     QuitOnSignal quitOnSignal;
     PhoneServer server;

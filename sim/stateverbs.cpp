@@ -12,8 +12,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDataStream>
-#include <QIODevice>
 #include <QFileInfo>
+#include <QIODevice>
 
 namespace Sim {
 
@@ -37,8 +37,8 @@ int choice(const QString &verb, const QStringList &args, const QStringList &choi
 int setState(const QString &verb, const char *key, int value)
 {
     if (!Ezx::PhoneState::setNumber(key, value))
-        return failure(verb, QStringLiteral("cannot write the phone state %1")
-                                 .arg(Ezx::PhoneState::filePath()));
+        return failure(verb,
+            QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
     return ExitOk;
 }
 
@@ -70,8 +70,8 @@ int runState(const QStringList &args)
         return usageError(verb, QStringLiteral("takes no arguments"));
     const QString path = Ezx::PhoneState::filePath();
     if (!QFileInfo::exists(path)) {
-        printError(verb, QStringLiteral("no phone state yet at %1 ('ezxphone serve' makes one)")
-                             .arg(path));
+        printError(verb,
+            QStringLiteral("no phone state yet at %1 ('ezxphone serve' makes one)").arg(path));
         return ExitOk;
     }
     const ZConfig config(path, false);
@@ -84,7 +84,7 @@ int runState(const QStringList &args)
 int runSlider(const QStringList &args)
 {
     const QString verb = QStringLiteral("slider");
-    const int index = choice(verb, args, {QStringLiteral("open"), QStringLiteral("close")});
+    const int index = choice(verb, args, { QStringLiteral("open"), QStringLiteral("close") });
     if (index < 0)
         return ExitUsage;
     // The applications must hear of it: without a bus, change nothing.
@@ -104,14 +104,14 @@ int runSlider(const QStringList &args)
 int runCall(const QStringList &args)
 {
     const QString verb = QStringLiteral("call");
-    const int index = choice(verb, args, {QStringLiteral("end"), QStringLiteral("start")});
+    const int index = choice(verb, args, { QStringLiteral("end"), QStringLiteral("start") });
     return index < 0 ? ExitUsage : setState(verb, Ezx::PhoneState::InCall, index);
 }
 
 int runAirplane(const QStringList &args)
 {
     const QString verb = QStringLiteral("airplane");
-    const int index = choice(verb, args, {QStringLiteral("off"), QStringLiteral("on")});
+    const int index = choice(verb, args, { QStringLiteral("off"), QStringLiteral("on") });
     return index < 0 ? ExitUsage : setState(verb, Ezx::PhoneState::Airplane, index);
 }
 

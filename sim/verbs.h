@@ -6,16 +6,16 @@
 
 namespace Sim {
 
-int runServe(const QStringList &args);     // serve.cpp
-int runSend(const QStringList &args);      // busverbs.cpp
+int runServe(const QStringList &args); // serve.cpp
+int runSend(const QStringList &args); // busverbs.cpp
 int runWatch(const QStringList &args);
-int runState(const QStringList &args);     // stateverbs.cpp
+int runState(const QStringList &args); // stateverbs.cpp
 int runSlider(const QStringList &args);
 int runCall(const QStringList &args);
 int runAirplane(const QStringList &args);
-int runLcd(const QStringList &args);       // eventverbs.cpp
+int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
-int runApp(const QStringList &args);       // appverbs.cpp
+int runApp(const QStringList &args); // appverbs.cpp
 
 } // namespace Sim

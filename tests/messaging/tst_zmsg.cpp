@@ -38,7 +38,7 @@ QByteArray be32(quint32 value)
 QByteArray record(const QByteArray &channel, const QByteArray &message, const QByteArray &data)
 {
     return be32(quint32(channel.size() + 1)) + channel + '\0' + be32(quint32(message.size() + 1))
-           + message + '\0' + be32(quint32(data.size())) + data;
+        + message + '\0' + be32(quint32(data.size())) + data;
 }
 
 QByteArray readFile(const QString &path)
@@ -58,8 +58,8 @@ void setAge(const QString &path, int seconds)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
-                             QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(
+        QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
 QStringList filesUnder(const QString &root)
@@ -89,9 +89,9 @@ public:
 
     bool start()
     {
-        return QDBusConnection::sessionBus().connect(
-            QString(), QLatin1String(Ezx::Wire::QCopPath), QLatin1String(Ezx::Wire::QCopInterface),
-            QLatin1String(Ezx::Wire::QCopMember), this, SLOT(onMessage(QDBusMessage)));
+        return QDBusConnection::sessionBus().connect(QString(), QLatin1String(Ezx::Wire::QCopPath),
+            QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember), this,
+            SLOT(onMessage(QDBusMessage)));
     }
 
     // Sends a marker and waits for it: the bus keeps one sender's order, so whatever this
@@ -101,14 +101,14 @@ public:
     {
         const QString token = QUuid::createUuid().toString();
         QCopChannel::send(MarkerChannel, token.toUtf8());
-        const auto isMarker = [&](const Seen &s) {
-            return s.channel == MarkerChannel && s.message == token;
-        };
-        if (!QTest::qWaitFor([&] { return std::any_of(seen.cbegin(), seen.cend(), isMarker); },
-                             5000))
+        const auto isMarker
+            = [&](const Seen &s) { return s.channel == MarkerChannel && s.message == token; };
+        if (!QTest::qWaitFor(
+                [&] { return std::any_of(seen.cbegin(), seen.cend(), isMarker); }, 5000))
             return false;
         const QString self = std::find_if(seen.cbegin(), seen.cend(), isMarker)->sender;
-        seen.removeIf([&](const Seen &s) { return s.sender != self || s.channel == MarkerChannel; });
+        seen.removeIf(
+            [&](const Seen &s) { return s.sender != self || s.channel == MarkerChannel; });
         return true;
     }
 
@@ -129,8 +129,8 @@ private Q_SLOTS:
     {
         const QVariantList args = message.arguments();
         if (args.size() == 3)
-            seen.append({args[0].toString(), args[1].toString(), args[2].toByteArray(),
-                         message.service()});
+            seen.append({ args[0].toString(), args[1].toString(), args[2].toByteArray(),
+                message.service() });
     }
 };
 
@@ -164,7 +164,7 @@ private:
     QString queueFile(const QByteArray &channel) const
     {
         return tmpDir() + QStringLiteral("/qcop-msg-")
-               + QString::fromUtf8(channel.mid(int(qstrlen(Ezx::Wire::ApplicationChannelPrefix))));
+            + QString::fromUtf8(channel.mid(int(qstrlen(Ezx::Wire::ApplicationChannelPrefix))));
     }
     // Starts zmsgpeer and waits for its first line.
     QProcess *startPeer(const QStringList &args, const QByteArray &firstLine);
@@ -239,7 +239,7 @@ void TestZMsg::queuesExactRecordWhenNobodyListens()
                               "setup(int)\x00"
                               "\x00\x00\x00\x04"
                               "\x00\x00\x00\x07",
-                              52);
+        52);
     QCOMPARE(readFile(queueFile(App)).toHex(' '), expected.toHex(' '));
     QVERIFY(m_tap.drain());
     QVERIFY(m_tap.on(QString::fromUtf8(App)).isEmpty());
@@ -273,7 +273,7 @@ void TestZMsg::appendsOrEmptiesByAge()
     second.send();
 
     const QByteArray expected = (kept ? old : QByteArray()) + record(App, "first(int)", be32(1))
-                                + record(App, "second()", QByteArray());
+        + record(App, "second()", QByteArray());
     QCOMPARE(readFile(path).toHex(' '), expected.toHex(' '));
 }
 
@@ -294,7 +294,7 @@ void TestZMsg::listenerGetsItLiveAndQueueIsDeleted()
     if (inThisProcess) {
         receiver = std::make_unique<QCopChannel>(QString::fromUtf8(App));
     } else {
-        peer = startPeer({QStringLiteral("listen"), QString::fromUtf8(App)}, "ready");
+        peer = startPeer({ QStringLiteral("listen"), QString::fromUtf8(App) }, "ready");
         QVERIFY(peer);
         QVERIFY(QCopChannel::isRegistered(QString::fromUtf8(App)));
     }
@@ -352,7 +352,7 @@ void TestZMsg::lockedQueueDropsMessage()
     QFETCH(bool, listening);
     const QString path = queueFile(App);
     writeFile(path, "PENDING");
-    QVERIFY(startPeer({QStringLiteral("lock"), path}, "locked"));
+    QVERIFY(startPeer({ QStringLiteral("lock"), path }, "locked"));
     std::unique_ptr<QCopChannel> receiver;
     std::unique_ptr<QSignalSpy> spy;
     if (listening) {
@@ -375,9 +375,9 @@ void TestZMsg::bareApplicationPrefixUsesPlainQueueName()
 {
     ZMsg msg(Ezx::Wire::ApplicationChannelPrefix, "ping()", false);
     msg.send();
-    QCOMPARE(QDir(tmpDir()).entryList(QDir::Files), QStringList{QStringLiteral("qcop-msg-")});
+    QCOMPARE(QDir(tmpDir()).entryList(QDir::Files), QStringList { QStringLiteral("qcop-msg-") });
     QCOMPARE(readFile(tmpDir() + QStringLiteral("/qcop-msg-")),
-             record(Ezx::Wire::ApplicationChannelPrefix, "ping()", QByteArray()));
+        record(Ezx::Wire::ApplicationChannelPrefix, "ping()", QByteArray()));
 }
 
 void TestZMsg::otherChannelsGoLiveWithoutTouchingTmp_data()
@@ -403,7 +403,8 @@ void TestZMsg::otherChannelsGoLiveWithoutTouchingTmp()
     const QList<BusTap::Seen> seen = m_tap.on(QString::fromUtf8(channel));
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().message, QStringLiteral("launchApp"));
-    QCOMPARE(seen.first().data.toHex(' '), QByteArray("6a ff 76 18 c9 40 48 d9 ad 3b 31 06 d9 a8 84 c2"));
+    QCOMPARE(seen.first().data.toHex(' '),
+        QByteArray("6a ff 76 18 c9 40 48 d9 ad 3b 31 06 d9 a8 84 c2"));
     QCOMPARE(QDir(tmpDir()).entryList(QDir::AllEntries | QDir::Hidden), before);
     QCOMPARE(QFileInfo(tmpDir()).lastModified(), changedBefore);
 }

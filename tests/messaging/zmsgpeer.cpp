@@ -34,8 +34,7 @@ int holdLock(const char *path)
     }
     say("locked");
     char c;
-    while (::read(STDIN_FILENO, &c, 1) > 0) {
-    }
+    while (::read(STDIN_FILENO, &c, 1) > 0) { }
     ::close(fd);
     return 0;
 }
@@ -53,10 +52,10 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     QCopChannel receiver(QString::fromUtf8(argv[2]));
-    QObject::connect(&receiver, &QCopChannel::received,
-                     [](const QByteArray &msg, const QByteArray &data) {
-                         say("got " + msg + ' ' + data.toHex());
-                     });
+    QObject::connect(
+        &receiver, &QCopChannel::received, [](const QByteArray &msg, const QByteArray &data) {
+            say("got " + msg + ' ' + data.toHex());
+        });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[64];

@@ -95,7 +95,7 @@ private Q_SLOTS:
 private:
     QProcessEnvironment environment() const;
     int run(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr,
-            const QProcessEnvironment &env = QProcessEnvironment());
+        const QProcessEnvironment &env = QProcessEnvironment());
     Child *start(const QStringList &args);
     QString phonePath(const QString &path) const { return m_root->path() + path; }
 
@@ -114,6 +114,7 @@ void TestEzxPhone::init()
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
     QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("tmp")));
+    qputenv("EZX_ROOT", QFile::encodeName(m_root->path()));
 }
 
 void TestEzxPhone::cleanup()
@@ -126,6 +127,7 @@ void TestEzxPhone::cleanup()
         }
     }
     m_children.clear();
+    qunsetenv("EZX_ROOT");
     m_root.reset();
 }
 
@@ -136,8 +138,8 @@ QProcessEnvironment TestEzxPhone::environment() const
     return env;
 }
 
-int TestEzxPhone::run(const QStringList &args, QByteArray *out, QByteArray *err,
-                      const QProcessEnvironment &env)
+int TestEzxPhone::run(
+    const QStringList &args, QByteArray *out, QByteArray *err, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env.isEmpty() ? environment() : env);
@@ -167,22 +169,22 @@ Child *TestEzxPhone::start(const QStringList &args)
 
 void TestEzxPhone::serveOwnsThePlatformChannels()
 {
-    Child *serve = start({QStringLiteral("serve")});
+    Child *serve = start({ QStringLiteral("serve") });
     QVERIFY(serve);
     QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")), 10000);
-    for (const char *channel : {Ezx::Wire::NotificationChannel, Ezx::Wire::SystemChannel,
-                                Ezx::Wire::LauncherChannel, Ezx::Wire::PlatformServerChannel})
+    for (const char *channel : { Ezx::Wire::NotificationChannel, Ezx::Wire::SystemChannel,
+             Ezx::Wire::LauncherChannel, Ezx::Wire::PlatformServerChannel })
         QVERIFY2(QCopChannel::isRegistered(QLatin1String(channel)), channel);
 
     // The phone starts at rest, with its phone application.
     QByteArray out;
-    QCOMPARE(run({QStringLiteral("state")}, &out), 0);
+    QCOMPARE(run({ QStringLiteral("state") }, &out), 0);
     QVERIFY2(out.contains("Slider = 1\n"), out);
     QVERIFY2(out.contains("PhonePid = 4242\n"), out);
 
     // One simulator per bus.
     QByteArray err;
-    QCOMPARE(run({QStringLiteral("serve")}, nullptr, &err), 1);
+    QCOMPARE(run({ QStringLiteral("serve") }, nullptr, &err), 1);
     QVERIFY2(err.contains("another simulator"), err);
 
     serve->process->terminate();
@@ -198,22 +200,23 @@ void TestEzxPhone::serveActsAsThePlatform()
     QVERIFY(dump.open(QIODevice::WriteOnly));
     dump.write("[6aff7618-c940-48d9-ad3b-3106d9a884c2]\nName = Alarm\nType = 0\n");
     dump.close();
-    Child *serve = start({QStringLiteral("serve")});
+    Child *serve = start({ QStringLiteral("serve") });
     QVERIFY(serve);
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QLatin1String(Ezx::Wire::LauncherChannel)),
-                             10000);
-    Child *notes = start({QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes")});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QCopChannel::isRegistered(QLatin1String(Ezx::Wire::LauncherChannel)), 10000);
+    Child *notes
+        = start({ QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes") });
     QVERIFY(notes);
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")), 10000);
 
     QByteArray uuid;
     QDataStream uuidOut(&uuid, QIODevice::WriteOnly);
     uuidOut << AlarmId;
     QCopChannel::send(QLatin1String(Ezx::Wire::LauncherChannel), "launchApp", uuid);
-    QVERIFY2(serve->waitForOutput("/AM/Launcher launchApp uuid:" + AlarmId.toByteArray()
-                                  + " => Alarm"),
-             serve->out);
+    QVERIFY2(
+        serve->waitForOutput("/AM/Launcher launchApp uuid:" + AlarmId.toByteArray() + " => Alarm"),
+        serve->out);
     QByteArray other;
     QDataStream otherOut(&other, QIODevice::WriteOnly);
     otherOut << QUuid::createUuid();
@@ -238,25 +241,23 @@ void TestEzxPhone::serveActsAsThePlatform()
 
 void TestEzxPhone::watchPrintsWithoutRegistering()
 {
-    Child *watch = start({QStringLiteral("watch"), QStringLiteral("/hardkey/bc")});
+    Child *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
     QVERIFY(watch);
     QVERIFY2(watch->waitForError("watching"), watch->err);
     QVERIFY(!QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")));
 
     const auto dbusSend = [](const QString &channel, const QString &message, const QString &bytes) {
         return QProcess::execute(QStringLiteral("dbus-send"),
-                                 {QStringLiteral("--session"), QStringLiteral("--type=signal"),
-                                  QLatin1String(Ezx::Wire::QCopPath),
-                                  QStringLiteral("ezx.QCop.Message"),
-                                  QStringLiteral("string:") + channel,
-                                  QStringLiteral("string:") + message,
-                                  QStringLiteral("array:byte:") + bytes});
+            { QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                QLatin1String(Ezx::Wire::QCopPath), QStringLiteral("ezx.QCop.Message"),
+                QStringLiteral("string:") + channel, QStringLiteral("string:") + message,
+                QStringLiteral("array:byte:") + bytes });
     };
     // A message on another channel first: the watcher must skip it.
     QCOMPARE(dbusSend(QStringLiteral("EZX/System"), QStringLiteral("LCDOn"), QString()), 0);
     QCOMPARE(dbusSend(QStringLiteral("/hardkey/bc"), QStringLiteral("keyMsg(int,int)"),
-                      QStringLiteral("0,0,16,53,0,0,0,1")),
-             0);
+                 QStringLiteral("0,0,16,53,0,0,0,1")),
+        0);
     QVERIFY2(watch->waitForOutput("/hardkey/bc keyMsg(int,int) int:4149 int:1"), watch->out);
     QCOMPARE(watch->out, QByteArray("/hardkey/bc keyMsg(int,int) int:4149 int:1\n"));
 }
@@ -276,9 +277,9 @@ void TestEzxPhone::sliderSetsStateAndTellsApplications()
     QCopChannel app(QStringLiteral("EZX/Platform/Tester"));
     QSignalSpy spy(&app, &QCopChannel::received);
 
-    QCOMPARE(run({QStringLiteral("slider"), position}), 0);
+    QCOMPARE(run({ QStringLiteral("slider"), position }), 0);
     QByteArray out;
-    QCOMPARE(run({QStringLiteral("state")}, &out), 0);
+    QCOMPARE(run({ QStringLiteral("state") }, &out), 0);
     QVERIFY2(out.contains(QStringLiteral("Slider = %1\n").arg(slider).toUtf8()), out);
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.first().at(0).toByteArray(), QByteArray("sliderStatusChanged(int)"));
@@ -292,8 +293,10 @@ void TestEzxPhone::hardkeyReachesReceiver_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("voice key pressed, hex") << "0x1035" << "1" << ints(0x1035, 1);
-    QTest::newRow("voice key released, decimal") << "4149" << "0" << ints(0x1035, 0);
+    QTest::newRow("voice key pressed, hex") << "0x1035"
+                                            << "1" << ints(0x1035, 1);
+    QTest::newRow("voice key released, decimal") << "4149"
+                                                 << "0" << ints(0x1035, 0);
 }
 
 void TestEzxPhone::hardkeyReachesReceiver()
@@ -304,7 +307,7 @@ void TestEzxPhone::hardkeyReachesReceiver()
     QCopChannel keys(QLatin1String(Ezx::Wire::HardKeyChannel));
     QSignalSpy spy(&keys, &QCopChannel::received);
 
-    QCOMPARE(run({QStringLiteral("hardkey"), code, state}), 0);
+    QCOMPARE(run({ QStringLiteral("hardkey"), code, state }), 0);
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.first().at(0).toByteArray(), QByteArray("keyMsg(int,int)"));
     QCOMPARE(spy.first().at(1).toByteArray().toHex(), data.toHex());
@@ -313,63 +316,62 @@ void TestEzxPhone::hardkeyReachesReceiver()
 void TestEzxPhone::appStartTakesItsQueueAndStops()
 {
     // Sent while nobody listens: the envelope queues it for the application.
-    qputenv("EZX_ROOT", QFile::encodeName(m_root->path()));
     {
         ZMsg msg("EZX/Application/notes", "open(QString)", false);
         msg << QStringLiteral("memo");
         msg.send();
     }
-    qunsetenv("EZX_ROOT");
     const QString queue = phonePath(QStringLiteral("/tmp/qcop-msg-notes"));
     QVERIFY(QFile::exists(queue));
 
-    Child *notes = start({QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes")});
+    Child *notes
+        = start({ QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes") });
     QVERIFY(notes);
     QVERIFY2(notes->waitForOutput("queued EZX/Application/notes open(QString) str:\"memo\""),
-             notes->out + notes->err);
+        notes->out + notes->err);
     QVERIFY(!QFile::exists(queue));
     QVERIFY(QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
 
     QCopChannel::send(QStringLiteral("EZX/Application/notes"), "open(QString)",
-                      QByteArray::fromHex("00000002006c"));
+        QByteArray::fromHex("00000002006c"));
     QVERIFY2(notes->waitForOutput("EZX/Application/notes open(QString) str:\"l\""), notes->out);
 
-    QCOMPARE(run({QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes")}), 0);
+    QCOMPARE(run({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes") }), 0);
     QVERIFY(notes->process->waitForFinished(5000));
     QCOMPARE(notes->process->exitCode(), 0);
     QVERIFY(!QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
 
     QByteArray err;
-    QCOMPARE(run({QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes")}, nullptr,
-                 &err),
-             1);
+    QCOMPARE(run({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes") },
+                 nullptr, &err),
+        1);
     QVERIFY2(err.contains("no application notes"), err);
 }
 
 void TestEzxPhone::badArgumentsExit2_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("no verb") << QStringList{};
-    QTest::newRow("unknown verb") << QStringList{"dance"};
-    QTest::newRow("slider sideways") << QStringList{"slider", "sideways"};
-    QTest::newRow("slider twice") << QStringList{"slider", "open", "close"};
-    QTest::newRow("lcd dim") << QStringList{"lcd", "dim"};
-    QTest::newRow("call without word") << QStringList{"call"};
-    QTest::newRow("airplane maybe") << QStringList{"airplane", "maybe"};
-    QTest::newRow("notify unknown type") << QStringList{"notify", "add", "birthdays"};
-    QTest::newRow("notify bad action") << QStringList{"notify", "clear", "calls"};
-    QTest::newRow("hardkey alone") << QStringList{"hardkey"};
-    QTest::newRow("hardkey bad code") << QStringList{"hardkey", "F6", "1"};
-    QTest::newRow("hardkey bad state") << QStringList{"hardkey", "0x1035", "2"};
-    QTest::newRow("send without message") << QStringList{"send", "/hardkey/bc"};
-    QTest::newRow("send bad int") << QStringList{"send", "c", "m(int)", "int:one"};
-    QTest::newRow("send bad hex") << QStringList{"send", "c", "m()", "hex:xyz"};
-    QTest::newRow("send bad uuid") << QStringList{"send", "c", "launchApp", "uuid:nope"};
-    QTest::newRow("send untyped") << QStringList{"send", "c", "m(int)", "5"};
-    QTest::newRow("app without name") << QStringList{"app", "start"};
-    QTest::newRow("app bad action") << QStringList{"app", "pause", "notes"};
-    QTest::newRow("state with argument") << QStringList{"state", "all"};
-    QTest::newRow("serve with argument") << QStringList{"serve", "now"};
+    QTest::newRow("no verb") << QStringList {};
+    QTest::newRow("unknown verb") << QStringList { "dance" };
+    QTest::newRow("slider sideways") << QStringList { "slider", "sideways" };
+    QTest::newRow("slider twice") << QStringList { "slider", "open", "close" };
+    QTest::newRow("lcd dim") << QStringList { "lcd", "dim" };
+    QTest::newRow("call without word") << QStringList { "call" };
+    QTest::newRow("airplane maybe") << QStringList { "airplane", "maybe" };
+    QTest::newRow("notify unknown type") << QStringList { "notify", "add", "birthdays" };
+    QTest::newRow("notify bad action") << QStringList { "notify", "clear", "calls" };
+    QTest::newRow("hardkey alone") << QStringList { "hardkey" };
+    QTest::newRow("hardkey bad code") << QStringList { "hardkey", "F6", "1" };
+    QTest::newRow("hardkey bad state") << QStringList { "hardkey", "0x1035", "2" };
+    QTest::newRow("send without message") << QStringList { "send", "/hardkey/bc" };
+    QTest::newRow("send bad int") << QStringList { "send", "c", "m(int)", "int:one" };
+    QTest::newRow("send bad hex") << QStringList { "send", "c", "m()", "hex:xyz" };
+    QTest::newRow("send bad uuid") << QStringList { "send", "c", "launchApp", "uuid:nope" };
+    QTest::newRow("send untyped") << QStringList { "send", "c", "m(int)", "5" };
+    QTest::newRow("app without name") << QStringList { "app", "start" };
+    QTest::newRow("app bad action") << QStringList { "app", "pause", "notes" };
+    QTest::newRow("state with argument") << QStringList { "state", "all" };
+    QTest::newRow("serve with argument") << QStringList { "serve", "now" };
 }
 
 void TestEzxPhone::badArgumentsExit2()
@@ -387,12 +389,12 @@ void TestEzxPhone::badArgumentsExit2()
 void TestEzxPhone::withoutBusExit1_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("slider") << QStringList{"slider", "close"};
-    QTest::newRow("hardkey") << QStringList{"hardkey", "0x1035", "1"};
-    QTest::newRow("send") << QStringList{"send", "/AM/Launcher", "launchApp"};
-    QTest::newRow("watch") << QStringList{"watch"};
-    QTest::newRow("serve") << QStringList{"serve"};
-    QTest::newRow("app start") << QStringList{"app", "start", "notes"};
+    QTest::newRow("slider") << QStringList { "slider", "close" };
+    QTest::newRow("hardkey") << QStringList { "hardkey", "0x1035", "1" };
+    QTest::newRow("send") << QStringList { "send", "/AM/Launcher", "launchApp" };
+    QTest::newRow("watch") << QStringList { "watch" };
+    QTest::newRow("serve") << QStringList { "serve" };
+    QTest::newRow("app start") << QStringList { "app", "start", "notes" };
 }
 
 void TestEzxPhone::withoutBusExit1()
@@ -400,7 +402,7 @@ void TestEzxPhone::withoutBusExit1()
     QFETCH(QStringList, args);
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + m_root->path() + QStringLiteral("/no-bus"));
+        QStringLiteral("unix:path=") + m_root->path() + QStringLiteral("/no-bus"));
     QByteArray err;
     QCOMPARE(run(args, nullptr, &err, env), 1);
     QVERIFY2(err.contains("no D-Bus session bus"), err);
@@ -411,14 +413,14 @@ void TestEzxPhone::helpOnEveryVerb_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("usage");
-    QTest::newRow("program") << QStringList{"--help"} << QByteArray("Usage: ezxphone VERB");
-    QTest::newRow("help verb") << QStringList{"help"} << QByteArray("Usage: ezxphone VERB");
-    for (const char *verb : {"serve", "send", "watch", "state", "slider", "lcd", "notify", "call",
-                             "airplane", "hardkey", "app"})
-        QTest::addRow("%s", verb) << QStringList{QLatin1String(verb), QStringLiteral("--help")}
+    QTest::newRow("program") << QStringList { "--help" } << QByteArray("Usage: ezxphone VERB");
+    QTest::newRow("help verb") << QStringList { "help" } << QByteArray("Usage: ezxphone VERB");
+    for (const char *verb : { "serve", "send", "watch", "state", "slider", "lcd", "notify", "call",
+             "airplane", "hardkey", "app" })
+        QTest::addRow("%s", verb) << QStringList { QLatin1String(verb), QStringLiteral("--help") }
                                   << QByteArray("Usage: ezxphone ") + verb;
-    QTest::newRow("after arguments") << QStringList{"slider", "close", "-h"}
-                                     << QByteArray("Usage: ezxphone slider");
+    QTest::newRow("after arguments")
+        << QStringList { "slider", "close", "-h" } << QByteArray("Usage: ezxphone slider");
 }
 
 void TestEzxPhone::helpOnEveryVerb()
@@ -439,8 +441,8 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("TST_EZXPHONE_OWN_BUS")) {
         qputenv("TST_EZXPHONE_OWN_BUS", "1");
-        std::vector<char *> args{const_cast<char *>("dbus-run-session"),
-                                 const_cast<char *>("--")};
+        std::vector<char *> args { const_cast<char *>("dbus-run-session"),
+            const_cast<char *>("--") };
         args.insert(args.end(), argv, argv + argc);
         args.push_back(nullptr);
         ::execvp(args[0], args.data());

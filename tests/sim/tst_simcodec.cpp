@@ -20,6 +20,7 @@ private Q_SLOTS:
     void refusesBadArguments();
     void describesData_data();
     void describesData();
+    void messageLinesStayOneLine();
     void decodesBusNames_data();
     void decodesBusNames();
     void parsesQueueRecords();
@@ -29,23 +30,23 @@ void TestSimCodec::encodesTypedArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("hex");
-    QTest::newRow("int decimal") << QStringList{"int:4149"} << QByteArray("00001035");
-    QTest::newRow("int hex") << QStringList{"int:0x1035"} << QByteArray("00001035");
-    QTest::newRow("int negative") << QStringList{"int:-1"} << QByteArray("ffffffff");
-    QTest::newRow("int hex high bit") << QStringList{"int:0xffffffff"} << QByteArray("ffffffff");
-    QTest::newRow("str") << QStringList{"str:hé"} << QByteArray("00000004006800e9");
-    QTest::newRow("str empty") << QStringList{"str:"} << QByteArray("00000000");
-    QTest::newRow("str keeps colons") << QStringList{"str:a:b"}
-                                      << QByteArray("000000060061003a0062");
-    QTest::newRow("cstr") << QStringList{"cstr:ab"} << QByteArray("00000003616200");
-    QTest::newRow("cstr empty") << QStringList{"cstr:"} << QByteArray("0000000100");
-    QTest::newRow("uuid") << QStringList{"uuid:{6aff7618-c940-48d9-ad3b-3106d9a884c2}"}
+    QTest::newRow("int decimal") << QStringList { "int:4149" } << QByteArray("00001035");
+    QTest::newRow("int hex") << QStringList { "int:0x1035" } << QByteArray("00001035");
+    QTest::newRow("int negative") << QStringList { "int:-1" } << QByteArray("ffffffff");
+    QTest::newRow("int hex high bit") << QStringList { "int:0xffffffff" } << QByteArray("ffffffff");
+    QTest::newRow("str") << QStringList { "str:hé" } << QByteArray("00000004006800e9");
+    QTest::newRow("str empty") << QStringList { "str:" } << QByteArray("00000000");
+    QTest::newRow("str keeps colons")
+        << QStringList { "str:a:b" } << QByteArray("000000060061003a0062");
+    QTest::newRow("cstr") << QStringList { "cstr:ab" } << QByteArray("00000003616200");
+    QTest::newRow("cstr empty") << QStringList { "cstr:" } << QByteArray("0000000100");
+    QTest::newRow("uuid") << QStringList { "uuid:{6aff7618-c940-48d9-ad3b-3106d9a884c2}" }
                           << QByteArray("6aff7618c94048d9ad3b3106d9a884c2");
-    QTest::newRow("hex") << QStringList{"hex:00fF10"} << QByteArray("00ff10");
-    QTest::newRow("hex empty") << QStringList{"hex:"} << QByteArray("");
+    QTest::newRow("hex") << QStringList { "hex:00fF10" } << QByteArray("00ff10");
+    QTest::newRow("hex empty") << QStringList { "hex:" } << QByteArray("");
     QTest::newRow("one after another")
-        << QStringList{"int:0x1035", "int:1"} << QByteArray("0000103500000001");
-    QTest::newRow("nothing") << QStringList{} << QByteArray("");
+        << QStringList { "int:0x1035", "int:1" } << QByteArray("0000103500000001");
+    QTest::newRow("nothing") << QStringList {} << QByteArray("");
 }
 
 void TestSimCodec::encodesTypedArguments()
@@ -79,7 +80,7 @@ void TestSimCodec::refusesBadArguments()
 {
     QFETCH(QString, arg);
     QString error;
-    QVERIFY(!Sim::encodeArgs({QStringLiteral("int:1"), arg}, &error));
+    QVERIFY(!Sim::encodeArgs({ QStringLiteral("int:1"), arg }, &error));
     QVERIFY2(error.contains(arg), qPrintable(error));
 }
 
@@ -89,18 +90,17 @@ void TestSimCodec::describesData_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("text");
     const QByteArray key = QByteArray::fromHex("0000103500000001");
-    QTest::newRow("two ints") << QByteArray("keyMsg(int,int)") << key
-                              << "int:4149 int:1";
-    QTest::newRow("short data is hex") << QByteArray("keyMsg(int,int)")
-                                       << QByteArray::fromHex("00001035") << "hex:00001035";
+    QTest::newRow("two ints") << QByteArray("keyMsg(int,int)") << key << "int:4149 int:1";
+    QTest::newRow("short data is hex")
+        << QByteArray("keyMsg(int,int)") << QByteArray::fromHex("00001035") << "hex:00001035";
     QTest::newRow("no data for two ints") << QByteArray("keyMsg(int,int)") << QByteArray() << "";
     QTest::newRow("bytes beyond the signature")
-        << QByteArray("keyMsg(int,int)") << key + QByteArray::fromHex("ff") << "int:4149 int:1 hex:ff";
+        << QByteArray("keyMsg(int,int)") << key + QByteArray::fromHex("ff")
+        << "int:4149 int:1 hex:ff";
     QTest::newRow("rest after ...") << QByteArray("addItem(int,...)")
                                     << key + QByteArray::fromHex("0a") << "int:4149 hex:000000010a";
     QTest::newRow("string") << QByteArray("killall(QString)")
-                            << QByteArray::fromHex("00000006006100220062")
-                            << "str:\"a\\\"b\"";
+                            << QByteArray::fromHex("00000006006100220062") << "str:\"a\\\"b\"";
     QTest::newRow("string length past the end")
         << QByteArray("killall(QString)") << QByteArray::fromHex("7fffffff0061")
         << "hex:7fffffff0061";
@@ -109,8 +109,8 @@ void TestSimCodec::describesData_data()
     QTest::newRow("launchApp carries a uuid")
         << QByteArray("launchApp") << QByteArray::fromHex("6aff7618c94048d9ad3b3106d9a884c2")
         << "uuid:{6aff7618-c940-48d9-ad3b-3106d9a884c2}";
-    QTest::newRow("unnamed data is hex") << QByteArray("UPDATE_MUSIC")
-                                         << QByteArray::fromHex("0102") << "hex:0102";
+    QTest::newRow("unnamed data is hex")
+        << QByteArray("UPDATE_MUSIC") << QByteArray::fromHex("0102") << "hex:0102";
     QTest::newRow("no parameters") << QByteArray("raise()") << QByteArray() << "";
     QTest::newRow("unknown type") << QByteArray("f(QPoint)") << QByteArray::fromHex("01")
                                   << "hex:01";
@@ -122,6 +122,16 @@ void TestSimCodec::describesData()
     QFETCH(QByteArray, data);
     QFETCH(QString, text);
     QCOMPARE(Sim::describeData(message, data), text);
+}
+
+void TestSimCodec::messageLinesStayOneLine()
+{
+    QCOMPARE(Sim::formatMessage(QStringLiteral("/hardkey/bc"), "keyMsg(int,int)",
+                 QByteArray::fromHex("0000103500000001")),
+        QStringLiteral("/hardkey/bc keyMsg(int,int) int:4149 int:1"));
+    QCOMPARE(Sim::formatMessage(
+                 QStringLiteral("a\nb"), "m\r(QString)", QByteArray::fromHex("00000002000a")),
+        QStringLiteral("a\\x0ab m\\x0d(QString) str:\"\\n\""));
 }
 
 void TestSimCodec::decodesBusNames_data()
@@ -151,10 +161,10 @@ void TestSimCodec::decodesBusNames()
 void TestSimCodec::parsesQueueRecords()
 {
     const QByteArray one = QByteArray::fromHex("0000000478797a00" // "xyz"
-                                               "000000026d00"     // "m"
+                                               "000000026d00" // "m"
                                                "00000002abcd");
-    const QByteArray two = QByteArray::fromHex("00000000"         // null channel
-                                               "000000026e00"     // "n"
+    const QByteArray two = QByteArray::fromHex("00000000" // null channel
+                                               "000000026e00" // "n"
                                                "00000000");
     bool intact = false;
     QList<Sim::QueuedMessage> messages = Sim::parseQueue(one + two, &intact);
