@@ -274,6 +274,8 @@ QSize ZListBox::sizeHint() const
 void ZListBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Scroll no further than the new height needs to show the highlighted row.
+    m_scroll = 0;
     ensureVisible();
 }
 

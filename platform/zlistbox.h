@@ -6,10 +6,14 @@
 // to the parent. The list owns its rows.
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QWidget>
 
 class ZListBoxItem;
+// Rows travel in signals, also queued ones.
+Q_DECLARE_OPAQUE_POINTER(ZListBoxItem *)
+Q_DECLARE_METATYPE(ZListBoxItem *)
 
 class ZListBox : public QWidget
 {

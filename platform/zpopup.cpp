@@ -171,7 +171,6 @@ void ZPopup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     layoutPopup();
-    raise();
     activateWindow();
     if (!focusWidget() || focusWidget() == this) {
         for (QWidget *child : m_body->findChildren<QWidget *>()) {
@@ -203,7 +202,7 @@ void ZPopup::layoutPopup()
         const QRect text
             = QFontMetrics(m_instructFont)
                   .boundingRect(QRect(0, 0, w - 4 * Pad, 10000), textFlags(), m_instructText);
-        instructH = text.height() + 2 * Pad;
+        instructH = text.height() + 4 * Pad;
     }
     const bool hasBody = m_bodyLayout->count() > 0;
     const int bodyWanted = hasBody ? m_body->sizeHint().height() + 2 * Pad : 0;
@@ -214,7 +213,8 @@ void ZPopup::layoutPopup()
     m_instructRect
         = QRect(2 * Pad, m_box.top() + titleH + Pad, w - 4 * Pad, qMax(0, instructRoom - 2 * Pad));
     const int bodyTop = m_box.top() + titleH + instructRoom + (hasBody ? Pad : 0);
-    m_body->setGeometry(Pad, bodyTop, w - 2 * Pad, qMax(0, m_box.bottom() - Pad - bodyTop));
+    m_body->setGeometry(Pad, bodyTop, w - 2 * Pad,
+                        qMax(0, m_box.top() + m_box.height() - Pad - bodyTop));
     m_body->setVisible(hasBody);
     update();
 }
