@@ -35,6 +35,13 @@ ZOptionsMenu::ZOptionsMenu(const QRect &rect, QWidget *parent, const char *name,
         setObjectName(QLatin1String(name));
     setFocusPolicy(Qt::StrongFocus);
     hide();
+    // While shown the menu is the window's child; it must not outlive its owner there.
+    if (parent) {
+        connect(parent, &QObject::destroyed, this, [this, parent] {
+            if (this->parent() != parent)
+                deleteLater();
+        });
+    }
 }
 
 ZOptionsMenu::~ZOptionsMenu() = default;

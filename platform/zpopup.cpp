@@ -6,6 +6,7 @@
 #include "phonetheme.h"
 #include "res_icon_reader.h"
 #include "screenmetrics.h"
+#include "zlabel.h"
 #include "zsoftkey.h"
 
 #include <QApplication>
@@ -24,9 +25,13 @@ constexpr int TitleIcon = 20;
 constexpr int Pad = 6;
 constexpr int Radius = 8;
 
-int textFlags()
+constexpr int MaxInstructLines = 40;
+
+// The instruction text broken at spaces, and inside words only where a word is too long (a
+// long dialled number).
+QStringList instructLines(const QString &text, const QFont &font, int width)
 {
-    return Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::AlignHCenter | Qt::AlignTop;
+    return ZLabel::fitLines(text, font, width, MaxInstructLines, QString());
 }
 
 } // namespace
@@ -199,10 +204,8 @@ void ZPopup::layoutPopup()
     const int titleH = (m_title.isEmpty() && m_titleIcon.isNull()) ? 0 : TitleHeight;
     int instructH = 0;
     if (!m_instructText.isEmpty()) {
-        const QRect text
-            = QFontMetrics(m_instructFont)
-                  .boundingRect(QRect(0, 0, w - 4 * Pad, 10000), textFlags(), m_instructText);
-        instructH = text.height() + 4 * Pad;
+        const int lines = int(instructLines(m_instructText, m_instructFont, w - 4 * Pad).size());
+        instructH = lines * QFontMetrics(m_instructFont).height() + 4 * Pad;
     }
     const bool hasBody = m_bodyLayout->count() > 0;
     const int bodyWanted = hasBody ? m_body->sizeHint().height() + 2 * Pad : 0;
@@ -300,6 +303,14 @@ void ZPopup::paintEvent(QPaintEvent *event)
     if (!m_instructText.isEmpty() && m_instructRect.height() > 0) {
         p.setFont(m_instructFont);
         p.setPen(m_hasInstructColor ? m_instructColor : theme.popupText);
-        p.drawText(m_instructRect, textFlags(), m_instructText);
+        const int lh = QFontMetrics(m_instructFont).height();
+        QRect line(m_instructRect.left(), m_instructRect.top(), m_instructRect.width(), lh);
+        for (const QString &text :
+             instructLines(m_instructText, m_instructFont, m_instructRect.width())) {
+            if (line.top() >= m_instructRect.bottom())
+                break;
+            p.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, text);
+            line.translate(0, lh);
+        }
     }
 }
