@@ -11,11 +11,11 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcBus, "ezx.bus")
-
 namespace Ezx {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBus, "ezx.bus")
 
 constexpr char DaemonService[] = "org.freedesktop.DBus";
 constexpr char DaemonPath[] = "/org/freedesktop/DBus";

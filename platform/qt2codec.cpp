@@ -6,7 +6,8 @@ namespace Qt2 {
 
 namespace {
 
-// The bytes a reader may still take from the stream, or -1 when the stream has failed.
+// The bytes a reader may still take from the stream, or -1 when the stream has failed. What we
+// decode comes from byte arrays and files, where that is all that is left.
 qint64 bytesLeft(QDataStream &in)
 {
     if (in.status() != QDataStream::Ok || !in.device())
@@ -14,13 +15,13 @@ qint64 bytesLeft(QDataStream &in)
     return in.device()->bytesAvailable();
 }
 
-// A length prefix larger than what is left: the value is missing. Consume the rest so that
-// later reads see the end as well.
-void failPastEnd(QDataStream &in)
+// A length prefix larger than what is left, or a broken value: it is missing. Consume the rest
+// so that later reads see the end as well.
+void fail(QDataStream &in, QDataStream::Status status = QDataStream::ReadPastEnd)
 {
+    in.setStatus(status);
     if (QIODevice *device = in.device())
         device->skip(device->bytesAvailable());
-    in.setStatus(QDataStream::ReadPastEnd);
 }
 
 } // namespace
@@ -43,7 +44,7 @@ QByteArray readCString(QDataStream &in)
     if (in.status() != QDataStream::Ok || length == 0)
         return QByteArray();
     if (qint64(length) > bytesLeft(in)) {
-        failPastEnd(in);
+        fail(in);
         return QByteArray();
     }
     QByteArray bytes(qsizetype(length), Qt::Uninitialized);
@@ -67,7 +68,7 @@ void writeUuid(QDataStream &out, const QUuid &uuid)
 QUuid readUuid(QDataStream &in)
 {
     if (bytesLeft(in) < 16) {
-        failPastEnd(in);
+        fail(in);
         return QUuid();
     }
     quint32 data1 = 0;
@@ -100,12 +101,11 @@ QString readString(QDataStream &in)
         return QString(QLatin1String(""));
     if (bytes % 2 != 0) {
         // Half a UTF-16 code unit: this is not a string.
-        failPastEnd(in);
-        in.setStatus(QDataStream::ReadCorruptData);
+        fail(in, QDataStream::ReadCorruptData);
         return QString();
     }
     if (qint64(bytes) > bytesLeft(in)) {
-        failPastEnd(in);
+        fail(in);
         return QString();
     }
     QByteArray raw(qsizetype(bytes), Qt::Uninitialized);

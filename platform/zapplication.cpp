@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcApp, "ezx.application")
-
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "ezx.application")
 
 constexpr int ScreenWidth = 240;
 constexpr int ScreenHeight = 320;
@@ -96,10 +96,9 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
         Q_EMIT signalThemeChange();
     } else if (msg == "signalLanguageChange()") {
         Q_EMIT signalLanguageChange();
-    }
-    // Key injection, key(int,int,int), and screen capture, screenshot(QString), are handled
-    // here as well: one branch each, before the fallback below.
-    else {
+    } else {
+        // Key injection, key(int,int,int), and screen capture, screenshot(QString), get their
+        // branches above this one.
         qCDebug(lcApp) << "Unknown platform message" << msg;
     }
 }

@@ -62,6 +62,13 @@ private:
     QStringList m_lines;
 };
 
+// Channels of this test process, apart from those of tests that run beside it on the bus.
+QString ch(const QString &name)
+{
+    return QLatin1String("test") + QString::number(QCoreApplication::applicationPid())
+           + QLatin1Char('/') + name;
+}
+
 QString got(const QString &channel, const QString &msg, const QByteArray &data = QByteArray())
 {
     return QLatin1String("got ") + channel + QLatin1Char(' ') + msg + QLatin1Char(' ')
@@ -88,9 +95,15 @@ class SignalSink : public QObject
 {
     Q_OBJECT
 public Q_SLOTS:
-    void take(const QDBusMessage &message) { seen.append(message); }
+    void take(const QDBusMessage &message)
+    {
+        // Other tests may speak QCop on the same bus.
+        if (message.arguments().value(0).toString() == channel)
+            seen.append(message);
+    }
 
 public:
+    QString channel;
     QList<QDBusMessage> seen;
 };
 
@@ -118,7 +131,7 @@ void TestQCopChannel::initTestCase()
 
 void TestQCopChannel::isRegisteredFollowsOtherProcesses()
 {
-    const QString channel = QStringLiteral("test/registered");
+    const QString channel = ch("registered");
     QVERIFY(!QCopChannel::isRegistered(channel));
     {
         QCopChannel local(channel);
@@ -150,13 +163,13 @@ void TestQCopChannel::isRegisteredFollowsOtherProcesses()
 void TestQCopChannel::sendReachesEveryProcessOnItsChannel_data()
 {
     QTest::addColumn<QString>("channel");
-    QTest::newRow("plain") << "test/send";
-    QTest::newRow("apostrophe") << "test/it's";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("test/ma\xc3\xb1" "ana");
+    QTest::newRow("plain") << ch("send");
+    QTest::newRow("apostrophe") << ch("it's");
+    QTest::newRow("non-ASCII") << ch(QString::fromUtf8("ma\xc3\xb1" "ana"));
     QTest::newRow("empty") << "";
     // Longer than a match rule may be: every QCop message reaches the process and is sorted
     // there.
-    QTest::newRow("longer than a match rule") << "test/" + QString(1100, QLatin1Char('x'));
+    QTest::newRow("longer than a match rule") << ch("") + QString(1100, QLatin1Char('x'));
 }
 
 void TestQCopChannel::sendReachesEveryProcessOnItsChannel()
@@ -188,23 +201,23 @@ void TestQCopChannel::sendReachesEveryProcessOnItsChannel()
 
 void TestQCopChannel::sendOnlyReachesTheRightChannel()
 {
-    Peer peer({"test/right", "test/right/sub"});
+    Peer peer({ch("right"), ch("right/sub")});
     QVERIFY(peer.ready());
-    QCopChannel near("test/righ");
+    QCopChannel near(ch("righ"));
     Log nearLog(&near);
-    QCopChannel::send("test/right", "one()");
-    QCopChannel::send("test/nobody", "two()");
-    QCopChannel::send("test/right/sub", "three()");
-    QVERIFY(peer.waitFor(got("test/right/sub", "three()")));
-    QCOMPARE(peer.lines(), QStringList({"ready", got("test/right", "one()"),
-                                        got("test/right/sub", "three()")}));
-    QCopChannel::send("test/righ", "four()");
+    QCopChannel::send(ch("right"), "one()");
+    QCopChannel::send(ch("nobody"), "two()");
+    QCopChannel::send(ch("right/sub"), "three()");
+    QVERIFY(peer.waitFor(got(ch("right/sub"), "three()")));
+    QCOMPARE(peer.lines(), QStringList({"ready", got(ch("right"), "one()"),
+                                        got(ch("right/sub"), "three()")}));
+    QCopChannel::send(ch("righ"), "four()");
     QTRY_COMPARE(nearLog.seen, QStringList({"four():"}));
 }
 
 void TestQCopChannel::sendLocallyStaysInProcess()
 {
-    const QString channel = QStringLiteral("test/local");
+    const QString channel = ch("local");
     Peer peer({channel});
     QVERIFY(peer.ready());
     QCopChannel receiver(channel);
@@ -229,10 +242,10 @@ void TestQCopChannel::sendLocallyStaysInProcess()
 
 void TestQCopChannel::orderAndExactlyOnceInSender()
 {
-    const QString channel = QStringLiteral("test/order");
+    const QString channel = ch("order");
     QCopChannel first(channel);
     QCopChannel second(channel);
-    QCopChannel other(QStringLiteral("test/order2"));
+    QCopChannel other(ch("order2"));
     QStringList seen;
     connect(&first, &QCopChannel::received,
             [&](const QByteArray &msg) { seen.append("first " + QString::fromUtf8(msg)); });
@@ -259,7 +272,7 @@ void TestQCopChannel::orderAndExactlyOnceInSender()
 
 void TestQCopChannel::deletedReceiverIsNotCalled()
 {
-    const QString channel = QStringLiteral("test/deleted");
+    const QString channel = ch("deleted");
     auto early = std::make_unique<QCopChannel>(channel);
     auto victim = std::make_unique<QCopChannel>(channel);
     auto late = std::make_unique<QCopChannel>(channel);
@@ -285,11 +298,13 @@ void TestQCopChannel::deletedReceiverIsNotCalled()
 
 void TestQCopChannel::dbusSendReachesReceivers()
 {
-    QCopChannel keys(QStringLiteral("/hardkey/bc"));
+    // A channel of this test's own: other tests may listen on "/hardkey/bc" at the same time.
+    const QString channel = ch("hardkey/bc");
+    QCopChannel keys(channel);
     QSignalSpy spy(&keys, &QCopChannel::received);
     const int rc = QProcess::execute(
         "dbus-send", {"--session", "--type=signal", "/ezx/QCop", "ezx.QCop.Message",
-                      "string:/hardkey/bc", "string:keyMsg(int,int)",
+                      "string:" + channel, "string:keyMsg(int,int)",
                       "array:byte:0,0,16,53,0,0,0,1"});
     QCOMPARE(rc, 0);
     QTRY_COMPARE(spy.count(), 1);
@@ -298,9 +313,9 @@ void TestQCopChannel::dbusSendReachesReceivers()
 
     // A signal with another signature is not a QCop message.
     QCOMPARE(QProcess::execute("dbus-send", {"--session", "--type=signal", "/ezx/QCop",
-                                             "ezx.QCop.Message", "string:/hardkey/bc"}),
+                                             "ezx.QCop.Message", "string:" + channel}),
              0);
-    QCopChannel::send("/hardkey/bc", "end()");
+    QCopChannel::send(channel, "end()");
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("end()"));
 }
@@ -312,11 +327,11 @@ void TestQCopChannel::sentMessageIsAPlainDBusSignal()
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
     QVERIFY(watcher.isConnected());
     SignalSink sink;
-    const QList<QDBusMessage> &seen = sink.seen;
     QVERIFY(watcher.connect(QString(), "/ezx/QCop", "ezx.QCop", "Message", &sink,
                             SLOT(take(QDBusMessage))));
 
-    const QString channel = QStringLiteral("test/watched");
+    const QString channel = ch("watched");
+    sink.channel = channel;
     QVERIFY(!watcher.interface()->isServiceRegistered(Ezx::qcopBusName(channel)));
     QString owner;
     {
@@ -324,9 +339,9 @@ void TestQCopChannel::sentMessageIsAPlainDBusSignal()
         owner = watcher.interface()->serviceOwner(Ezx::qcopBusName(channel));
         QVERIFY(!owner.isEmpty());
         QCopChannel::send(channel, "shown(int)", QByteArray::fromHex("00000007"));
-        QTRY_COMPARE(seen.size(), 1);
+        QTRY_VERIFY(!sink.seen.isEmpty());
     }
-    const QDBusMessage &m = seen.first();
+    const QDBusMessage m = sink.seen.first();
     // Sent by the connection that holds the channel's name: this process.
     QCOMPARE(m.service(), owner);
     QCOMPARE(m.path(), QStringLiteral("/ezx/QCop"));
@@ -346,26 +361,26 @@ void TestQCopChannel::withoutSessionBus()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ezx-test-bus");
     env.remove("DISPLAY");
-    Peer alone({"test/alone"}, env);
+    Peer alone({ch("alone")}, env);
     QVERIFY(alone.ready());
-    QVERIFY(alone.command({"send", "test/alone", "sent()", "01"}));
-    QVERIFY(alone.command({"local", "test/alone", "local()", "02"}));
-    QVERIFY(alone.waitFor(got("test/alone", "local()", "\x02")));
-    QCOMPARE(alone.count(got("test/alone", "sent()", "\x01")), 1);
-    QVERIFY(alone.command({"registered", "test/alone"}));
-    QVERIFY(alone.command({"registered", "test/elsewhere"}));
-    QVERIFY(alone.command({"listen", "test/later"}));
-    QVERIFY(alone.command({"send", "test/later", "late()"}));
-    QVERIFY(alone.waitFor(got("test/later", "late()")));
-    QCOMPARE(alone.count("registered test/alone 1"), 1);
-    QCOMPARE(alone.count("registered test/elsewhere 0"), 1);
+    QVERIFY(alone.command({"send", ch("alone"), "sent()", "01"}));
+    QVERIFY(alone.command({"local", ch("alone"), "local()", "02"}));
+    QVERIFY(alone.waitFor(got(ch("alone"), "local()", "\x02")));
+    QCOMPARE(alone.count(got(ch("alone"), "sent()", "\x01")), 1);
+    QVERIFY(alone.command({"registered", ch("alone")}));
+    QVERIFY(alone.command({"registered", ch("elsewhere")}));
+    QVERIFY(alone.command({"listen", ch("later")}));
+    QVERIFY(alone.command({"send", ch("later"), "late()"}));
+    QVERIFY(alone.waitFor(got(ch("later"), "late()")));
+    QCOMPARE(alone.count("registered " + ch("alone") + " 1"), 1);
+    QCOMPARE(alone.count("registered " + ch("elsewhere") + " 0"), 1);
 
     alone.process().closeWriteChannel();
     QVERIFY(alone.process().waitForFinished(Timeout));
     QCOMPARE(alone.process().exitCode(), 0);
     const QByteArray errors = alone.errors();
     QCOMPARE(errors.count("No D-Bus session bus"), 1);
-    QVERIFY(!QCopChannel::isRegistered("test/alone"));
+    QVERIFY(!QCopChannel::isRegistered(ch("alone")));
 }
 
 QTEST_GUILESS_MAIN(TestQCopChannel)

@@ -28,6 +28,12 @@ ZApplication *zApp()
     return static_cast<ZApplication *>(QCoreApplication::instance());
 }
 
+// A name of this process's own, apart from other tests on the same bus.
+QString testerName()
+{
+    return QLatin1String("Tester") + QString::number(QCoreApplication::applicationPid());
+}
+
 QByteArray intData(qint32 value)
 {
     QByteArray data;
@@ -69,10 +75,12 @@ void TestZApplication::appName()
 
 void TestZApplication::channelsExistFromConstruction()
 {
-    QCOMPARE(zApp()->getAppChannelName(), QStringLiteral("EZX/Application/Tester"));
-    QCOMPARE(zApp()->getPlatformChannelName(), QStringLiteral("EZX/Platform/Tester"));
-    QVERIFY(QCopChannel::isRegistered("EZX/Application/Tester"));
-    QVERIFY(QCopChannel::isRegistered("EZX/Platform/Tester"));
+    const QString name = testerName();
+    QCOMPARE(zApp()->applicationName(), name);
+    QCOMPARE(zApp()->getAppChannelName(), "EZX/Application/" + name);
+    QCOMPARE(zApp()->getPlatformChannelName(), "EZX/Platform/" + name);
+    QVERIFY(QCopChannel::isRegistered("EZX/Application/" + name));
+    QVERIFY(QCopChannel::isRegistered("EZX/Platform/" + name));
 }
 
 void TestZApplication::platformMessages_data()
@@ -163,7 +171,7 @@ void TestZApplication::mainWidgetIsPhoneSized()
 
 int main(int argc, char **argv)
 {
-    qputenv("EZX_APP_NAME", "Tester");
+    qputenv("EZX_APP_NAME", testerName().toUtf8());
     ZApplication app(argc, argv);
     TestZApplication test;
     return QTest::qExec(&test, argc, argv);
