@@ -7,9 +7,10 @@
 
 namespace Ezx::Keys {
 
-// The two soft keys are the platform's own choice of codes (Qt 2: 0x1044 and 0x1045).
-inline constexpr int SoftLeft = Qt::Key_F21;
-inline constexpr int SoftRight = Qt::Key_F22;
+// The two soft keys (Qt 2: 0x1038 and 0x103a). The popups take F9 as their left soft key
+// (place the call, unlock) and F11 as their right one (close).
+inline constexpr int SoftLeft = Qt::Key_F9;
+inline constexpr int SoftRight = Qt::Key_F11;
 
 inline constexpr int Select = Qt::Key_Return; // centre key
 inline constexpr int Side = Qt::Key_Enter;    // side button
@@ -59,7 +60,7 @@ constexpr int toQt2(int qtKey)
     return Qt2Unknown;
 }
 
-static_assert(toQt2(SoftLeft) == 0x1044 && toQt2(SoftRight) == 0x1045);
+static_assert(toQt2(SoftLeft) == 0x1038 && toQt2(SoftRight) == 0x103a);
 static_assert(toQt2(Voice) == 0x1035 && fromQt2(0x1046) == Cancel);
 
 } // namespace Ezx::Keys

@@ -159,8 +159,8 @@ void TstWidgetsBasics::keyCodes_data()
 {
     QTest::addColumn<int>("qt6");
     QTest::addColumn<int>("qt2");
-    QTest::newRow("left soft key") << Ezx::Keys::SoftLeft << 0x1044;
-    QTest::newRow("right soft key") << Ezx::Keys::SoftRight << 0x1045;
+    QTest::newRow("left soft key") << Ezx::Keys::SoftLeft << 0x1038;
+    QTest::newRow("right soft key") << Ezx::Keys::SoftRight << 0x103a;
     QTest::newRow("centre") << int(Qt::Key_Return) << 0x1004;
     QTest::newRow("side") << int(Qt::Key_Enter) << 0x1005;
     QTest::newRow("volume down") << Ezx::Keys::VolumeDown << 0x1017;
