@@ -1,6 +1,7 @@
 #include "qcopchannel.h"
 
 #include "busname.h"
+#include "qcopbus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -205,6 +206,8 @@ void TestQCopChannel::sendOnlyReachesTheRightChannel()
     QVERIFY(peer.ready());
     QCopChannel near(ch("righ"));
     Log nearLog(&near);
+    // What the daemon brings to this process at all: only channels it listens on.
+    QSignalSpy arrived(Ezx::QCopBus::instance(), &Ezx::QCopBus::messageReceived);
     QCopChannel::send(ch("right"), "one()");
     QCopChannel::send(ch("nobody"), "two()");
     QCopChannel::send(ch("right/sub"), "three()");
@@ -213,6 +216,8 @@ void TestQCopChannel::sendOnlyReachesTheRightChannel()
                                         got(ch("right/sub"), "three()")}));
     QCopChannel::send(ch("righ"), "four()");
     QTRY_COMPARE(nearLog.seen, QStringList({"four():"}));
+    QCOMPARE(arrived.count(), 1);
+    QCOMPARE(arrived.at(0).at(0).toString(), ch("righ"));
 }
 
 void TestQCopChannel::sendLocallyStaysInProcess()
