@@ -50,3 +50,19 @@ int activePlayer = 0;
 
 int missedCalls = 0;
 int missedMessages = 0;
+
+int showAnalog = 0;
+int showTextTime = 0;
+int showTextDate = 0;
+int wallChangerOn = 0;
+int centerKeyMode = 0;
+int iconLeft1 = 0, iconLeft2 = 0, iconLeft3 = 0, iconLeft4 = 0, iconLeft5 = 0;
+int iconTop1 = 0, iconTop2 = 0, iconTop3 = 0, iconTop4 = 0, iconTop5 = 0;
+int clockPosBase = 0;
+int skinTextColor = 0;
+int skinOutlineColor = 0;
+int skinFontSize = 14;
+int layoutDone = 0;
+int notesLeft = 0, notesTop = 0;
+int albumArtLeft = 321, albumArtTop = 321, albumArtWidth = 30, albumArtHeight = 30;
+int slideStep = 0;

@@ -58,3 +58,20 @@ extern int activePlayer;
 // Missed events.
 extern int missedCalls;    // 1 while a missed call is pending
 extern int missedMessages; // 1 while an unread message is pending
+
+// Desktop layout, written by CheckPositions() and read by the wallpaper, the clocks and the bar.
+extern int showAnalog;   // 1 when the analog clock is shown
+extern int showTextTime; // 1 when the time label is shown
+extern int showTextDate; // 1 when the date label is shown
+extern int wallChangerOn;
+extern int centerKeyMode; // AM/CenterKey
+extern int iconLeft1, iconLeft2, iconLeft3, iconLeft4, iconLeft5;
+extern int iconTop1, iconTop2, iconTop3, iconTop4, iconTop5;
+extern int clockPosBase;
+extern int skinTextColor;    // 0xRRGGBB
+extern int skinOutlineColor; // 0xRRGGBB
+extern int skinFontSize;
+extern int layoutDone; // 1 once CheckPositions() has laid the desktop out
+extern int notesLeft, notesTop;
+extern int albumArtLeft, albumArtTop, albumArtWidth, albumArtHeight;
+extern int slideStep; // shortcut-bar slide progress

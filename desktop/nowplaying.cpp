@@ -3,3 +3,5 @@
 #include "screenx.h"
 
 void ScreenX::SBstatus(const QByteArray &, const QByteArray &) {}
+
+void ScreenX::getAlbumArt() {}

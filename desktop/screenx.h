@@ -42,9 +42,24 @@ public Q_SLOTS:
     void Presionado(const QByteArray &msg, const QByteArray &data);
     void NotiNueva(const QByteArray &msg, const QByteArray &data);
     void nLCD(const QByteArray &msg, const QByteArray &data);
-    void Clocktick();
     void timerTick();
     void mainmenu();
+    void getAlbumArt();
+
+    // Layout (desktop/layout.cpp).
+    void LeerDatos();
+    void CheckPositions();
+    void ScreenOptions();
+
+    // Wallpaper (desktop/wallpaper.cpp).
+    void Recargar();
+    void Walltimertick();
+
+    // Clocks (desktop/clock.cpp).
+    void Clocktick();
+    void ShowClock();
+    void AnalogClock();
+    void readWallClock();
 
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
@@ -83,4 +98,10 @@ private:
     // Pictures of the wallpaper and the shortcut bar.
     QPixmap pixmaps[14];
     QMovie wallpaperMovie;
+
+    // Layout's own members.
+
+    // Wallpaper's own members.
+
+    // Clocks' own members.
 };
