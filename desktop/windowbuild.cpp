@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 constexpr int Parked = 321;
 constexpr int ClockTickMs = 5000;
@@ -33,48 +35,59 @@ void ScreenX::buildWindow()
 {
     const int hdrH = headerSize().height();
 
-    desktopPanel = new ZScrollPanel(this, nullptr, 0, 4);
+    desktopPanel = new ZScrollPanel(this, "desktopPanel", 0, 4);
     desktopPanel->resize(240, 320);
-    backgroundImage = new ZImage(desktopPanel);
+    backgroundImage = new ZImage(desktopPanel, "backgroundImage");
     desktopPanel->addChild(backgroundImage, 0, -hdrH);
 
     const Lookup::ThemeFonts theme = Lookup::themeFonts();
     QFont themeFont = font();
     themeFont.setPixelSize(theme.textSize);
 
-    for (ZImage **image : {&slotImage1, &slotImage2, &slotImage3, &slotImage4, &slotImage5,
-                           &arrowImage1, &arrowImage2}) {
-        *image = new ZImage(desktopPanel);
+    const std::pair<ZImage **, const char *> barImages[] = { { &slotImage1, "slotImage1" },
+        { &slotImage2, "slotImage2" }, { &slotImage3, "slotImage3" }, { &slotImage4, "slotImage4" },
+        { &slotImage5, "slotImage5" }, { &arrowImage1, "arrowImage1" },
+        { &arrowImage2, "arrowImage2" } };
+    for (const auto &[image, name] : barImages) {
+        *image = new ZImage(desktopPanel, name);
         desktopPanel->addChild(*image, Parked, Parked);
     }
 
     iconTextLabel = newLabel(Qt::AlignCenter);
+    iconTextLabel->setObjectName(QStringLiteral("iconTextLabel"));
     iconTextLabel->setGeometry(Parked, Parked, 200, 40);
     iconTextLabel->setFont(themeFont);
     desktopPanel->addChild(iconTextLabel, Parked, Parked);
 
     dateLabel = newLabel(Qt::AlignLeft);
+    dateLabel->setObjectName(QStringLiteral("dateLabel"));
     dateLabel->setGeometry(100, 40, 100, 40);
     dateLabel->setFont(themeFont);
     // The notes label sits on the window itself, not on the panel.
     notesLabel = newLabel(Qt::AlignLeft);
+    notesLabel->setObjectName(QStringLiteral("notesLabel"));
     notesLabel->setGeometry(240, 30, Parked, Parked);
     notesLabel->setFont(themeFont);
     timeLabel = newLabel(Qt::AlignRight);
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setGeometry(100, 40, 100, 40);
     timeLabel->setFont(themeFont);
     desktopPanel->addChild(dateLabel, Parked, Parked);
     desktopPanel->addChild(timeLabel, Parked, Parked);
 
     sysInfoLabel1 = newLabel(Qt::AlignLeft);
+    sysInfoLabel1->setObjectName(QStringLiteral("sysInfoLabel1"));
     sysInfoLabel2 = newLabel(Qt::AlignLeft);
+    sysInfoLabel2->setObjectName(QStringLiteral("sysInfoLabel2"));
     sysInfoLabel3 = newLabel(Qt::AlignLeft);
+    sysInfoLabel3->setObjectName(QStringLiteral("sysInfoLabel3"));
     nowPlayingLabel = newLabel(Qt::AlignLeft);
+    nowPlayingLabel->setObjectName(QStringLiteral("nowPlayingLabel"));
     nowPlayingLabel->setGeometry(Parked, Parked, 146, 30);
     QFont nowPlayingFont = font();
     nowPlayingFont.setPixelSize(13);
     nowPlayingLabel->setFont(nowPlayingFont);
-    for (ZLabel *label : {nowPlayingLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3})
+    for (ZLabel *label : { nowPlayingLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
         desktopPanel->addChild(label, Parked, Parked);
 
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
@@ -88,10 +101,13 @@ void ScreenX::buildWindow()
     SetupSoftKeys();
     setSoftKey(softKey);
 
-    for (ZImage **image : {&clockImage1, &clockImage2, &clockImage3, &clockImage4,
-                           &calendarImage1, &calendarImage2, &calendarImage3, &calendarImage4,
-                           &albumArtImage}) {
-        *image = new ZImage(desktopPanel);
+    const std::pair<ZImage **, const char *> clockImages[] = { { &clockImage1, "clockImage1" },
+        { &clockImage2, "clockImage2" }, { &clockImage3, "clockImage3" },
+        { &clockImage4, "clockImage4" }, { &calendarImage1, "calendarImage1" },
+        { &calendarImage2, "calendarImage2" }, { &calendarImage3, "calendarImage3" },
+        { &calendarImage4, "calendarImage4" }, { &albumArtImage, "albumArtImage" } };
+    for (const auto &[image, name] : clockImages) {
+        *image = new ZImage(desktopPanel, name);
         desktopPanel->addChild(*image, Parked, Parked);
     }
 
