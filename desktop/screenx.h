@@ -102,6 +102,14 @@ private:
     // Layout's own members.
 
     // Wallpaper's own members.
+    // The interval check of the changer, a step of every ShowClock().
+    void wallpaperIntervalCheck();
+    // The shown background as a screen-sized canvas to draw decorations on.
+    QPixmap screenCanvas() const;
+    QPixmap wallpaperPixmap; // the last composed picture (no hands): the analog clock's base
+    QPixmap basePixmap;      // work pixmap of the bar base
+    QPixmap facePixmap;      // the analog clock face
+    QRect analogFace;        // where the face was drawn, screen coordinates
 
     // Clocks' own members.
 };

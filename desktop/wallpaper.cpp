@@ -1,7 +1,285 @@
 // The wallpaper, the animation and the wallpaper changer.
 
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
+#include "phoneclock.h"
+#include "res_icon_reader.h"
+#include "screenmetrics.h"
 #include "screenx.h"
+#include "wallpaperchanger.h"
+#include "zconfig.h"
+#include "zimage.h"
+#include "zscrollpanel.h"
+#include "zsoftkey.h"
 
-void ScreenX::Recargar() {}
+#include <QLoggingCategory>
+#include <QPainter>
 
-void ScreenX::Walltimertick() {}
+namespace {
+
+Q_LOGGING_CATEGORY(lcWallpaper, "sorbenix.wallpaper")
+
+const QString Am = QStringLiteral("AM");
+const QString Screen = QStringLiteral("SCREEN");
+const QString Yes = QStringLiteral("Yes");
+
+QString configPath()
+{
+    return Ezx::devicePath(QLatin1String(Files::Config));
+}
+
+QString skinDir(const QString &skin)
+{
+    return appDir + QLatin1String(Files::SkinsDir) + skin + QLatin1Char('/');
+}
+
+// A picture that cannot be read leaves the pixmap as it was.
+void loadInto(QPixmap &pixmap, const QString &hostPath)
+{
+    if (hostPath.isEmpty())
+        return;
+    QPixmap loaded;
+    if (loaded.load(hostPath))
+        pixmap = loaded;
+}
+
+void loadPhoneImage(QPixmap &pixmap, const QString &phonePath)
+{
+    if (!phonePath.isEmpty())
+        loadInto(pixmap, Ezx::devicePath(phonePath));
+}
+
+QPixmap smoothScaled(const QPixmap &pixmap, int w, int h)
+{
+    if (pixmap.isNull() || w <= 0 || h <= 0)
+        return QPixmap();
+    return pixmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QPixmap ScreenX::screenCanvas() const
+{
+    // The platform shows its background fitted to the screen; decorations are placed in
+    // screen coordinates, so they are drawn on a picture of the screen's size.
+    const QSize screen(Ezx::Screen::Width, Ezx::Screen::Height);
+    const QPixmap shown = getScreenFSBA();
+    if (shown.isNull()) {
+        QPixmap blank(screen);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    if (shown.size() == screen)
+        return shown.copy();
+    return shown.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void ScreenX::Recargar()
+{
+    const int hdrH = headerSize().height();
+    const int skH = softKey ? softKey->height() : 0;
+
+    ZConfig config(configPath());
+    const QString kind
+        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    sysInfoEnabled = config.readEntry(Am, QStringLiteral("SysInfo"), QStringLiteral("No"));
+    QString showBase = Yes;
+    QString ownBase = QStringLiteral("No");
+    QString ownBasePath;
+    QPixmap picture;
+
+    if (kind == QLatin1String("Wallchanger")) {
+        const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
+        if (!wall.isEmpty()) {
+            loadPhoneImage(picture, wall);
+        } else {
+            LeerDatos();
+            loadPhoneImage(picture, themeWallpaper);
+        }
+    } else if (kind == QLatin1String("Animate")) {
+        loadPhoneImage(picture, config.readEntry(Am, QStringLiteral("AnimationImage"), QString()));
+    } else if (kind == QLatin1String("Wallclock")) {
+        selectedSkin
+            = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+        const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+        sysInfoEnabled = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
+        showBase = skin.readEntry(Screen, QStringLiteral("ShowBase"), Yes);
+        if (showBase == Yes) {
+            ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
+            if (ownBase == Yes)
+                ownBasePath = skinDir(selectedSkin) + QStringLiteral("base.png");
+        }
+        LeerDatos();
+        loadPhoneImage(picture, themeWallpaper);
+        const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
+        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
+            && !wall.isEmpty())
+            loadPhoneImage(picture, wall);
+
+        // The skin picture goes over the wallpaper as the platform shows it.
+        setScreenFSBA(picture, 100, 5);
+        QPixmap canvas = screenCanvas();
+        QPixmap skinPicture;
+        const QString skinWallpaper
+            = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
+        if (!skinWallpaper.isEmpty())
+            loadInto(skinPicture, skinDir(selectedSkin) + skinWallpaper);
+        if (!skinPicture.isNull()) {
+            QPainter painter(&canvas);
+            painter.drawPixmap(0, 0, skinPicture);
+        }
+        picture = canvas;
+        readWallClock();
+    } else if (kind == QLatin1String("Default")) {
+        LeerDatos();
+        loadPhoneImage(picture, themeWallpaper);
+    }
+
+    // The animation plays in backgroundImage above the composed still picture.
+    wallpaperMovie.stop();
+    if (kind == QLatin1String("Animate")) {
+        const QString animation = config.readEntry(Am, QStringLiteral("AnimationImage"), QString());
+        wallpaperMovie.setFileName(animation.isEmpty() ? QString() : Ezx::devicePath(animation));
+        if (backgroundImage) {
+            backgroundImage->setMovie(&wallpaperMovie);
+            desktopPanel->moveChild(backgroundImage, 0, -hdrH);
+        }
+        if (wallpaperMovie.isValid())
+            wallpaperMovie.start();
+    } else {
+        wallpaperMovie.setFileName(QString());
+        if (backgroundImage) {
+            backgroundImage->setMovie(nullptr);
+            desktopPanel->moveChild(backgroundImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
+        }
+    }
+
+    wallpaperPixmap = picture;
+    setScreenFSBA(picture, 100, 5);
+
+    if (showBase == Yes || showAnalog == 1 || notesEnabled == Yes) {
+        QPixmap canvas = screenCanvas();
+        QPainter painter(&canvas);
+
+        if (barHidden == 0) {
+            basePixmap = QPixmap();
+            loadInto(basePixmap, appDir + QLatin1String(Files::Placeholder));
+            const QString baseDir = appDir + QLatin1String(Files::BaseDir);
+            if (ownBase == Yes) {
+                loadInto(basePixmap, ownBasePath);
+                painter.drawPixmap(0, hdrH + barTop - 10, basePixmap);
+            } else if (showBase == Yes) {
+                if (barPosition == QLatin1String("Up") || barPosition == QLatin1String("Down")) {
+                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
+                    painter.drawPixmap(0, hdrH + iconTop1 - 10, basePixmap);
+                } else if (barPosition == QLatin1String("Left")
+                    || barPosition == QLatin1String("Right")) {
+                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
+                    const QPixmap side = smoothScaled(basePixmap, 60, 320 - skH - hdrH);
+                    painter.drawPixmap(barPosition == QLatin1String("Left") ? 0 : 180, hdrH, side);
+                }
+            }
+        }
+
+        if (showAnalog == 1) {
+            int x = 0;
+            int y = 0;
+            if (kind == QLatin1String("Wallclock")) {
+                const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+                const QString face
+                    = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
+                if (!face.isEmpty())
+                    loadInto(facePixmap, skinDir(selectedSkin) + face);
+                x = skin.readNumEntry(QStringLiteral("ANALOG"), QStringLiteral("Left"), 0);
+                y = skin.readNumEntry(QStringLiteral("ANALOG"), QStringLiteral("Top"), 0);
+            } else {
+                facePixmap = iconReader().getIcon("analog_clock_face", false);
+                const int fw = facePixmap.width();
+                const int fh = facePixmap.height();
+                const int bottom = 314 - skH - hdrH - fh;
+                const bool notes = notesEnabled != QLatin1String("No");
+                x = 234 - fw;
+                if (barPosition == QLatin1String("Up")) {
+                    y = notes ? bottom - 24 : bottom;
+                } else if (barPosition == QLatin1String("Down")) {
+                    y = notes ? 30 : 6;
+                } else if (barPosition == QLatin1String("Left")) {
+                    y = bottom;
+                } else if (barPosition == QLatin1String("Right")) {
+                    x = 6;
+                    y = bottom;
+                } else {
+                    y = clockPosBase;
+                }
+            }
+            painter.drawPixmap(x, hdrH + y, facePixmap);
+            analogFace = QRect(x, hdrH + y, facePixmap.width(), facePixmap.height());
+        }
+
+        if (notesEnabled == Yes && kind != QLatin1String("Wallclock")) {
+            const QPixmap icon = smoothScaled(iconReader().getIcon("notepad_std", false), 20, 20);
+            if (barPosition == QLatin1String("Up"))
+                painter.drawPixmap(6, 292 - skH, icon);
+            else if (barPosition == QLatin1String("Down") || barPosition == QLatin1String("Right"))
+                painter.drawPixmap(6, hdrH + 6, icon);
+            else if (barPosition == QLatin1String("Left"))
+                painter.drawPixmap(216, hdrH + 6, icon);
+        }
+
+        painter.end();
+        wallpaperPixmap = canvas;
+        setScreenFSBA(canvas, 100, 5);
+    }
+
+    // The platform redraws the screen with the new background.
+    update();
+}
+
+void ScreenX::Walltimertick()
+{
+    ZConfig config(configPath());
+    const QString folder
+        = config.readEntry(Am, QStringLiteral("Wallpath"), QStringLiteral("/mmc/mmca1/Images"));
+    const QString current = config.readEntry(Am, QStringLiteral("Wall"), QStringLiteral("No"));
+    barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5);
+    if (folder == QLatin1String("No"))
+        return;
+    QStringList images;
+    if (!WallpaperChanger::scanFolder(folder, &images))
+        return;
+    wallpaperList = images;
+    config.writeEntry(
+        Am, QStringLiteral("Wall"), WallpaperChanger::nextImage(wallpaperList, current));
+    Recargar();
+    if (showAnalog == 1)
+        AnalogClock();
+}
+
+void ScreenX::wallpaperIntervalCheck()
+{
+    const ZConfig config(configPath());
+    const QString kind
+        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    wallChangerOn = 0;
+    if (kind == QLatin1String("Wallclock")) {
+        readWallClock();
+        selectedSkin
+            = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+        const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes)
+            wallChangerOn = 1;
+    }
+    qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(wallChangerOn);
+    if (kind == QLatin1String("Wallchanger"))
+        wallChangerOn = 1;
+    if (wallChangerOn != 1)
+        return;
+    wallpaperCheckTime = Ezx::PhoneClock::now();
+    const int minutes = config.readNumEntry(Am, QStringLiteral("Wallinterval"), 5);
+    if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
+        Walltimertick();
+        lastWallpaperChange = wallpaperCheckTime;
+    }
+}

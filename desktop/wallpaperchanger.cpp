@@ -1,0 +1,59 @@
+#include "wallpaperchanger.h"
+
+#include "devicepath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace WallpaperChanger {
+
+bool isImageName(const QString &name)
+{
+    const QString lower = name.toLower();
+    const QString suffix = lower.mid(lower.lastIndexOf(QLatin1Char('.')) + 1);
+    return suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+        || suffix == QLatin1String("gif") || suffix == QLatin1String("bmp");
+}
+
+QStringList imageList(const QString &folder, const QStringList &names)
+{
+    QStringList images;
+    for (const QString &name : names) {
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (isImageName(name))
+            images.append(folder + QLatin1Char('/') + name);
+    }
+    return images;
+}
+
+bool scanFolder(const QString &folder, QStringList *images)
+{
+    const QString hostPath = Ezx::devicePath(folder);
+    const QFileInfo info(hostPath);
+    if (!info.isDir() || !info.isReadable())
+        return false;
+    QDir dir(hostPath);
+    if (!dir.isReadable())
+        return false;
+    const QStringList names = dir.entryList(
+        { QStringLiteral("*") }, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    *images = imageList(folder, names);
+    return true;
+}
+
+QString nextImage(const QStringList &images, const QString &current)
+{
+    for (qsizetype i = 0; i + 1 < images.size(); ++i) {
+        if (images.at(i) == current)
+            return images.at(i + 1);
+    }
+    return images.isEmpty() ? QString() : images.first();
+}
+
+bool intervalDue(const QDateTime &last, const QDateTime &now, int minutes)
+{
+    return last.secsTo(now) >= qint64(minutes) * 60;
+}
+
+} // namespace WallpaperChanger

@@ -1,0 +1,30 @@
+#pragma once
+// The wallpaper changer's rules, free of widgets: which files of a folder it takes, in which
+// order, which one comes next, and when the interval has run out. Folder and image paths are
+// phone paths, as AM/Wallpath and AM/Wall hold them.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace WallpaperChanger {
+
+// True for a name whose lower-cased text after the last "." (the whole name without one) is
+// png, jpg, gif or bmp.
+bool isImageName(const QString &name);
+
+// folder + "/" + name for every image name, in the order given.
+QStringList imageList(const QString &folder, const QStringList &names);
+
+// Lists the folder's files (hidden ones too, no folders), sorted by name ignoring case, and
+// keeps the images. False when the folder cannot be read.
+bool scanFolder(const QString &folder, QStringList *images);
+
+// The entry after the current one; the first entry when the current one is the last or not in
+// the list; "" for an empty list.
+QString nextImage(const QStringList &images, const QString &current);
+
+// True once at least `minutes` minutes have passed from `last` to `now`.
+bool intervalDue(const QDateTime &last, const QDateTime &now, int minutes);
+
+} // namespace WallpaperChanger
