@@ -66,3 +66,8 @@ int layoutDone = 0;
 int notesLeft = 0, notesTop = 0;
 int albumArtLeft = 321, albumArtTop = 321, albumArtWidth = 30, albumArtHeight = 30;
 int slideStep = 0;
+
+// Clocks.
+int noteIndex = 0;
+int lastHour = 0, lastMinute = 0, lastSecond = 0;
+int lastDayOfWeek = 0, lastDay = 0, lastMonth = 0;

@@ -75,3 +75,8 @@ extern int layoutDone; // 1 once CheckPositions() has laid the desktop out
 extern int notesLeft, notesTop;
 extern int albumArtLeft, albumArtTop, albumArtWidth, albumArtHeight;
 extern int slideStep; // shortcut-bar slide progress
+
+// Clocks: the notes rotation and the image clock's cache (values last shown).
+extern int noteIndex; // number of the note shown last
+extern int lastHour, lastMinute, lastSecond;
+extern int lastDayOfWeek, lastDay, lastMonth;

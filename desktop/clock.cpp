@@ -1,11 +1,304 @@
-// The clock tick, the text and analog clocks, the image clock and calendar.
+// The clock tick, the text and analog clocks, the image clock and calendar, and the notes.
 
+#include "clockformat.h"
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
+#include "phoneclock.h"
+#include "screenmetrics.h"
 #include "screenx.h"
+#include "setuptheme.h"
+#include "zconfig.h"
+#include "zimage.h"
+#include "zlabel.h"
+#include "zscrollpanel.h"
 
-void ScreenX::Clocktick() {}
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QTimer>
+#include <QTransform>
 
-void ScreenX::ShowClock() {}
+namespace {
 
-void ScreenX::AnalogClock() {}
+const QString Am = QStringLiteral("AM");
+const QString Screen = QStringLiteral("SCREEN");
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+constexpr int DigitModeIntervalMs = 5000;
 
-void ScreenX::readWallClock() {}
+QString phoneFile(const char *path)
+{
+    return Ezx::devicePath(QLatin1String(path));
+}
+
+// Slots of the system information, now playing and options menu areas. Called by name, so the
+// tick runs them as soon as they exist and skips them while they do not.
+void callSlot(QObject *object, const char *signature)
+{
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfSlot(signature);
+    if (index >= 0)
+        meta->method(index).invoke(object, Qt::DirectConnection);
+}
+
+// A picture that cannot be read leaves the image as it was.
+void showImage(ZImage *image, const QString &hostPath)
+{
+    QPixmap picture;
+    if (picture.load(hostPath))
+        image->setPixmap(picture);
+}
+
+// A hand that cannot be read is drawn as an empty picture.
+void loadHand(QPixmap &hand, QString &loadedPath, const QString &path)
+{
+    if (path == loadedPath)
+        return;
+    loadedPath = path;
+    hand = QPixmap();
+    hand.load(path);
+}
+
+void drawHand(QPainter &painter, const QPixmap &hand, int angle, const QRect &face)
+{
+    if (hand.isNull())
+        return;
+    // Rotated about its centre; the result is the rotated picture's bounding box.
+    const QPixmap rotated = hand.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
+    const int x = face.left() + face.width() / 2 - rotated.width() / 2;
+    const int y = face.top() + face.height() / 2 - rotated.height() / 2;
+    painter.drawPixmap(x, y, rotated);
+}
+
+// (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
+QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
+{
+    return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20),
+                  skin.readNumEntry(group, QStringLiteral("Top"), 20) - hdrH);
+}
+
+} // namespace
+
+void ScreenX::Clocktick()
+{
+    if (sysInfoEnabled == Yes)
+        callSlot(this, "SystemInfo()");
+    if (musicMode == 1)
+        callSlot(this, "getTrackInfo()");
+    if (albumArtEnabled == 1)
+        getAlbumArt();
+
+    ShowClock();
+    QCoreApplication::processEvents();
+
+    if (hasFocus())
+        keypadLockStep();
+}
+
+void ScreenX::keypadLockStep() {}
+
+void ScreenX::ShowClock()
+{
+    const ZConfig config(phoneFile(Files::Config));
+    const QString kind = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+
+    if (Lookup::currentTheme() != knownTheme)
+        callSlot(this, "RecargarMenu()");
+    if (kind == QLatin1String("Default")
+        && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != themeWallpaper)
+        Recargar();
+
+    if (showAnalog == 1)
+        AnalogClock();
+
+    const QDateTime now = Ezx::PhoneClock::now();
+    const ZConfig system(phoneFile(Files::System));
+    const QString systemGroup = QStringLiteral("SYS_SYSTEM_SET");
+    timeLabel->setText(ClockFormat::timeText(
+        now.time(), system.readNumEntry(systemGroup, QStringLiteral("TimeFormat"), 0)));
+    dateLabel->setText(ClockFormat::dateText(
+        now.date(), system.readNumEntry(systemGroup, QStringLiteral("DateFormat"), 0)));
+
+    if (notesEnabled == Yes) {
+        const ZConfig notes(phoneFile(Files::Notepad));
+        const QString group = QStringLiteral("NOTES");
+        const int count = notes.readNumEntry(group, QStringLiteral("Count"), 0);
+        if (count < 0) {
+            notesLabel->setText(QString());
+        } else if (count > 0) {
+            const int next = ClockFormat::nextNote(noteIndex, count, [&](int n) {
+                return notes.readEntry(group, QStringLiteral("Note%1flag").arg(n), Yes) == Yes;
+            });
+            if (next == 0) {
+                notesLabel->setText(QString());
+            } else {
+                noteIndex = next;
+                notesLabel->setText(
+                    notes.readEntry(group, QStringLiteral("Note%1text").arg(next), QString()));
+            }
+        }
+    }
+
+    wallpaperIntervalCheck();
+
+    callSlot(this, "CheckAvion()");
+    callSlot(this, "CheckBT()");
+}
+
+void ScreenX::AnalogClock()
+{
+    const ZConfig config(phoneFile(Files::Config));
+    const QString kind = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+
+    const QString handDir = kind == QLatin1String("Wallclock")
+        ? appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/')
+        : appDir;
+    // Loaded once per file: the tick redraws the hands without reading them again.
+    loadHand(hourHand, hourHandPath, handDir + QLatin1String(Files::HourHand));
+    loadHand(minuteHand, minuteHandPath, handDir + QLatin1String(Files::MinuteHand));
+
+    const QTime time = Ezx::PhoneClock::now().time();
+    const int minuteOfDay = time.hour() * 60 + time.minute();
+    // Nothing to redraw while the composed picture, the shown picture and the minute stand.
+    if (handsMinute == minuteOfDay && handsBaseKey == wallpaperPixmap.cacheKey()
+        && handsShownKey == getScreenFSBA().cacheKey() && handsShownKey != 0)
+        return;
+
+    QPixmap canvas = wallpaperPixmap;
+    if (canvas.isNull()) {
+        canvas = QPixmap(Ezx::Screen::Width, Ezx::Screen::Height);
+        canvas.fill(Qt::transparent);
+    }
+    const ClockFormat::HandAngles angles = ClockFormat::handAngles(time);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawHand(painter, hourHand, angles.hour, analogFace);
+        drawHand(painter, minuteHand, angles.minute, analogFace);
+    }
+
+    setScreenFSBA(canvas, 100, 5);
+    handsMinute = minuteOfDay;
+    handsBaseKey = wallpaperPixmap.cacheKey();
+    handsShownKey = getScreenFSBA().cacheKey();
+    update();
+}
+
+void ScreenX::readWallClock()
+{
+    const int hdrH = headerSize().height();
+    const ZConfig config(phoneFile(Files::Config));
+    selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+    const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+    const QString skinDir = appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/');
+    const bool reload = clockReload == Yes;
+    const QDateTime now = Ezx::PhoneClock::now();
+    const QTime time = now.time();
+    const QDate date = now.date();
+
+    const auto park = [this](ZImage *image) {
+        desktopPanel->moveChild(image, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    };
+    const auto place = [this](ZImage *image, const QPoint &at) {
+        desktopPanel->moveChild(image, at.x(), at.y());
+    };
+    // Changes the timer's interval without waking a clock the dark screen has stopped.
+    const auto setInterval = [this](int ms) {
+        if (clockTimer->interval() == ms)
+            return;
+        if (clockTimer->isActive())
+            clockTimer->start(ms);
+        else
+            clockTimer->setInterval(ms);
+    };
+    // Only a changed value (or a forced reload) reads its pictures.
+    const auto changed = [reload](int &cache, int value) {
+        if (!reload && cache == value)
+            return false;
+        cache = value;
+        return true;
+    };
+
+    ZImage *const clocks[] = { clockImage1, clockImage2, clockImage3, clockImage4 };
+    ZImage *const calendars[] = { calendarImage1, calendarImage2, calendarImage3, calendarImage4 };
+
+    if (skin.readEntry(Screen, QStringLiteral("Binary"), No) == No) {
+        setInterval(DigitModeIntervalMs);
+        const ClockFormat::ClockImages images = ClockFormat::digitModeImages(now);
+
+        if (skin.readEntry(Screen, QStringLiteral("DigitalClock"), Yes) == Yes) {
+            if (changed(lastHour, time.hour())) {
+                showImage(clockImage1, skinDir + images.clock[0]);
+                showImage(clockImage2, skinDir + images.clock[1]);
+            }
+            if (changed(lastMinute, time.minute())) {
+                showImage(clockImage3, skinDir + images.clock[2]);
+                showImage(clockImage4, skinDir + images.clock[3]);
+            }
+            const QString hourGroup = QStringLiteral("HOUR");
+            const QString minuteGroup = QStringLiteral("MIN");
+            const QPoint hour = skinPosition(skin, hourGroup, hdrH);
+            const QPoint minute = skinPosition(skin, minuteGroup, hdrH);
+            place(clockImage1, hour);
+            place(clockImage2,
+                  hour + QPoint(skin.readNumEntry(hourGroup, QStringLiteral("Space"), 5), 0));
+            place(clockImage3, minute);
+            place(clockImage4,
+                  minute + QPoint(skin.readNumEntry(minuteGroup, QStringLiteral("Space"), 5), 0));
+        } else {
+            for (ZImage *image : clocks)
+                park(image);
+        }
+
+        if (skin.readEntry(Screen, QStringLiteral("Calendar"), Yes) == Yes) {
+            if (changed(lastDayOfWeek, date.dayOfWeek()))
+                showImage(calendarImage1, skinDir + images.calendar[0]);
+            if (changed(lastDay, date.day())) {
+                showImage(calendarImage2, skinDir + images.calendar[1]);
+                showImage(calendarImage3, skinDir + images.calendar[2]);
+            }
+            if (changed(lastMonth, date.month()))
+                showImage(calendarImage4, skinDir + images.calendar[3]);
+            const QString dateGroup = QStringLiteral("DATE");
+            const QPoint day = skinPosition(skin, dateGroup, hdrH);
+            place(calendarImage1, skinPosition(skin, QStringLiteral("DAYOFWEEK"), hdrH));
+            place(calendarImage2, day);
+            place(calendarImage3,
+                  day + QPoint(skin.readNumEntry(dateGroup, QStringLiteral("Space"), 5), 0));
+            place(calendarImage4, skinPosition(skin, QStringLiteral("MONTH"), hdrH));
+        } else {
+            for (ZImage *image : calendars)
+                park(image);
+        }
+    } else {
+        clockInterval = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000);
+        // A timer of 0 ms or less would spin; such a skin gets the default.
+        if (clockInterval <= 0)
+            clockInterval = 5000;
+        setInterval(clockInterval);
+        const ClockFormat::ClockImages images = ClockFormat::valueModeImages(time);
+
+        if (changed(lastHour, time.hour()))
+            showImage(clockImage1, skinDir + images.clock[0]);
+        if (changed(lastMinute, time.minute()))
+            showImage(clockImage2, skinDir + images.clock[1]);
+        if (skin.readEntry(Screen, QStringLiteral("Secs"), Yes) == Yes) {
+            if (changed(lastSecond, time.second()))
+                showImage(clockImage3, skinDir + images.clock[2]);
+            place(clockImage3, skinPosition(skin, QStringLiteral("SEC"), hdrH));
+        } else {
+            park(clockImage3);
+        }
+        place(clockImage1, skinPosition(skin, QStringLiteral("HOUR"), hdrH));
+        place(clockImage2, skinPosition(skin, QStringLiteral("MIN"), hdrH));
+        park(clockImage4);
+        for (ZImage *image : calendars)
+            park(image);
+    }
+
+    // The forced reload happens once: afterwards only changed values read their pictures.
+    clockReload = No;
+}

@@ -1,9 +1,385 @@
-// The desktop's layout from the configuration and the skin.
+// The desktop's layout from the configuration and the skin. The layout is done once, at the
+// window build and after the screen-options dialog; other callers only re-read the theme.
 
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
 #include "screenx.h"
+#include "setuptheme.h"
+#include "standardlayout.h"
+#include "textstyle.h"
+#include "zconfig.h"
+#include "zimage.h"
+#include "zlabel.h"
+#include "zscrollpanel.h"
+#include "zsoftkey.h"
 
-void ScreenX::LeerDatos() {}
+#include <QCoreApplication>
+#include <QLoggingCategory>
 
-void ScreenX::CheckPositions() {}
+#include <memory>
 
-void ScreenX::ScreenOptions() {}
+namespace {
+
+Q_LOGGING_CATEGORY(lcLayout, "sorbenix.layout")
+
+constexpr int Parked = 321;
+constexpr int LineHeight = 26;
+
+const QString Am = QStringLiteral("AM");
+const QString Yes = QStringLiteral("Yes");
+
+// The standard layout styles every label with the theme's outline, whatever the theme holds.
+TextStyle::Style themeStyle()
+{
+    TextStyle::Style style = TextStyle::decide(skinTextColor, skinOutlineColor, skinFontSize);
+    style.outline = true;
+    style.outlineColor = QColor::fromRgb(QRgb(skinOutlineColor));
+    return style;
+}
+
+void applyAlignment(ZLabel *label, const QString &text)
+{
+    if (const auto alignment = TextStyle::alignment(text))
+        label->setAlignment(int(*alignment));
+}
+
+// The skin writes "Top" and "Bottom" where the configuration says "Up" and "Down".
+QString barPositionOfSkin(const QString &icons)
+{
+    if (icons == QLatin1String("Top"))
+        return QStringLiteral("Up");
+    if (icons == QLatin1String("Bottom"))
+        return QStringLiteral("Down");
+    return icons;
+}
+
+} // namespace
+
+void ScreenX::LeerDatos()
+{
+    const QString theme = Lookup::currentTheme();
+    themeWallpaper = SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper);
+    const ZConfig fonts(Ezx::devicePath(theme + QLatin1String(Files::ThemeFonts)), false);
+    const QString clockFont = QStringLiteral("Font_DigitalClockStd");
+    skinTextColor = fonts.readNumEntry(clockFont, QStringLiteral("Color"), 0);
+    skinOutlineColor = fonts.readNumEntry(clockFont, QStringLiteral("OutlineColor"), 0);
+    skinFontSize
+        = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"), QStringLiteral("Size"), 14),
+            Lookup::MaxThemeTextSize);
+}
+
+void ScreenX::CheckPositions()
+{
+    showTextTime = 0;
+    wallChangerOn = 0;
+    showTextDate = 0;
+    LeerDatos();
+    if (layoutDone == 1)
+        return;
+    layoutDone = 1;
+    showAnalog = 0;
+
+    const int hdrH = headerSize().height();
+    const int skH = softKey ? softKey->geometry().height() : 0;
+    const auto park = [this](QWidget *w) { desktopPanel->moveChild(w, Parked, Parked); };
+    const auto parkLabel = [this](ZLabel *label) {
+        label->setGeometry(Parked, Parked, 0, 0);
+        desktopPanel->moveChild(label, Parked, Parked);
+    };
+
+    // Standard options.
+    ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
+    centerKeyMode = config.readNumEntry(Am, QStringLiteral("CenterKey"), 0);
+    const QString wallType
+        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    sysInfoEnabled = config.readEntry(Am, QStringLiteral("SysInfo"), QStringLiteral("No"));
+    notesEnabled = config.readEntry(Am, QStringLiteral("Notes"), QStringLiteral("No"));
+    iconTextEnabled = config.readEntry(Am, QStringLiteral("IconText"), QStringLiteral("No"));
+    barPosition = config.readEntry(Am, QStringLiteral("BarPosition"), QStringLiteral("Up"));
+    barStyle = config.readNumEntry(Am, QStringLiteral("BarStyle"), 0);
+    const QString clock = config.readEntry(Am, QStringLiteral("Clock"));
+    if (clock == QLatin1String("Digital"))
+        showTextTime = 1;
+    if (config.readEntry(Am, QStringLiteral("Date")) == Yes)
+        showTextDate = 1;
+    if (clock == QLatin1String("Analog"))
+        showAnalog = 1;
+    if (wallType == QLatin1String("Wallchanger"))
+        wallChangerOn = 1;
+
+    for (ZImage *image : { albumArtImage, clockImage1, clockImage2, clockImage3, clockImage4,
+             calendarImage1, calendarImage2, calendarImage3, calendarImage4 })
+        park(image);
+    selectedIconSize = 40;
+    iconSize1 = iconSize2 = iconSize3 = iconSize4 = iconSize5 = 30;
+
+    // Skin options.
+    const bool skinLayout = wallType == QLatin1String("Wallclock");
+    std::unique_ptr<ZConfig> skin;
+    if (skinLayout) {
+        showTextDate = showTextTime = showAnalog = 0;
+        selectedSkin = Lookup::selectedSkinName();
+        skin = std::make_unique<ZConfig>(Lookup::skinSettingsFile(appDir, selectedSkin), false);
+        const QString screen = QStringLiteral("SCREEN");
+        barPosition = barPositionOfSkin(
+            skin->readEntry(screen, QStringLiteral("Icons"), QStringLiteral("Top")));
+        sysInfoEnabled = skin->readEntry(screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
+        notesEnabled = skin->readEntry(screen, QStringLiteral("Notes"), QStringLiteral("No"));
+        if (skin->readEntry(screen, QStringLiteral("Analog")) == Yes)
+            showAnalog = 1;
+        if (skin->readEntry(screen, QStringLiteral("ShowDate")) == Yes)
+            showTextDate = 1;
+        if (skin->readEntry(screen, QStringLiteral("ShowTime")) == Yes)
+            showTextTime = 1;
+        notesLabel->setNumLines(
+            skin->readNumEntry(QStringLiteral("NOTES"), QStringLiteral("Lines"), 1));
+        notesLabel->setLeading(
+            skin->readNumEntry(QStringLiteral("NOTES"), QStringLiteral("Leading"), 1));
+        if (skin->readEntry(screen, QStringLiteral("Wallchanger")) == Yes)
+            wallChangerOn = 1;
+    }
+
+    // Standard bar geometry; the skin may move its parts below.
+    const int notesOffset = notesEnabled == Yes ? 24 : 0;
+    notesLeft = notesTop = 0;
+    if (const auto bar = StandardLayout::barGeometry(barPosition, skH, hdrH, notesOffset)) {
+        int *lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
+        int *tops[] = { &iconTop1, &iconTop2, &iconTop3, &iconTop4, &iconTop5 };
+        for (int i = 0; i < 5; ++i) {
+            *lefts[i] = bar->slotPlaces[i].x();
+            *tops[i] = bar->slotPlaces[i].y();
+        }
+        barTop = bar->barTop;
+        clockPosBase = bar->clockPosBase;
+        notesLeft = bar->notes.x();
+        notesTop = bar->notes.y();
+        desktopPanel->moveChild(iconTextLabel, bar->iconText.x(), bar->iconText.y());
+        iconTextLabel->setAlignment(int(bar->iconTextAlignment));
+        desktopPanel->moveChild(arrowImage1, bar->arrow1.x(), bar->arrow1.y());
+        desktopPanel->moveChild(arrowImage2, bar->arrow2.x(), bar->arrow2.y());
+        config.writeEntry(Am, QStringLiteral("ClockPos"), bar->clockPos);
+    } else {
+        qCDebug(lcLayout) << "unknown bar position" << barPosition;
+    }
+
+    // System information.
+    ZLabel *const sysInfo[] = { sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 };
+    int l = 0;
+    if (sysInfoEnabled == Yes && !skinLayout) {
+        const TextStyle::Style style = themeStyle();
+        for (ZLabel *label : sysInfo)
+            TextStyle::apply(label, style);
+        sysInfoShowText = Yes;
+        sysInfoSingleLine = QStringLiteral("No");
+        const bool dateWithAnalog = showTextDate == 1 && clock == QLatin1String("Analog");
+        if (const auto g
+            = StandardLayout::sysInfoGeometry(barPosition, skH, notesOffset, dateWithAnalog)) {
+            for (int i = 0; i < 3; ++i) {
+                sysInfo[i]->setGeometry(g->lines[i]);
+                sysInfo[i]->setAlignment(int(g->alignment));
+            }
+            l = g->l;
+        }
+    } else if (sysInfoEnabled == Yes) {
+        const QString group = QStringLiteral("SYSINFO");
+        const TextStyle::Style style
+            = TextStyle::read(*skin, group, skinTextColor, skinOutlineColor, 12);
+        const auto lineKey = [&group, &skin](int line, const char *what, int def) {
+            return skin->readNumEntry(
+                group, QStringLiteral("Line%1%2").arg(line).arg(QLatin1String(what)), def);
+        };
+        const auto lineAlign = [&group, &skin](int line) {
+            return skin->readEntry(
+                group, QStringLiteral("Line%1align").arg(line), QStringLiteral("Left"));
+        };
+        sysInfoSingleLine
+            = skin->readEntry(group, QStringLiteral("SingleLine"), QStringLiteral("No"));
+        const int lines = sysInfoSingleLine == Yes ? 1 : 3;
+        const int width = sysInfoSingleLine == Yes ? 215 : 120;
+        for (int i = 0; i < lines; ++i) {
+            const int left = lineKey(i + 1, "left", Parked);
+            const int top = lineKey(i + 1, "top", Parked);
+            sysInfo[i]->setGeometry(left, top, width, LineHeight);
+            desktopPanel->moveChild(sysInfo[i], left, top);
+            applyAlignment(sysInfo[i], lineAlign(i + 1));
+            TextStyle::apply(sysInfo[i], style);
+        }
+        for (int i = lines; i < 3; ++i)
+            parkLabel(sysInfo[i]);
+        if (lines == 3)
+            sysInfoShowText = skin->readEntry(group, QStringLiteral("ShowText"), Yes);
+    } else {
+        for (ZLabel *label : sysInfo)
+            parkLabel(label);
+    }
+
+    // Text date and time of the standard layout.
+    int d = 0;
+    if (showTextDate == 1 && !skinLayout) {
+        const bool leftAligned
+            = clock == QLatin1String("Analog") || sysInfoEnabled == QLatin1String("No");
+        if (const auto at = StandardLayout::datePlace(
+                barPosition, skH, notesOffset, leftAligned, l, clockPosBase)) {
+            desktopPanel->moveChild(dateLabel, at->at.x(), at->at.y());
+            dateLabel->setAlignment(int(at->alignment));
+            d = at->d;
+        }
+        TextStyle::apply(dateLabel, themeStyle());
+    } else if (showTextDate == 0) {
+        park(dateLabel);
+    }
+    if (showTextTime == 1 && !skinLayout) {
+        const bool belowDate = showTextDate == 1 && sysInfoEnabled == Yes;
+        if (const auto at = StandardLayout::timePlace(
+                barPosition, skH, notesOffset, belowDate, l, clockPosBase, d)) {
+            desktopPanel->moveChild(timeLabel, at->at.x(), at->at.y());
+            timeLabel->setAlignment(int(at->alignment));
+        }
+        TextStyle::apply(timeLabel, themeStyle());
+    } else if (showTextTime == 0) {
+        park(timeLabel);
+    }
+
+    if (skinLayout)
+        layoutSkin(hdrH);
+    else
+        layoutStandardNotes(hdrH);
+}
+
+// The skin's own places for notes, album art, the bar, its name label, the text clock and
+// the arrows.
+void ScreenX::layoutSkin(int hdrH)
+{
+    const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin), false);
+    const auto park = [this](QWidget *w) { desktopPanel->moveChild(w, Parked, Parked); };
+    const QString screen = QStringLiteral("SCREEN");
+    const QString icons = QStringLiteral("ICONS");
+    const QString iconText = QStringLiteral("ICONTEXT");
+    const QString notes = QStringLiteral("NOTES");
+
+    notesTop = skin.readNumEntry(notes, QStringLiteral("Top"), 6);
+    notesLeft = skin.readNumEntry(notes, QStringLiteral("Left"), 6);
+
+    if (skin.readEntry(screen, QStringLiteral("AlbumArt"), QStringLiteral("No")) == Yes) {
+        const QString art = QStringLiteral("ALBUMART");
+        albumArtEnabled = 1;
+        albumArtLeft = skin.readNumEntry(art, QStringLiteral("Left"), Parked);
+        albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked);
+        albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), 30);
+        albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), 30);
+        desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
+        getAlbumArt();
+    } else {
+        park(albumArtImage);
+    }
+
+    // The name label's size defaults to the theme's.
+    if (skin.readEntry(icons, QStringLiteral("IconText"), Yes) == Yes)
+        TextStyle::apply(iconTextLabel,
+            TextStyle::read(skin, iconText, skinTextColor, skinOutlineColor, skinFontSize));
+
+    int *lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
+    int *tops[] = { &iconTop1, &iconTop2, &iconTop3, &iconTop4, &iconTop5 };
+    for (int i = 0; i < 5; ++i) {
+        *lefts[i] = skin.readNumEntry(icons, QStringLiteral("Left%1").arg(i + 1), *lefts[i]);
+        *tops[i] = skin.readNumEntry(icons, QStringLiteral("Top%1").arg(i + 1), *tops[i]);
+    }
+
+    iconTextEnabled = skin.readEntry(screen, QStringLiteral("IconText"), iconTextEnabled);
+    if (iconTextEnabled == Yes) {
+        const int left = skin.readNumEntry(iconText, QStringLiteral("Left"), 0);
+        const int top = skin.readNumEntry(iconText, QStringLiteral("Top"), 0);
+        // A 0 in either keeps the standard place.
+        if (left != 0 && top != 0)
+            desktopPanel->moveChild(iconTextLabel, left, top);
+        applyAlignment(iconTextLabel, skin.readEntry(iconText, QStringLiteral("Align")));
+    } else {
+        park(iconTextLabel);
+    }
+
+    barStyle = skin.readNumEntry(icons, QStringLiteral("BarStyle"), barStyle);
+    fixedSlot = skin.readNumEntry(icons, QStringLiteral("IconFixed"), 3);
+    selectedIconSize = skin.readNumEntry(icons, QStringLiteral("IconOn"), 40);
+    int *sizes[] = { &iconSize1, &iconSize2, &iconSize3, &iconSize4, &iconSize5 };
+    for (int i = 0; i < 5; ++i)
+        *sizes[i] = skin.readNumEntry(icons, QStringLiteral("Icon%1size").arg(i + 1), 30);
+
+    const std::pair<ZLabel *, QString> texts[]
+        = { { dateLabel, QStringLiteral("ShowDate") }, { timeLabel, QStringLiteral("ShowTime") } };
+    for (const auto &[label, key] : texts) {
+        if (skin.readEntry(screen, key) != Yes)
+            continue;
+        const QString group
+            = label == dateLabel ? QStringLiteral("TEXTDATE") : QStringLiteral("TEXTTIME");
+        applyAlignment(
+            label, skin.readEntry(group, QStringLiteral("Align"), QStringLiteral("Left")));
+        desktopPanel->moveChild(label, skin.readNumEntry(group, QStringLiteral("Left"), Parked),
+            skin.readNumEntry(group, QStringLiteral("Top"), Parked));
+        TextStyle::apply(label, TextStyle::read(skin, group, skinTextColor, skinOutlineColor, 12));
+    }
+
+    // ShowArrow: "Yes" places the arrows, "No" hides them, anything else keeps the standard.
+    const QString showArrow
+        = skin.readEntry(icons, QStringLiteral("ShowArrow"), QStringLiteral("No"));
+    if (showArrow == Yes) {
+        desktopPanel->moveChild(arrowImage1,
+            skin.readNumEntry(icons, QStringLiteral("Arrow1left"), 0),
+            skin.readNumEntry(icons, QStringLiteral("Arrow1top"), 0));
+        desktopPanel->moveChild(arrowImage2,
+            skin.readNumEntry(icons, QStringLiteral("Arrow2left"), 0),
+            skin.readNumEntry(icons, QStringLiteral("Arrow2top"), 0));
+    } else if (skin.readEntry(icons, QStringLiteral("ShowArrow"), Yes) == QLatin1String("No")) {
+        park(arrowImage1);
+        park(arrowImage2);
+    }
+
+    if (notesEnabled == Yes) {
+        notesLabel->setGeometry(notesLeft, hdrH + notesTop,
+            skin.readNumEntry(notes, QStringLiteral("Width"), 200),
+            skin.readNumEntry(notes, QStringLiteral("Height"), LineHeight));
+        applyAlignment(
+            notesLabel, skin.readEntry(notes, QStringLiteral("Align"), QStringLiteral("Left")));
+        TextStyle::apply(
+            notesLabel, TextStyle::read(skin, notes, skinTextColor, skinOutlineColor, 12));
+    } else {
+        notesLabel->setGeometry(Parked, Parked, 10, 10);
+        notesLabel->setLeading(12);
+    }
+}
+
+void ScreenX::layoutStandardNotes(int hdrH)
+{
+    if (notesEnabled == Yes) {
+        notesLabel->setGeometry(
+            notesLeft, hdrH + notesTop, StandardLayout::notesWidth(barPosition), LineHeight);
+        notesLabel->setAlignment(int(StandardLayout::notesAlignment(barPosition)));
+        TextStyle::apply(notesLabel, themeStyle());
+        notesLabel->setNumLines(1);
+    } else {
+        notesLabel->setGeometry(Parked, Parked, 10, 10);
+    }
+    TextStyle::apply(iconTextLabel, themeStyle());
+}
+
+void ScreenX::ScreenOptions()
+{
+    // The screen-options dialog runs here once it exists; it may rewrite group AM.
+    QCoreApplication::processEvents();
+    clockReload = Yes;
+    LeerDatos();
+    iconTextLabel->setOutline(
+        true, QColor::fromRgb(QRgb(skinOutlineColor)), QColor::fromRgb(QRgb(skinTextColor)));
+    reloadIcons = 1;
+    barHidden = 0;
+    slideStep = 0;
+    QCoreApplication::processEvents();
+    layoutDone = 0;
+    CheckPositions();
+    Recargar();
+    RecargarIconos();
+    Clocktick();
+    if (showAnalog == 1)
+        AnalogClock();
+}

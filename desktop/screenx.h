@@ -100,6 +100,10 @@ private:
     QMovie wallpaperMovie;
 
     // Layout's own members.
+    // The skin layout's own places (skin file of selectedSkin) and the standard notes line;
+    // the last steps of CheckPositions().
+    void layoutSkin(int hdrH);
+    void layoutStandardNotes(int hdrH);
 
     // Wallpaper's own members.
     // The interval check of the changer, a step of every ShowClock().

@@ -2,7 +2,6 @@
 // the layout places it.
 
 #include "globals.h"
-#include "lookup.h"
 #include "phoneclock.h"
 #include "screenx.h"
 #include "zapplication.h"
@@ -21,13 +20,14 @@ constexpr int Parked = 321;
 constexpr int ClockTickMs = 5000;
 } // namespace
 
+// Labels start empty, outlined in the theme's colours (LeerDatos() has read them).
 ZLabel *ScreenX::newLabel(Qt::Alignment alignment)
 {
-    const Lookup::ThemeFonts theme = Lookup::themeFonts();
     auto *label = new ZLabel(this, nullptr, 0, 85);
     label->setText(QString());
     label->setAlignment(int(alignment));
-    label->setOutline(true, theme.outlineColor, theme.textColor);
+    label->setOutline(
+        true, QColor::fromRgb(QRgb(skinOutlineColor)), QColor::fromRgb(QRgb(skinTextColor)));
     return label;
 }
 
@@ -37,12 +37,11 @@ void ScreenX::buildWindow()
 
     desktopPanel = new ZScrollPanel(this, "desktopPanel", 0, 4);
     desktopPanel->resize(240, 320);
+    // The background covers the header area too.
     backgroundImage = new ZImage(desktopPanel, "backgroundImage");
     desktopPanel->addChild(backgroundImage, 0, -hdrH);
 
-    const Lookup::ThemeFonts theme = Lookup::themeFonts();
-    QFont themeFont = font();
-    themeFont.setPixelSize(theme.textSize);
+    LeerDatos();
 
     const std::pair<ZImage **, const char *> barImages[] = { { &slotImage1, "slotImage1" },
         { &slotImage2, "slotImage2" }, { &slotImage3, "slotImage3" }, { &slotImage4, "slotImage4" },
@@ -53,17 +52,20 @@ void ScreenX::buildWindow()
         desktopPanel->addChild(*image, Parked, Parked);
     }
 
+    QFont themeFont = font();
+    themeFont.setPixelSize(skinFontSize);
+
     iconTextLabel = newLabel(Qt::AlignCenter);
     iconTextLabel->setObjectName(QStringLiteral("iconTextLabel"));
     iconTextLabel->setGeometry(Parked, Parked, 200, 40);
-    iconTextLabel->setFont(themeFont);
     desktopPanel->addChild(iconTextLabel, Parked, Parked);
+    iconTextLabel->setFont(themeFont);
 
     dateLabel = newLabel(Qt::AlignLeft);
     dateLabel->setObjectName(QStringLiteral("dateLabel"));
     dateLabel->setGeometry(100, 40, 100, 40);
     dateLabel->setFont(themeFont);
-    // The notes label sits on the window itself, not on the panel.
+    // The notes label sits on the window itself, not on the panel: its y includes the header.
     notesLabel = newLabel(Qt::AlignLeft);
     notesLabel->setObjectName(QStringLiteral("notesLabel"));
     notesLabel->setGeometry(240, 30, Parked, Parked);
@@ -120,7 +122,10 @@ void ScreenX::buildWindow()
     iconTimer = new QTimer(this);
     connect(iconTimer, &QTimer::timeout, this, &ScreenX::timerTick);
 
+    // Lets the soft-key bar settle: the layout uses its height.
     QCoreApplication::processEvents();
+    CheckPositions();
+    Recargar();
     RecargarIconos();
     Clocktick();
 }
