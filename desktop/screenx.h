@@ -116,4 +116,11 @@ private:
     QRect analogFace;        // where the face was drawn, screen coordinates
 
     // Clocks' own members.
+    void keypadLockStep();
+    // The hands as loaded from their files, and what the picture with the hands was drawn from.
+    QString hourHandPath, minuteHandPath;
+    QPixmap hourHand, minuteHand;
+    qint64 handsBaseKey = 0;  // wallpaperPixmap the hands were drawn on
+    qint64 handsShownKey = 0; // the picture with the hands handed to the platform
+    int handsMinute = -1;     // minute of the day they show
 };
