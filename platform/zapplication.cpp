@@ -1,29 +1,48 @@
 #include "zapplication.h"
 
+#include "phonekeys.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
+#include "screenmetrics.h"
 #include "wirenames.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QSaveFile>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "ezx.application")
-
-constexpr int ScreenWidth = 240;
-constexpr int ScreenHeight = 320;
 
 QString argv0Of(int argc, char **argv)
 {
     return argc > 0 && argv && argv[0] ? QString::fromLocal8Bit(argv[0]) : QString();
 }
 
+// The text a keyboard gives with the key: the character for printable ASCII codes, letters in
+// lower case as without Shift.
+QString keyText(int qtKey)
+{
+    if (qtKey < 0x20 || qtKey > 0x7e)
+        return QString();
+    return QString(QChar(char16_t(qtKey))).toLower();
+}
+
+bool isOnScreen(const QWidget *window)
+{
+    return window && window->isVisible() && !window->isMinimized()
+        && window->windowType() != Qt::Desktop;
+}
+
 } // namespace
 
 ZApplication::ZApplication(int &argc, char **argv, Type type)
-    : QApplication(argc, argv), m_name(appNameFor(argv0Of(argc, argv)))
+    : QApplication(argc, argv)
+    , m_name(appNameFor(argv0Of(argc, argv)))
 {
     Q_UNUSED(type);
     setApplicationName(m_name);
@@ -32,10 +51,12 @@ ZApplication::ZApplication(int &argc, char **argv, Type type)
     m_appChannel = new QCopChannel(getAppChannelName(), this);
     m_platformChannel = new QCopChannel(getPlatformChannelName(), this);
     connect(m_platformChannel, &QCopChannel::received, this, &ZApplication::platformMessage);
+    installEventFilter(this);
 }
 
 ZApplication::~ZApplication()
 {
+    removeEventFilter(this);
     // Leave the bus while the application object (and with it the bus transport) still works.
     delete m_platformChannel;
     delete m_appChannel;
@@ -79,8 +100,152 @@ void ZApplication::showMainWidget(QWidget *widget)
     m_mainWidget = widget;
     if (!widget)
         return;
-    widget->setFixedSize(ScreenWidth, ScreenHeight);
+    widget->setFixedSize(Ezx::Screen::Width, Ezx::Screen::Height);
     widget->show();
+}
+
+QWidget *ZApplication::keyWindow() const
+{
+    if (QWidget *popup = activePopupWidget())
+        return popup;
+    if (QWidget *modal = activeModalWidget(); isOnScreen(modal))
+        return modal;
+    if (QWidget *active = activeWindow(); isOnScreen(active))
+        return active;
+    return m_mainWidget ? m_mainWidget->window() : nullptr;
+}
+
+bool ZApplication::injectKey(int qt2Key, bool press, bool autoRepeat)
+{
+    const int key = Ezx::Keys::fromQt2(qt2Key);
+    if (key <= 0 || key == Qt::Key_unknown) {
+        qCWarning(lcApp) << "No phone key has the code" << Qt::hex << qt2Key;
+        return false;
+    }
+    QWidget *window = keyWindow();
+    if (!window) {
+        qCWarning(lcApp) << "No window takes the key" << Qt::hex << qt2Key;
+        return false;
+    }
+    // As the keyboard does: the window's focus widget first; what it ignores goes up to the
+    // window (QApplication propagates it).
+    QWidget *receiver = window->focusWidget();
+    if (!receiver || !receiver->isVisible()
+        || (receiver != window && !window->isAncestorOf(receiver)))
+        receiver = window;
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
+        keyText(key), autoRepeat);
+    QCoreApplication::sendEvent(receiver, &event);
+    return true;
+}
+
+QList<QWidget *> ZApplication::stackedWindows() const
+{
+    // Windows never seen shown (none, normally) go below the ones whose order is known.
+    QList<QWidget *> windows;
+    const QWidgetList all = topLevelWidgets();
+    for (QWidget *w : all) {
+        if (!m_stacking.contains(w))
+            windows << w;
+    }
+    for (const QPointer<QWidget> &w : m_stacking) {
+        if (w)
+            windows << w.data();
+    }
+    return windows;
+}
+
+QImage ZApplication::grabScreen() const
+{
+    QImage screen(Ezx::Screen::Width, Ezx::Screen::Height, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    // A scaled display (QT_SCALE_FACTOR) grabs at its own pixel ratio; the phone has 240 x 320.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QWidget *main = m_mainWidget ? m_mainWidget->window() : nullptr;
+    const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    if (isOnScreen(main))
+        painter.drawPixmap(0, 0, main->grab());
+    for (QWidget *w : stackedWindows()) {
+        if (w != main && isOnScreen(w))
+            painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin, w->grab());
+    }
+    return screen;
+}
+
+bool ZApplication::saveScreenshot(const QString &path) const
+{
+    if (path.isEmpty() || QDir::isRelativePath(path)) {
+        qCWarning(lcApp) << "Screenshot needs an absolute path, not" << path;
+        return false;
+    }
+    const QImage screen = grabScreen();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcApp) << "Cannot write the screenshot" << path << file.errorString();
+        return false;
+    }
+    if (!screen.save(&file, "PNG") || !file.commit()) {
+        qCWarning(lcApp) << "Cannot write the screenshot" << path << file.errorString();
+        return false;
+    }
+    qCDebug(lcApp) << "Screenshot saved to" << path;
+    return true;
+}
+
+void ZApplication::noteRaised(QWidget *window)
+{
+    m_stacking.removeAll(QPointer<QWidget>());
+    m_stacking.removeAll(window);
+    m_stacking.append(window);
+}
+
+bool ZApplication::filterPhoneKey(QObject *watched, QKeyEvent *key)
+{
+    // A key reaches the window first, then its widgets: the first of them to see it decides.
+    if (!watched->isWidgetType() && !watched->isWindowType())
+        return false;
+    if (key->key() == Ezx::Keys::Voice) {
+        key->accept();
+        // A held key is one press and one release on the broadcast, as the phone's.
+        if (key->type() != QEvent::ShortcutOverride && !key->isAutoRepeat()) {
+            QByteArray data;
+            QDataStream out(&data, QIODevice::WriteOnly);
+            out << qint32(Ezx::Keys::toQt2(Ezx::Keys::Voice))
+                << qint32(key->type() == QEvent::KeyPress ? 1 : 0);
+            QCopChannel::send(QLatin1String(Ezx::Wire::HardKeyChannel), "keyMsg(int,int)", data);
+        }
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && key->type() != QEvent::ShortcutOverride) {
+        QKeyEvent cancel(key->type(), Ezx::Keys::Cancel, key->modifiers(), QString(),
+            key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &cancel);
+        // The cancel key went its own way up; the Escape must not follow it.
+        key->accept();
+        return true;
+    }
+    return false;
+}
+
+bool ZApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (filterPhoneKey(watched, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            noteRaised(static_cast<QWidget *>(watched));
+        break;
+    default:
+        break;
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data)
@@ -88,7 +253,18 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
 
-    if (msg == "sliderStatusChanged(int)") {
+    if (msg == "key(int,int,int)") {
+        const qint32 code = Qt2::readInt(in);
+        const qint32 state = Qt2::readInt(in);
+        const qint32 repeat = Qt2::readInt(in);
+        if (state != 0 && state != 1) {
+            qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
+            return;
+        }
+        injectKey(code, state == 1, repeat != 0);
+    } else if (msg == "screenshot(QString)") {
+        saveScreenshot(Qt2::readString(in));
+    } else if (msg == "sliderStatusChanged(int)") {
         Q_EMIT sliderStatusChanged(Qt2::readInt(in));
     } else if (msg == "askReturnToIdle(int)") {
         Q_EMIT askReturnToIdle(Qt2::readInt(in));
@@ -97,8 +273,6 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
     } else if (msg == "signalLanguageChange()") {
         Q_EMIT signalLanguageChange();
     } else {
-        // Key injection, key(int,int,int), and screen capture, screenshot(QString), get their
-        // branches above this one.
         qCDebug(lcApp) << "Unknown platform message" << msg;
     }
 }

@@ -1,13 +1,21 @@
 #pragma once
 // The platform application object. It listens on its own channel ("EZX/Application/" + name)
-// from construction on, and on "EZX/Platform/" + name, where the simulator speaks to it.
+// from construction on, and on "EZX/Platform/" + name, where the simulator speaks to it: it
+// injects the phone's keys, saves what the screen shows and passes on the platform's events.
+//
+// Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
+// the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's
+// second cancel key (Key_F23).
 
 #include <QApplication>
+#include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QCopChannel;
+class QKeyEvent;
 
 class ZApplication : public QApplication
 {
@@ -30,19 +38,41 @@ public:
     void showMainWidget(QWidget *widget);
     QWidget *mainWidget() const { return m_mainWidget; }
 
+    // The window that takes the keys: the active popup, the modal window in front, the
+    // active window, else the main widget's window.
+    QWidget *keyWindow() const;
+    // A phone key (Qt 2 code) as the keyboard gives it to the key window's focus widget.
+    // False when the code is no key or nothing can take it.
+    bool injectKey(int qt2Key, bool press, bool autoRepeat);
+
+    // What the phone shows, 240 x 320: the main window with every visible window above it in
+    // stacking order.
+    QImage grabScreen() const;
+    // Writes grabScreen() as a PNG to a host path, atomically. False (and a warning) on failure.
+    bool saveScreenshot(const QString &path) const;
+
 Q_SIGNALS:
     void sliderStatusChanged(int);
     void askReturnToIdle(int);
     void signalThemeChange();
     void signalLanguageChange();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private Q_SLOTS:
     void platformMessage(const QByteArray &msg, const QByteArray &data);
 
 private:
+    bool filterPhoneKey(QObject *watched, QKeyEvent *key);
+    void noteRaised(QWidget *window);
+    QList<QWidget *> stackedWindows() const;
+
     QCopChannel *m_appChannel = nullptr;
     QCopChannel *m_platformChannel = nullptr;
     QString m_name;
     QPointer<QWidget> m_mainWidget;
+    // Top-level windows, lowest first, as they were last shown or activated.
+    QList<QPointer<QWidget>> m_stacking;
     bool m_running = false;
 };

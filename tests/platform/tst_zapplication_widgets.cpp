@@ -1,0 +1,316 @@
+// The application object's widget side: keys injected from the platform channel reach the
+// window in front as the keyboard would give them, screenshots show the popups over the
+// desktop, and the keyboard's voice and Escape keys become what the phone makes of them.
+
+#include "phonekeys.h"
+#include "qcopchannel.h"
+#include "wirenames.h"
+#include "zapplication.h"
+#include "zpopup.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+struct Key
+{
+    QEvent::Type type;
+    int key;
+    QString text;
+    bool autoRepeat;
+    bool operator==(const Key &o) const
+    {
+        return type == o.type && key == o.key && text == o.text && autoRepeat == o.autoRepeat;
+    }
+};
+Q_DECLARE_METATYPE(Key)
+
+namespace {
+
+ZApplication *zApp()
+{
+    return static_cast<ZApplication *>(QCoreApplication::instance());
+}
+
+QString testerName()
+{
+    return QLatin1String("Screen") + QString::number(QCoreApplication::applicationPid());
+}
+
+QByteArray ints(const QList<qint32> &values)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    for (qint32 v : values)
+        out << v;
+    return data;
+}
+
+void sendPlatform(const QByteArray &msg, const QByteArray &data)
+{
+    QCopChannel::send(zApp()->getPlatformChannelName(), msg, data);
+}
+
+// A focusable widget that notes every key and takes all but the cancel keys, which it leaves
+// to its window as the kit's widgets do.
+class Recorder : public QWidget
+{
+public:
+    explicit Recorder(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setMinimumHeight(20);
+    }
+    QList<Key> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { note(e); }
+    void keyReleaseEvent(QKeyEvent *e) override { note(e); }
+
+private:
+    void note(QKeyEvent *e)
+    {
+        keys.append({ e->type(), e->key(), e->text(), e->isAutoRepeat() });
+        e->setAccepted(!Ezx::Keys::isCancel(e->key()));
+    }
+};
+
+// The desktop: one flat colour, a focused recorder in it.
+class Desktop : public QWidget
+{
+public:
+    Desktop()
+        : recorder(new Recorder(this))
+    {
+        recorder->setGeometry(0, 100, 240, 20);
+    }
+    Recorder *recorder;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+} // namespace
+
+class TestZApplicationWidgets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void keyReachesFocusWidget_data();
+    void keyReachesFocusWidget();
+    void popupInFrontTakesTheKeys();
+    void screenshotShowsPopupOverDesktop();
+    void screenshotFailuresAreLogged_data();
+    void screenshotFailuresAreLogged();
+    void voiceKeyIsBroadcastNotDelivered_data();
+    void voiceKeyIsBroadcastNotDelivered();
+    void escapeIsTheSecondCancel();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<Desktop> m_desktop;
+};
+
+void TestZApplicationWidgets::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    qputenv("EZX_ROOT", QFile::encodeName(m_root->path()));
+    m_desktop = std::make_unique<Desktop>();
+    zApp()->showMainWidget(m_desktop.get());
+    m_desktop->recorder->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(m_desktop.get()));
+}
+
+void TestZApplicationWidgets::cleanup()
+{
+    m_desktop.reset();
+    qunsetenv("EZX_ROOT");
+    m_root.reset();
+}
+
+void TestZApplicationWidgets::keyReachesFocusWidget_data()
+{
+    QTest::addColumn<QList<qint32>>("message");
+    QTest::addColumn<QList<Key>>("expected");
+    QTest::newRow("digit press") << QList<qint32> { 0x35, 1, 0 }
+                                 << QList<Key> { { QEvent::KeyPress, Qt::Key_5, "5", false } };
+    QTest::newRow("auto-repeated press") << QList<qint32> { 0x1004, 1,
+        1 } << QList<Key> { { QEvent::KeyPress, Qt::Key_Return, QString(), true } };
+    QTest::newRow("release") << QList<qint32> { 0x2a, 0, 0 }
+                             << QList<Key> { { QEvent::KeyRelease, Qt::Key_Asterisk, "*", false } };
+    QTest::newRow("letter as without shift") << QList<qint32> { 0x41, 1,
+        0 } << QList<Key> { { QEvent::KeyPress, Qt::Key_A, "a", false } };
+    QTest::newRow("soft key") << QList<qint32> { 0x1038, 1, 0 }
+                              << QList<Key> { { QEvent::KeyPress, Qt::Key_F9, QString(), false } };
+    QTest::newRow("unknown code") << QList<qint32> { 0x7000, 1, 0 } << QList<Key> {};
+    QTest::newRow("negative code") << QList<qint32> { -5, 1, 0 } << QList<Key> {};
+    QTest::newRow("bad state") << QList<qint32> { 0x35, 2, 0 } << QList<Key> {};
+    QTest::newRow("no data") << QList<qint32> {} << QList<Key> {};
+}
+
+void TestZApplicationWidgets::keyReachesFocusWidget()
+{
+    QFETCH(QList<qint32>, message);
+    QFETCH(QList<Key>, expected);
+    if (expected.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("code|state"));
+    // A marker after the key: once it arrives, the key has been handled.
+    sendPlatform("key(int,int,int)", ints(message));
+    sendPlatform("key(int,int,int)", ints({ 0x23, 1, 0 }));
+    expected.append({ QEvent::KeyPress, Qt::Key_NumberSign, "#", false });
+    QTRY_COMPARE(m_desktop->recorder->keys.size(), expected.size());
+    QCOMPARE(m_desktop->recorder->keys, expected);
+}
+
+void TestZApplicationWidgets::popupInFrontTakesTheKeys()
+{
+    ZPopup popup(0, nullptr, nullptr, true, 0, 0);
+    auto *inPopup = new Recorder;
+    popup.insertChild(inPopup);
+    popup.show();
+    QTRY_COMPARE(zApp()->keyWindow(), &popup);
+
+    sendPlatform("key(int,int,int)", ints({ 0x31, 1, 0 }));
+    QTRY_COMPARE(inPopup->keys.size(), 1);
+    QCOMPARE(inPopup->keys.first().key, int(Qt::Key_1));
+
+    // A cancel key the focus widget leaves goes up to the popup and closes it; then the
+    // desktop has the keys again.
+    sendPlatform("key(int,int,int)", ints({ 0x1031, 1, 0 }));
+    QTRY_VERIFY(!popup.isVisible());
+    QCOMPARE(inPopup->keys.size(), 2);
+    sendPlatform("key(int,int,int)", ints({ 0x32, 1, 0 }));
+    QTRY_COMPARE(m_desktop->recorder->keys.size(), 1);
+    QCOMPARE(m_desktop->recorder->keys.first().key, int(Qt::Key_2));
+    QCOMPARE(inPopup->keys.size(), 2);
+}
+
+void TestZApplicationWidgets::screenshotShowsPopupOverDesktop()
+{
+    const QString path = m_root->filePath(QStringLiteral("shot.png"));
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << path;
+
+    sendPlatform("screenshot(QString)", data);
+    QTRY_VERIFY(QFile::exists(path));
+    QImage plain(path);
+    QCOMPARE(plain.size(), QSize(240, 320));
+    QCOMPARE(plain.pixelColor(120, 10), QColor(Qt::red));
+
+    ZPopup popup(0, nullptr, nullptr, true, 0, 0);
+    popup.setTitle(QStringLiteral("Profile"));
+    popup.setInstructText(QStringLiteral("Choose one"));
+    popup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    QVERIFY(QFile::remove(path));
+    sendPlatform("screenshot(QString)", data);
+    QTRY_VERIFY(QFile::exists(path));
+    const QImage shot(path);
+    QCOMPARE(shot.size(), QSize(240, 320));
+    // Above the box the desktop shows dimmed; in the box, the popup's own colour.
+    const QColor dimmed = shot.pixelColor(120, 10);
+    QVERIFY2(
+        dimmed.red() > 0 && dimmed.red() < 200 && dimmed.green() < 20, qPrintable(dimmed.name()));
+    const QColor box = shot.pixelColor(120, 320 - 30 - 12);
+    QVERIFY2(box != dimmed && box != QColor(Qt::red), qPrintable(box.name()));
+}
+
+void TestZApplicationWidgets::screenshotFailuresAreLogged_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("relative") << "shot.png"
+                              << "absolute path";
+    QTest::newRow("empty") << ""
+                           << "absolute path";
+    QTest::newRow("missing folder") << "/no/such/folder/shot.png"
+                                    << "Cannot write";
+}
+
+void TestZApplicationWidgets::screenshotFailuresAreLogged()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, warning);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << path;
+    sendPlatform("screenshot(QString)", data);
+    // The marker key arrives after the screenshot request was handled.
+    sendPlatform("key(int,int,int)", ints({ 0x23, 1, 0 }));
+    QTRY_COMPARE(m_desktop->recorder->keys.size(), 1);
+    QVERIFY(!QFile::exists(QStringLiteral("shot.png")));
+}
+
+void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered_data()
+{
+    QTest::addColumn<bool>("fromKeyboard");
+    QTest::newRow("PC keyboard") << true;
+    QTest::newRow("simulator") << false;
+}
+
+void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered()
+{
+    QFETCH(bool, fromKeyboard);
+    QCopChannel hardKeys(QLatin1String(Ezx::Wire::HardKeyChannel));
+    QSignalSpy broadcast(&hardKeys, &QCopChannel::received);
+    QWindow *window = m_desktop->windowHandle();
+    QVERIFY(window);
+    if (fromKeyboard) {
+        QTest::keyPress(window, Qt::Key_F6);
+        // A held key repeats; the phone's broadcast does not.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(window, &repeat);
+        QTest::keyRelease(window, Qt::Key_F6);
+    } else {
+        sendPlatform("key(int,int,int)", ints({ 0x1035, 1, 0 }));
+        sendPlatform("key(int,int,int)", ints({ 0x1035, 1, 1 }));
+        sendPlatform("key(int,int,int)", ints({ 0x1035, 0, 0 }));
+    }
+    QTRY_COMPARE(broadcast.size(), 2);
+    QCOMPARE(broadcast.at(0).at(0).toByteArray(), QByteArray("keyMsg(int,int)"));
+    QCOMPARE(broadcast.at(0).at(1).toByteArray(), ints({ 0x1035, 1 }));
+    QCOMPARE(broadcast.at(1).at(1).toByteArray(), ints({ 0x1035, 0 }));
+
+    sendPlatform("key(int,int,int)", ints({ 0x23, 1, 0 }));
+    QTRY_COMPARE(m_desktop->recorder->keys.size(), 1);
+    QCOMPARE(m_desktop->recorder->keys.first().key, int(Qt::Key_NumberSign));
+    QCOMPARE(broadcast.size(), 2);
+}
+
+void TestZApplicationWidgets::escapeIsTheSecondCancel()
+{
+    QTest::keyClick(m_desktop->windowHandle(), Qt::Key_Escape);
+    const QList<Key> expected { { QEvent::KeyPress, Ezx::Keys::Cancel, QString(), false },
+        { QEvent::KeyRelease, Ezx::Keys::Cancel, QString(), false } };
+    QCOMPARE(m_desktop->recorder->keys, expected);
+
+    ZPopup popup(0, nullptr, nullptr, true, 0, 0);
+    popup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    QTest::keyClick(popup.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!popup.isVisible());
+    QCOMPARE(popup.result(), int(QDialog::Rejected));
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("EZX_APP_NAME", testerName().toUtf8());
+    ZApplication app(argc, argv);
+    TestZApplicationWidgets test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_zapplication_widgets.moc"
