@@ -3,6 +3,7 @@
 
 #include "desktopfixture.h"
 #include "globals.h"
+#include "phoneclock.h"
 #include "screenx.h"
 #include "wallpaperchanger.h"
 #include "zimage.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void changerEmptyFolder();
     void changerStops_data();
     void changerStops();
+    void intervalCheck_data();
+    void intervalCheck();
 
 private:
     // A screen with the layout state a test sets afterwards.
@@ -117,7 +120,6 @@ std::unique_ptr<ScreenX> TestWallpaper::makeScreen()
     barHidden = 0;
     showAnalog = 0;
     notesEnabled = "No";
-    themeWallpaper = "/theme/wall.png";
     return screen;
 }
 
@@ -485,6 +487,50 @@ void TestWallpaper::changerStops()
     QCOMPARE(config.readEntry("AM", "Wall"), QString("/mmc/keep.png"));
     QCOMPARE(wallpaperList, QStringList { "stale" });
     QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 160), Yellow);
+}
+
+void TestWallpaper::intervalCheck_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("skin");
+    QTest::addColumn<int>("elapsed"); // seconds since the last change
+    QTest::addColumn<int>("changerOn");
+    QTest::addColumn<bool>("advances");
+    QTest::newRow("changer, interval not over")
+        << "Wallchanger" << QByteArray() << 179 << 1 << false;
+    QTest::newRow("changer, interval over") << "Wallchanger" << QByteArray() << 180 << 1 << true;
+    QTest::newRow("skin over the changer")
+        << "Wallclock" << QByteArray("Wallchanger = Yes\n") << 200 << 1 << true;
+    QTest::newRow("skin without the changer") << "Wallclock" << QByteArray() << 200 << 0 << false;
+    QTest::newRow("theme wallpaper") << "Default" << QByteArray() << 200 << 0 << false;
+}
+
+// Every clock refresh checks the interval; the changer steps once it has run out.
+void TestWallpaper::intervalCheck()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, skin);
+    QFETCH(int, elapsed);
+    QFETCH(int, changerOn);
+    QFETCH(bool, advances);
+    QVERIFY(writeImage(m_phone->path("/mmc/pics/a.png"), solidImage(240, 320, Green)));
+    QVERIFY(writeImage(m_phone->path("/mmc/pics/b.png"), solidImage(240, 320, Yellow)));
+    QVERIFY(writeAppFile("screen/01/settings.cfg", "[SCREEN]\n" + skin));
+    m_phone->config("AM", "Walltype", kind);
+    m_phone->config("AM", "Wallpath", "/mmc/pics");
+    m_phone->config("AM", "Wall", "/mmc/pics/a.png");
+    m_phone->config("AM", "Wallinterval", "3");
+    const QDateTime now(QDate(2024, 3, 1), QTime(12, 0, 0));
+    QVERIFY(Ezx::PhoneClock::set(now, Ezx::PhoneClock::Mode::Frozen));
+    m_screen = makeScreen();
+    lastWallpaperChange = now.addSecs(-elapsed);
+
+    m_screen->ShowClock();
+    const ZConfig config(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
+    QCOMPARE(
+        config.readEntry("AM", "Wall"), QString(advances ? "/mmc/pics/b.png" : "/mmc/pics/a.png"));
+    QCOMPARE(lastWallpaperChange, advances ? now : now.addSecs(-elapsed));
+    QCOMPARE(wallChangerOn, changerOn);
 }
 
 DESKTOP_TEST_MAIN(TestWallpaper)
