@@ -76,7 +76,7 @@ void drawHand(QPainter &painter, const QPixmap &hand, int angle, const QRect &fa
 QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
 {
     return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20),
-                  skin.readNumEntry(group, QStringLiteral("Top"), 20) - hdrH);
+        skin.readNumEntry(group, QStringLiteral("Top"), 20) - hdrH);
 }
 
 } // namespace
@@ -97,12 +97,13 @@ void ScreenX::Clocktick()
         keypadLockStep();
 }
 
-void ScreenX::keypadLockStep() {}
+void ScreenX::keypadLockStep() { }
 
 void ScreenX::ShowClock()
 {
     const ZConfig config(phoneFile(Files::Config));
-    const QString kind = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    const QString kind
+        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
 
     if (Lookup::currentTheme() != knownTheme)
         callSlot(this, "RecargarMenu()");
@@ -150,7 +151,8 @@ void ScreenX::ShowClock()
 void ScreenX::AnalogClock()
 {
     const ZConfig config(phoneFile(Files::Config));
-    const QString kind = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    const QString kind
+        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
     selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
 
     const QString handDir = kind == QLatin1String("Wallclock")
@@ -193,7 +195,8 @@ void ScreenX::readWallClock()
     const ZConfig config(phoneFile(Files::Config));
     selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
     const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
-    const QString skinDir = appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/');
+    const QString skinDir
+        = appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/');
     const bool reload = clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
     const QTime time = now.time();
@@ -244,10 +247,10 @@ void ScreenX::readWallClock()
             const QPoint minute = skinPosition(skin, minuteGroup, hdrH);
             place(clockImage1, hour);
             place(clockImage2,
-                  hour + QPoint(skin.readNumEntry(hourGroup, QStringLiteral("Space"), 5), 0));
+                hour + QPoint(skin.readNumEntry(hourGroup, QStringLiteral("Space"), 5), 0));
             place(clockImage3, minute);
             place(clockImage4,
-                  minute + QPoint(skin.readNumEntry(minuteGroup, QStringLiteral("Space"), 5), 0));
+                minute + QPoint(skin.readNumEntry(minuteGroup, QStringLiteral("Space"), 5), 0));
         } else {
             for (ZImage *image : clocks)
                 park(image);
@@ -267,7 +270,7 @@ void ScreenX::readWallClock()
             place(calendarImage1, skinPosition(skin, QStringLiteral("DAYOFWEEK"), hdrH));
             place(calendarImage2, day);
             place(calendarImage3,
-                  day + QPoint(skin.readNumEntry(dateGroup, QStringLiteral("Space"), 5), 0));
+                day + QPoint(skin.readNumEntry(dateGroup, QStringLiteral("Space"), 5), 0));
             place(calendarImage4, skinPosition(skin, QStringLiteral("MONTH"), hdrH));
         } else {
             for (ZImage *image : calendars)

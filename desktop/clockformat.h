@@ -29,7 +29,7 @@ HandAngles handAngles(const QTime &time);
 // Skin images, relative to the skin directory, e.g. "hour/7.png". An empty name shows nothing.
 struct ClockImages
 {
-    QString clock[4];    // clockImage1 ... clockImage4
+    QString clock[4]; // clockImage1 ... clockImage4
     QString calendar[4]; // calendarImage1 ... calendarImage4
 };
 // Digit mode: hour tens and units, minute tens and units (all from "hour/"); day of the week,
