@@ -52,8 +52,10 @@ void ScreenX::buildWindow()
         desktopPanel->addChild(*image, Parked, Parked);
     }
 
+    // The theme's size has no lower bound; QFont takes only sizes above 0.
     QFont themeFont = font();
-    themeFont.setPixelSize(skinFontSize);
+    if (skinFontSize > 0)
+        themeFont.setPixelSize(skinFontSize);
 
     iconTextLabel = newLabel(Qt::AlignCenter);
     iconTextLabel->setObjectName(QStringLiteral("iconTextLabel"));
