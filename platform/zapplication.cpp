@@ -51,6 +51,12 @@ ZApplication::ZApplication(int &argc, char **argv, Type type)
     m_appChannel = new QCopChannel(getAppChannelName(), this);
     m_platformChannel = new QCopChannel(getPlatformChannelName(), this);
     connect(m_platformChannel, &QCopChannel::received, this, &ZApplication::platformMessage);
+    // The platform ends an application with quit() on its own channel (busybox killall, the
+    // simulator's app stop), and the program then leaves main() as after its own quit.
+    connect(m_appChannel, &QCopChannel::received, this, [](const QByteArray &msg) {
+        if (msg == "quit()")
+            QCoreApplication::quit();
+    });
     installEventFilter(this);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The platform application object. It listens on its own channel ("EZX/Application/" + name)
-// from construction on, and on "EZX/Platform/" + name, where the simulator speaks to it: it
-// injects the phone's keys, saves what the screen shows and passes on the platform's events.
+// from construction on, where quit() ends its event loop, and on "EZX/Platform/" + name, where
+// the simulator speaks to it: it injects the phone's keys, saves what the screen shows and
+// passes on the platform's events.
 //
 // Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
 // the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's

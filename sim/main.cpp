@@ -1,6 +1,7 @@
 // ezxphone: the phone simulator. One verb per run; "ezxphone --help" lists them.
 
 #include "console.h"
+#include "phoneverbs.h"
 #include "verbs.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,34 @@ const Verb Verbs[] = {
         "prints what it gets, and exits on quit() or when interrupted.\n"
         "stop: sends quit() to the running application NAME and waits for it to go.",
         Sim::runApp },
+    { "key", "key NAME [--long] [--app NAME]",
+        "Presses and releases a phone key in the application in front (Sorbenix unless --app\n"
+        "names another), through key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
+        "Qt key name without \"Key_\": RETURN, ENTER, LEFT, UP, RIGHT, DOWN, PRIOR, NEXT,\n"
+        "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys.\n"
+        "--long holds the key: six auto-repeated presses come between press and release.",
+        Sim::runKey },
+    { "screenshot", "screenshot FILE [--app NAME]",
+        "Asks the application in front for a 240 x 320 PNG of what the phone shows and waits\n"
+        "(up to 5 s) until FILE is written; prints its absolute path.",
+        Sim::runScreenshot },
+    { "theme", "theme NAME",
+        "Switches to the theme folder NAME beside the current one (THEME_GROUP_LOG/CurrentSkin\n"
+        "of /ezxlocal/download/appwrite/setup/ezx_theme.cfg) and sends signalThemeChange() to\n"
+        "every application on its \"EZX/Platform/\" channel.",
+        Sim::runTheme },
+    { "language", "language CODE",
+        "Sets the phone's language (SYS_SYSTEM_SET/LanguageType of\n"
+        "/ezxlocal/download/appwrite/setup/ezx_system.cfg), for example en-us, and sends\n"
+        "signalLanguageChange() to every application on its \"EZX/Platform/\" channel.",
+        Sim::runLanguage },
+    { "idle", "idle [--app NAME]",
+        "Asks the application in front to return to idle: askReturnToIdle(int) with 1.",
+        Sim::runIdle },
+    { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
+        "set: freezes the phone's clock at a local time, or with --run lets it run from there.\n"
+        "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
+        Sim::runClock },
 };
 
 const Verb *findVerb(const QString &name)

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void platformMessages_data();
     void platformMessages();
     void execInsideTheLoopReturnsAtOnce();
+    void quitOnOwnChannelEndsTheLoop();
     void mainWidgetIsPhoneSized();
 };
 
@@ -54,8 +55,11 @@ void TestZApplication::appName_data()
     QTest::newRow("relative") << "./ezxphone" << QByteArray() << "Ezxphone";
     QTest::newRow("capital already") << "Notes" << QByteArray() << "Notes";
     QTest::newRow("only the first letter") << "mY_app2" << QByteArray() << "MY_app2";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xb1" "andu") << QByteArray()
-                               << QString::fromUtf8("\xc3\x91" "andu");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xb1"
+                                                    "andu")
+                               << QByteArray()
+                               << QString::fromUtf8("\xc3\x91"
+                                                    "andu");
     QTest::newRow("empty") << "" << QByteArray() << "";
     QTest::newRow("EZX_APP_NAME wins") << "/usr/bin/sorbenix" << QByteArray("phone") << "phone";
     QTest::newRow("empty EZX_APP_NAME is unset") << "sorbenix" << QByteArray("") << "Sorbenix";
@@ -89,12 +93,12 @@ void TestZApplication::platformMessages_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("signal");
     QTest::addColumn<int>("value");
-    QTest::newRow("slider closed") << QByteArray("sliderStatusChanged(int)") << intData(1)
-                                   << "sliderStatusChanged" << 1;
-    QTest::newRow("slider without data") << QByteArray("sliderStatusChanged(int)")
-                                         << QByteArray() << "sliderStatusChanged" << 0;
-    QTest::newRow("return to idle") << QByteArray("askReturnToIdle(int)") << intData(-3)
-                                    << "askReturnToIdle" << -3;
+    QTest::newRow("slider closed")
+        << QByteArray("sliderStatusChanged(int)") << intData(1) << "sliderStatusChanged" << 1;
+    QTest::newRow("slider without data")
+        << QByteArray("sliderStatusChanged(int)") << QByteArray() << "sliderStatusChanged" << 0;
+    QTest::newRow("return to idle")
+        << QByteArray("askReturnToIdle(int)") << intData(-3) << "askReturnToIdle" << -3;
     QTest::newRow("theme") << QByteArray("signalThemeChange()") << QByteArray()
                            << "signalThemeChange" << 0;
     QTest::newRow("language") << QByteArray("signalLanguageChange()") << QByteArray()
@@ -147,12 +151,36 @@ void TestZApplication::execInsideTheLoopReturnsAtOnce()
         });
     });
     QCOMPARE(zApp()->exec(), 7);
-    QCOMPARE(innerResults, QList<int>({0, 0}));
+    QCOMPARE(innerResults, QList<int>({ 0, 0 }));
     QVERIFY(handledAfterwards);
 
     // Once the loop has ended, exec() runs it again.
     QTimer::singleShot(0, zApp(), [] { zApp()->exit(3); });
     QCOMPARE(zApp()->exec(), 3);
+}
+
+void TestZApplication::quitOnOwnChannelEndsTheLoop()
+{
+    // A guard against a loop that never ends: its code is neither of the ones checked.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, zApp(), [] { zApp()->exit(99); });
+    guard.start(10000);
+
+    // Another message on the channel leaves the loop running until the test ends it.
+    QCopChannel marker(zApp()->getAppChannelName());
+    connect(&marker, &QCopChannel::received, zApp(), [](const QByteArray &msg) {
+        if (msg == "UPDATE_SCREEN")
+            zApp()->exit(5);
+    });
+    QTimer::singleShot(0, zApp(), [] {
+        QCopChannel::send(zApp()->getAppChannelName(), "quit(int)");
+        QCopChannel::send(zApp()->getAppChannelName(), "UPDATE_SCREEN");
+    });
+    QCOMPARE(zApp()->exec(), 5);
+
+    QTimer::singleShot(0, zApp(), [] { QCopChannel::send(zApp()->getAppChannelName(), "quit()"); });
+    QCOMPARE(zApp()->exec(), 0);
 }
 
 void TestZApplication::mainWidgetIsPhoneSized()
