@@ -15,7 +15,6 @@
 #include "zscrollpanel.h"
 
 #include <QCoreApplication>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QTimer>
 #include <QTransform>
@@ -31,16 +30,6 @@ constexpr int DigitModeIntervalMs = 5000;
 QString phoneFile(const char *path)
 {
     return Ezx::devicePath(QLatin1String(path));
-}
-
-// Slots of the system information, now playing and options menu areas. Called by name, so the
-// tick runs them as soon as they exist and skips them while they do not.
-void callSlot(QObject *object, const char *signature)
-{
-    const QMetaObject *meta = object->metaObject();
-    const int index = meta->indexOfSlot(signature);
-    if (index >= 0)
-        meta->method(index).invoke(object, Qt::DirectConnection);
 }
 
 // A picture that cannot be read leaves the image as it was.
@@ -84,9 +73,9 @@ QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
 void ScreenX::Clocktick()
 {
     if (sysInfoEnabled == Yes)
-        callSlot(this, "SystemInfo()");
+        SystemInfo();
     if (musicMode == 1)
-        callSlot(this, "getTrackInfo()");
+        getTrackInfo();
     if (albumArtEnabled == 1)
         getAlbumArt();
 
@@ -106,7 +95,7 @@ void ScreenX::ShowClock()
         = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
 
     if (Lookup::currentTheme() != knownTheme)
-        callSlot(this, "RecargarMenu()");
+        RecargarMenu();
     if (kind == QLatin1String("Default")
         && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != themeWallpaper)
         Recargar();
@@ -144,8 +133,8 @@ void ScreenX::ShowClock()
 
     wallpaperIntervalCheck();
 
-    callSlot(this, "CheckAvion()");
-    callSlot(this, "CheckBT()");
+    CheckAvion();
+    CheckBT();
 }
 
 void ScreenX::AnalogClock()

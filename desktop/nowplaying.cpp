@@ -5,3 +5,5 @@
 void ScreenX::SBstatus(const QByteArray &, const QByteArray &) {}
 
 void ScreenX::getAlbumArt() {}
+
+void ScreenX::getTrackInfo() {}

@@ -45,6 +45,11 @@ public Q_SLOTS:
     void timerTick();
     void mainmenu();
     void getAlbumArt();
+    void getTrackInfo();
+    void SystemInfo();
+    void RecargarMenu();
+    void CheckAvion();
+    void CheckBT();
 
     // Layout (desktop/layout.cpp).
     void LeerDatos();

@@ -15,3 +15,9 @@ void ScreenX::SetupSoftKeys()
     softKey->setText(ZSoftKey::RIGHT, Language::text(common, QStringLiteral("MENU_MAIN")), 0);
     softKey->setClickedSlot(ZSoftKey::RIGHT, this, [this] { mainmenu(); });
 }
+
+void ScreenX::RecargarMenu() {}
+
+void ScreenX::CheckAvion() {}
+
+void ScreenX::CheckBT() {}

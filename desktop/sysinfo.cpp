@@ -1,0 +1,5 @@
+// Processor and memory figures on the desktop.
+
+#include "screenx.h"
+
+void ScreenX::SystemInfo() {}
