@@ -1,0 +1,419 @@
+// The real ezxphone's verbs that drive the application in front (key, screenshot, idle) and the
+// phone's setup (theme, language, clock), each run with its own device root. The application
+// is played by receivers of this process on its "EZX/Platform/" channel.
+
+#include "keynames.h"
+
+#include "phoneclock.h"
+#include "qcopchannel.h"
+#include "qt2codec.h"
+#include "zconfig.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
+constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
+
+QByteArray ints(const QList<qint32> &values)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    for (qint32 v : values)
+        out << v;
+    return data;
+}
+
+struct Message
+{
+    QByteArray msg;
+    QByteArray data;
+};
+
+// A receiver on an application's platform channel that notes what it gets.
+struct FakeApp
+{
+    explicit FakeApp(const QString &name)
+        : channel(QStringLiteral("EZX/Platform/") + name)
+    {
+        QObject::connect(&channel, &QCopChannel::received,
+            [this](const QByteArray &msg, const QByteArray &data) {
+                got.append({ msg, data });
+            });
+    }
+    QCopChannel channel;
+    QList<Message> got;
+};
+
+} // namespace
+
+class TestPhoneVerbs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keyNames_data();
+    void keyNames();
+    void keyReachesTheApplication_data();
+    void keyReachesTheApplication();
+    void idleAsksToReturn();
+    void screenshotWaitsForTheFile();
+    void screenshotFailsWithoutAnAnswer();
+    void themeSwitchesToASibling_data();
+    void themeSwitchesToASibling();
+    void languageIsSetAndAnnounced();
+    void clockIsSetAndReset();
+    void nothingAnswersExit1_data();
+    void nothingAnswersExit1();
+    void badArgumentsExit2_data();
+    void badArgumentsExit2();
+    void helpOnEveryVerb_data();
+    void helpOnEveryVerb();
+
+private:
+    int run(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr);
+    QString phonePath(const QString &path) const { return m_root->path() + path; }
+    void writeFile(const QString &phone, const QByteArray &content);
+    QByteArray readFile(const QString &phone) const;
+
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestPhoneVerbs::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus");
+    QVERIFY(QFile::exists(QStringLiteral(EZXPHONE)));
+}
+
+void TestPhoneVerbs::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    qputenv("EZX_ROOT", QFile::encodeName(m_root->path()));
+    writeFile(QLatin1String(ThemeFile),
+        "[THEME_GROUP_LOG]\nCurrentSkin = /usr/language/theme/Sky\nOther = kept\n");
+    writeFile(
+        QLatin1String(SystemFile), "[SYS_SYSTEM_SET]\nLanguageType = en-us\nTimeFormat = 1\n");
+    for (const char *theme : { "Sky", "Night" })
+        QVERIFY(QDir().mkpath(phonePath(QStringLiteral("/usr/language/theme/")) + theme));
+}
+
+void TestPhoneVerbs::cleanup()
+{
+    qunsetenv("EZX_ROOT");
+    m_root.reset();
+}
+
+void TestPhoneVerbs::writeFile(const QString &phone, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(phonePath(phone)).absolutePath()));
+    QFile file(phonePath(phone));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray TestPhoneVerbs::readFile(const QString &phone) const
+{
+    QFile file(phonePath(phone));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs ezxphone to its end while this process's event loop keeps answering on the bus.
+int TestPhoneVerbs::run(const QStringList &args, QByteArray *out, QByteArray *err)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_root->path());
+    process.start(QStringLiteral(EZXPHONE), args);
+    if (!process.waitForStarted(5000))
+        return -1;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void TestPhoneVerbs::keyNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::newRow("centre") << "RETURN" << 0x1004;
+    QTest::newRow("side") << "ENTER" << 0x1005;
+    QTest::newRow("arrow") << "DOWN" << 0x1015;
+    QTest::newRow("volume up") << "PRIOR" << 0x1016;
+    QTest::newRow("volume down") << "NEXT" << 0x1017;
+    QTest::newRow("call") << "F1" << 0x1030;
+    QTest::newRow("last function key") << "F35" << 0x1052;
+    QTest::newRow("digit") << "0" << 0x30;
+    QTest::newRow("star") << "ASTERISK" << 0x2a;
+    QTest::newRow("hash") << "NUMBERSIGN" << 0x23;
+    QTest::newRow("left soft key, any case") << "softLeft" << 0x1038;
+    QTest::newRow("right soft key") << "SOFTRIGHT" << 0x103a;
+    QTest::newRow("F0") << "F0" << -1;
+    QTest::newRow("F36") << "F36" << -1;
+    QTest::newRow("leading zero") << "F01" << -1;
+    QTest::newRow("F1x") << "F1x" << -1;
+    QTest::newRow("two digits") << "12" << -1;
+    QTest::newRow("Qt prefix") << "Key_RETURN" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestPhoneVerbs::keyNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QCOMPARE(Sim::qt2KeyCode(name).value_or(-1), code);
+}
+
+void TestPhoneVerbs::keyReachesTheApplication_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QList<QList<qint32>>>("expected");
+    QTest::newRow("press and release") << QStringList { "key", "RETURN", "--app",
+        "X" } << QList<QList<qint32>> { { 0x1004, 1, 0 }, { 0x1004, 0, 0 } };
+    QList<QList<qint32>> held { { 0x33, 1, 0 } };
+    for (int i = 0; i < 6; ++i)
+        held.append({ 0x33, 1, 1 });
+    held.append({ 0x33, 0, 0 });
+    QTest::newRow("long, option first")
+        << QStringList { "key", "--long", "3", "--app", "X" } << held;
+    QTest::newRow("soft key, app first") << QStringList { "key", "--app", "X",
+        "SOFTRIGHT" } << QList<QList<qint32>> { { 0x103a, 1, 0 }, { 0x103a, 0, 0 } };
+}
+
+void TestPhoneVerbs::keyReachesTheApplication()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QList<QList<qint32>>, expected);
+    FakeApp app(QStringLiteral("X"));
+    FakeApp other(QStringLiteral("Sorbenix"));
+    QCOMPARE(run(args), 0);
+    QTRY_COMPARE(app.got.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(app.got.at(i).msg, QByteArray("key(int,int,int)"));
+        QCOMPARE(app.got.at(i).data.toHex(), ints(expected.at(i)).toHex());
+    }
+    QVERIFY(other.got.isEmpty());
+}
+
+void TestPhoneVerbs::idleAsksToReturn()
+{
+    FakeApp app(QStringLiteral("Sorbenix"));
+    QCOMPARE(run({ QStringLiteral("idle") }), 0);
+    QTRY_COMPARE(app.got.size(), 1);
+    QCOMPARE(app.got.first().msg, QByteArray("askReturnToIdle(int)"));
+    QCOMPARE(app.got.first().data, ints({ 1 }));
+}
+
+void TestPhoneVerbs::screenshotWaitsForTheFile()
+{
+    // An application that answers the way the real one does: the file appears whole.
+    FakeApp app(QStringLiteral("Sorbenix"));
+    QString asked;
+    QObject::connect(
+        &app.channel, &QCopChannel::received, [&](const QByteArray &msg, const QByteArray &data) {
+            QDataStream in(data);
+            asked = Qt2::readString(in);
+            QFile file(asked);
+            if (msg == "screenshot(QString)" && file.open(QIODevice::WriteOnly))
+                file.write("png");
+        });
+    // An old file of that name is no answer.
+    writeFile(QStringLiteral("/shot.png"), "old");
+    QByteArray out;
+    QCOMPARE(run({ QStringLiteral("screenshot"), QStringLiteral("shot.png") }, &out), 0);
+    QCOMPARE(asked, phonePath(QStringLiteral("/shot.png")));
+    QCOMPARE(out, asked.toUtf8() + '\n');
+    QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("png"));
+}
+
+void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
+{
+    FakeApp silent(QStringLiteral("Sorbenix"));
+    writeFile(QStringLiteral("/shot.png"), "old");
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("screenshot"), phonePath(QStringLiteral("/shot.png")) }, nullptr,
+                 &err),
+        1);
+    QVERIFY2(err.contains("wrote no screenshot"), err);
+    QCOMPARE(silent.got.size(), 1);
+    QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("old"));
+}
+
+void TestPhoneVerbs::themeSwitchesToASibling_data()
+{
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("plain") << QByteArray("/usr/language/theme/Sky")
+                           << QByteArray("/usr/language/theme/Night");
+    QTest::newRow("trailing slash kept")
+        << QByteArray("/usr/language/theme/Sky/") << QByteArray("/usr/language/theme/Night/");
+}
+
+void TestPhoneVerbs::themeSwitchesToASibling()
+{
+    QFETCH(QByteArray, current);
+    QFETCH(QByteArray, expected);
+    writeFile(QLatin1String(ThemeFile),
+        "[THEME_GROUP_LOG]\nCurrentSkin = " + current + "\nOther = kept\n");
+    FakeApp sorbenix(QStringLiteral("Sorbenix"));
+    FakeApp notes(QStringLiteral("Notes"));
+    QCOMPARE(run({ QStringLiteral("theme"), QStringLiteral("Night") }), 0);
+    const ZConfig theme(phonePath(QLatin1String(ThemeFile)));
+    QCOMPARE(theme.readEntry("THEME_GROUP_LOG", "CurrentSkin"), QString::fromUtf8(expected));
+    QCOMPARE(theme.readEntry("THEME_GROUP_LOG", "Other"), QStringLiteral("kept"));
+    for (FakeApp *app : { &sorbenix, &notes }) {
+        QTRY_COMPARE(app->got.size(), 1);
+        QCOMPARE(app->got.first().msg, QByteArray("signalThemeChange()"));
+    }
+}
+
+void TestPhoneVerbs::languageIsSetAndAnnounced()
+{
+    FakeApp sorbenix(QStringLiteral("Sorbenix"));
+    QCOMPARE(run({ QStringLiteral("language"), QStringLiteral("es-es") }), 0);
+    const ZConfig system(phonePath(QLatin1String(SystemFile)));
+    QCOMPARE(system.readEntry("SYS_SYSTEM_SET", "LanguageType"), QStringLiteral("es-es"));
+    QCOMPARE(system.readEntry("SYS_SYSTEM_SET", "TimeFormat"), QStringLiteral("1"));
+    QTRY_COMPARE(sorbenix.got.size(), 1);
+    QCOMPARE(sorbenix.got.first().msg, QByteArray("signalLanguageChange()"));
+}
+
+void TestPhoneVerbs::clockIsSetAndReset()
+{
+    using Ezx::PhoneClock::Mode;
+    const QDateTime instant(QDate(2031, 2, 3), QTime(4, 5, 6));
+    QCOMPARE(run({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2031-02-03 04:05:06") }),
+        0);
+    QCOMPARE(Ezx::PhoneClock::mode(), Mode::Frozen);
+    QCOMPARE(Ezx::PhoneClock::now(), instant);
+
+    QCOMPARE(run({ QStringLiteral("clock"), QStringLiteral("set"), QStringLiteral("--run"),
+                 QStringLiteral("2031-02-03 04:05:06") }),
+        0);
+    QCOMPARE(Ezx::PhoneClock::mode(), Mode::Running);
+    QVERIFY(Ezx::PhoneClock::now() >= instant);
+    QVERIFY(Ezx::PhoneClock::now() < instant.addSecs(60));
+
+    QCOMPARE(run({ QStringLiteral("clock"), QStringLiteral("real") }), 0);
+    QCOMPARE(Ezx::PhoneClock::mode(), Mode::Real);
+}
+
+void TestPhoneVerbs::nothingAnswersExit1_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("key") << QStringList { "key", "1" };
+    QTest::newRow("key elsewhere") << QStringList { "key", "1", "--app", "Nobody" };
+    QTest::newRow("screenshot") << QStringList { "screenshot", "shot.png" };
+    QTest::newRow("idle") << QStringList { "idle" };
+}
+
+void TestPhoneVerbs::nothingAnswersExit1()
+{
+    QFETCH(QStringList, args);
+    // Somebody listens, but not on the channel asked for.
+    FakeApp other(QStringLiteral("Somebody"));
+    QByteArray err;
+    QCOMPARE(run(args, nullptr, &err), 1);
+    QVERIFY2(err.contains("nothing answers on EZX/Platform/"), err);
+    QVERIFY(other.got.isEmpty());
+    QVERIFY(!QFile::exists(phonePath(QStringLiteral("/shot.png"))));
+}
+
+void TestPhoneVerbs::badArgumentsExit2_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("key without name") << QStringList { "key" };
+    QTest::newRow("key unknown") << QStringList { "key", "SPACE" };
+    QTest::newRow("key two names") << QStringList { "key", "1", "2" };
+    QTest::newRow("key unknown option") << QStringList { "key", "1", "--short" };
+    QTest::newRow("key --app without name") << QStringList { "key", "1", "--app" };
+    QTest::newRow("key --app empty") << QStringList { "key", "--app", "", "1" };
+    QTest::newRow("screenshot without file") << QStringList { "screenshot" };
+    QTest::newRow("screenshot empty file") << QStringList { "screenshot", "" };
+    QTest::newRow("screenshot missing folder") << QStringList { "screenshot", "no/such/x.png" };
+    QTest::newRow("screenshot of a folder") << QStringList { "screenshot", "usr" };
+    QTest::newRow("idle with argument") << QStringList { "idle", "1" };
+    QTest::newRow("theme without name") << QStringList { "theme" };
+    QTest::newRow("theme path") << QStringList { "theme", "theme/Night" };
+    QTest::newRow("theme up") << QStringList { "theme", ".." };
+    QTest::newRow("theme dots inside") << QStringList { "theme", "a..b" };
+    QTest::newRow("theme dot") << QStringList { "theme", "." };
+    QTest::newRow("theme newline") << QStringList { "theme", "Night\nX = 1" };
+    QTest::newRow("theme missing") << QStringList { "theme", "Dusk" };
+    QTest::newRow("theme twice") << QStringList { "theme", "Night", "Sky" };
+    QTest::newRow("language without code") << QStringList { "language" };
+    QTest::newRow("language empty") << QStringList { "language", "" };
+    QTest::newRow("language path") << QStringList { "language", "../en-us" };
+    QTest::newRow("language space") << QStringList { "language", "en us" };
+    QTest::newRow("clock alone") << QStringList { "clock" };
+    QTest::newRow("clock bad word") << QStringList { "clock", "stop" };
+    QTest::newRow("clock set alone") << QStringList { "clock", "set" };
+    QTest::newRow("clock bad month") << QStringList { "clock", "set", "2024-13-01 00:00:00" };
+    QTest::newRow("clock no seconds") << QStringList { "clock", "set", "2024-01-01 00:00" };
+    QTest::newRow("clock bad option")
+        << QStringList { "clock", "set", "2024-01-01 00:00:00", "--fast" };
+    QTest::newRow("clock real with argument") << QStringList { "clock", "real", "now" };
+}
+
+void TestPhoneVerbs::badArgumentsExit2()
+{
+    QFETCH(QStringList, args);
+    FakeApp sorbenix(QStringLiteral("Sorbenix"));
+    const QByteArray theme = readFile(QLatin1String(ThemeFile));
+    const QByteArray system = readFile(QLatin1String(SystemFile));
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run(args, &out, &err), 2);
+    QVERIFY2(err.startsWith("ezxphone " + args.first().toUtf8() + ": "), err);
+    QVERIFY(out.isEmpty());
+    // Nothing was changed or sent on the way.
+    QCOMPARE(readFile(QLatin1String(ThemeFile)), theme);
+    QCOMPARE(readFile(QLatin1String(SystemFile)), system);
+    QVERIFY(!QFile::exists(phonePath(QStringLiteral("/ezxsim/phone.cfg"))));
+    // A round trip to the bus daemon: whatever the verb sent has reached this process.
+    QCopChannel::isRegistered(QStringLiteral("flush"));
+    QCoreApplication::processEvents();
+    QVERIFY(sorbenix.got.isEmpty());
+}
+
+void TestPhoneVerbs::helpOnEveryVerb_data()
+{
+    QTest::addColumn<QString>("verb");
+    for (const char *verb : { "key", "screenshot", "idle", "theme", "language", "clock" })
+        QTest::newRow(verb) << QString::fromLatin1(verb);
+}
+
+void TestPhoneVerbs::helpOnEveryVerb()
+{
+    QFETCH(QString, verb);
+    QByteArray out;
+    QCOMPARE(run({ verb, QStringLiteral("--help") }, &out), 0);
+    QVERIFY2(out.startsWith("Usage: ezxphone " + verb.toUtf8()), out);
+    QByteArray list;
+    QCOMPARE(run({ QStringLiteral("--help") }, &list), 0);
+    QVERIFY2(list.contains("  ezxphone " + verb.toUtf8()), list);
+}
+
+QTEST_GUILESS_MAIN(TestPhoneVerbs)
+
+#include "tst_phoneverbs.moc"
