@@ -172,9 +172,15 @@ QImage ZApplication::grabScreen() const
     const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     if (isOnScreen(main))
         painter.drawPixmap(0, 0, main->grab());
+    const QSize phoneSize(Ezx::Screen::Width, Ezx::Screen::Height);
     for (QWidget *w : stackedWindows()) {
-        if (w != main && isOnScreen(w))
-            painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin, w->grab());
+        if (w == main || !isOnScreen(w))
+            continue;
+        // A window of the screen's size covers the screen, wherever the PC's window manager
+        // put it; smaller ones sit where they are, seen from the main window.
+        const QPoint at
+            = w->size() == phoneSize ? QPoint(0, 0) : w->mapToGlobal(QPoint(0, 0)) - origin;
+        painter.drawPixmap(at, w->grab());
     }
     return screen;
 }

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void keyReachesFocusWidget();
     void popupInFrontTakesTheKeys();
     void screenshotShowsPopupOverDesktop();
+    void screenshotStacksWindowsInOrder();
     void screenshotFailuresAreLogged_data();
     void screenshotFailuresAreLogged();
     void voiceKeyIsBroadcastNotDelivered_data();
@@ -225,6 +226,40 @@ void TestZApplicationWidgets::screenshotShowsPopupOverDesktop()
         dimmed.red() > 0 && dimmed.red() < 200 && dimmed.green() < 20, qPrintable(dimmed.name()));
     const QColor box = shot.pixelColor(120, 320 - 30 - 12);
     QVERIFY2(box != dimmed && box != QColor(Qt::red), qPrintable(box.name()));
+}
+
+void TestZApplicationWidgets::screenshotStacksWindowsInOrder()
+{
+    // A full-screen window placed elsewhere by the PC still covers the phone's screen.
+    QWidget dialog;
+    dialog.setFixedSize(240, 320);
+    dialog.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::green);
+    dialog.setPalette(palette);
+    dialog.move(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // A small window at a place of its own, seen from the desktop's corner.
+    QWidget note;
+    note.setFixedSize(20, 20);
+    note.setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, Qt::blue);
+    note.setPalette(palette);
+    note.move(m_desktop->mapToGlobal(QPoint(200, 40)));
+    note.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&note));
+
+    QImage shot = zApp()->grabScreen();
+    QCOMPARE(shot.pixelColor(120, 160), QColor(Qt::green));
+    QCOMPARE(shot.pixelColor(210, 50), QColor(Qt::blue));
+    QCOMPARE(shot.pixelColor(190, 50), QColor(Qt::green));
+
+    // Activated again, the dialog comes back over the small window.
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    shot = zApp()->grabScreen();
+    QCOMPARE(shot.pixelColor(210, 50), QColor(Qt::green));
 }
 
 void TestZApplicationWidgets::screenshotFailuresAreLogged_data()
