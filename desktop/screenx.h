@@ -50,6 +50,7 @@ public Q_SLOTS:
     void RecargarMenu();
     void CheckAvion();
     void CheckBT();
+    void RunProg(int n); // messaging/runprog.cpp
 
     // Layout (desktop/layout.cpp).
     void LeerDatos();

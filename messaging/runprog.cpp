@@ -1,0 +1,17 @@
+// The button programs: BUTTONS/Exec1 to Exec8 of the configuration file.
+
+#include "screenx.h"
+
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "launch.h"
+#include "zconfig.h"
+
+void ScreenX::RunProg(int n)
+{
+    // The launch takes the highlight away; the bar is redrawn when the desktop comes back.
+    selectionHidden = 1;
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
+    LaunchApplication(config.readEntry(QStringLiteral("BUTTONS"), QStringLiteral("Exec%1").arg(n)));
+}
