@@ -14,9 +14,15 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "ezx.application")
+
+// Enough for a burst of keys during start-up; a program that never shows a window must not
+// make the list grow without bound.
+constexpr qsizetype MaxWaitingRequests = 256;
 
 QString argv0Of(int argc, char **argv)
 {
@@ -251,8 +257,14 @@ bool ZApplication::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Show:
     case QEvent::WindowActivate:
-        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             noteRaised(static_cast<QWidget *>(watched));
+            // After the show has finished, so the window is on screen when the requests run.
+            if (!m_waiting.isEmpty() && !m_replayPosted) {
+                m_replayPosted = true;
+                QMetaObject::invokeMethod(this, &ZApplication::replayWaiting, Qt::QueuedConnection);
+            }
+        }
         break;
     default:
         break;
@@ -260,22 +272,63 @@ bool ZApplication::eventFilter(QObject *watched, QEvent *event)
     return QApplication::eventFilter(watched, event);
 }
 
+bool ZApplication::hasScreen() const
+{
+    const QWidgetList windows = topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), isOnScreen);
+}
+
+void ZApplication::screenRequest(const QByteArray &msg, const QByteArray &data)
+{
+    // The program's start-up lets events run before its main widget is shown; a key then
+    // would find no window and a screenshot would show nothing. They wait, and none
+    // overtakes one that waits already.
+    if (!m_waiting.isEmpty() || !hasScreen()) {
+        if (m_waiting.size() >= MaxWaitingRequests) {
+            qCWarning(lcApp) << "Nothing on screen yet; dropping the oldest waiting"
+                             << m_waiting.first().msg;
+            m_waiting.removeFirst();
+        }
+        m_waiting.append({ msg, data });
+        return;
+    }
+    runScreenRequest(msg, data);
+}
+
+void ZApplication::runScreenRequest(const QByteArray &msg, const QByteArray &data)
+{
+    QDataStream in(data);
+    in.setByteOrder(QDataStream::BigEndian);
+    if (msg == "screenshot(QString)") {
+        saveScreenshot(Qt2::readString(in));
+        return;
+    }
+    const qint32 code = Qt2::readInt(in);
+    const qint32 state = Qt2::readInt(in);
+    const qint32 repeat = Qt2::readInt(in);
+    if (state != 0 && state != 1) {
+        qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
+        return;
+    }
+    injectKey(code, state == 1, repeat != 0);
+}
+
+void ZApplication::replayWaiting()
+{
+    m_replayPosted = false;
+    while (!m_waiting.isEmpty() && hasScreen()) {
+        const Request request = m_waiting.takeFirst();
+        runScreenRequest(request.msg, request.data);
+    }
+}
+
 void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data)
 {
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
 
-    if (msg == "key(int,int,int)") {
-        const qint32 code = Qt2::readInt(in);
-        const qint32 state = Qt2::readInt(in);
-        const qint32 repeat = Qt2::readInt(in);
-        if (state != 0 && state != 1) {
-            qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
-            return;
-        }
-        injectKey(code, state == 1, repeat != 0);
-    } else if (msg == "screenshot(QString)") {
-        saveScreenshot(Qt2::readString(in));
+    if (msg == "key(int,int,int)" || msg == "screenshot(QString)") {
+        screenRequest(msg, data);
     } else if (msg == "sliderStatusChanged(int)") {
         Q_EMIT sliderStatusChanged(Qt2::readInt(in));
     } else if (msg == "askReturnToIdle(int)") {

@@ -2,7 +2,8 @@
 // The platform application object. It listens on its own channel ("EZX/Application/" + name)
 // from construction on, where quit() ends its event loop, and on "EZX/Platform/" + name, where
 // the simulator speaks to it: it injects the phone's keys, saves what the screen shows and
-// passes on the platform's events.
+// passes on the platform's events. Keys and screenshots that come before the program shows a
+// window wait until it does.
 //
 // Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
 // the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's
@@ -65,6 +66,16 @@ private Q_SLOTS:
     void platformMessage(const QByteArray &msg, const QByteArray &data);
 
 private:
+    struct Request
+    {
+        QByteArray msg;
+        QByteArray data;
+    };
+
+    bool hasScreen() const;
+    void screenRequest(const QByteArray &msg, const QByteArray &data);
+    void runScreenRequest(const QByteArray &msg, const QByteArray &data);
+    void replayWaiting();
     bool filterPhoneKey(QObject *watched, QKeyEvent *key);
     void noteRaised(QWidget *window);
     QList<QWidget *> stackedWindows() const;
@@ -75,5 +86,9 @@ private:
     QPointer<QWidget> m_mainWidget;
     // Top-level windows, lowest first, as they were last shown or activated.
     QList<QPointer<QWidget>> m_stacking;
+    // Keys and screenshots asked for while no window of the program is on screen (during its
+    // start-up), in their order.
+    QList<Request> m_waiting;
+    bool m_replayPosted = false;
     bool m_running = false;
 };

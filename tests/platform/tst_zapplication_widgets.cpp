@@ -111,6 +111,7 @@ private Q_SLOTS:
     void popupInFrontTakesTheKeys();
     void screenshotShowsPopupOverDesktop();
     void screenshotStacksWindowsInOrder();
+    void requestsWaitForAWindow();
     void screenshotFailuresAreLogged_data();
     void screenshotFailuresAreLogged();
     void voiceKeyIsBroadcastNotDelivered_data();
@@ -260,6 +261,29 @@ void TestZApplicationWidgets::screenshotStacksWindowsInOrder()
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     shot = zApp()->grabScreen();
     QCOMPARE(shot.pixelColor(210, 50), QColor(Qt::green));
+}
+
+void TestZApplicationWidgets::requestsWaitForAWindow()
+{
+    // As while the program starts: nothing of it on screen yet.
+    m_desktop->hide();
+    QCopChannel marker(zApp()->getPlatformChannelName());
+    QSignalSpy delivered(&marker, &QCopChannel::received);
+    const QString path = m_root->filePath(QStringLiteral("early.png"));
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << path;
+    sendPlatform("key(int,int,int)", ints({ 0x35, 1, 0 }));
+    sendPlatform("screenshot(QString)", data);
+    QTRY_COMPARE(delivered.size(), 2);
+    QVERIFY(m_desktop->recorder->keys.isEmpty());
+    QVERIFY(!QFile::exists(path));
+
+    m_desktop->show();
+    QTRY_VERIFY(QFile::exists(path));
+    QCOMPARE(m_desktop->recorder->keys.size(), 1);
+    QCOMPARE(m_desktop->recorder->keys.first().key, int(Qt::Key_5));
+    QCOMPARE(QImage(path).pixelColor(120, 10), QColor(Qt::red));
 }
 
 void TestZApplicationWidgets::screenshotFailuresAreLogged_data()
