@@ -1,5 +1,47 @@
 // Processor and memory figures on the desktop.
 
+#include "devicepath.h"
+#include "globals.h"
+#include "meminfo.h"
 #include "screenx.h"
+#include "sizeformat.h"
+#include "zlabel.h"
 
-void ScreenX::SystemInfo() {}
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+constexpr char OperatingPointFile[] = "/sys/mpm/op";
+constexpr char MemInfoFile[] = "/proc/meminfo";
+constexpr qint64 MaxLine = 4096;
+
+// The first line of the kernel's operating-point file as it stands, or "".
+QString operatingPoint()
+{
+    QFile file(Ezx::devicePath(QLatin1String(OperatingPointFile)));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    return in.readLine(MaxLine);
+}
+
+} // namespace
+
+void ScreenX::SystemInfo()
+{
+    const bool prefixes = sysInfoShowText == QLatin1String("Yes");
+    const QString cpu = operatingPoint();
+    sysInfoLabel1->setText(prefixes ? QLatin1String("CPU: ") + cpu : cpu);
+
+    const MemInfo::Figures figures = MemInfo::read(Ezx::devicePath(QLatin1String(MemInfoFile)));
+    const QString memory = FormatSize(QString::number(figures.memory));
+    const QString swap = FormatSize(QString::number(figures.swap));
+    sysInfoLabel2->setText(prefixes ? QLatin1String("Mem: ") + memory : memory);
+    sysInfoLabel3->setText(prefixes ? QLatin1String("Swap: ") + swap : swap);
+
+    // One line always carries its own prefixes, and none before the swap.
+    if (sysInfoSingleLine == QLatin1String("Yes"))
+        sysInfoLabel1->setText(QLatin1String("CPU: ") + cpu + QLatin1String(" - Mem: ") + memory
+            + QLatin1String(" + ") + swap);
+}

@@ -1,0 +1,42 @@
+#include "meminfo.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace MemInfo {
+
+namespace {
+// A kernel line is short; a longer one is garbage, and only its end would be used anyway.
+constexpr qint64 MaxLine = 4096;
+} // namespace
+
+int lineValue(const QString &line)
+{
+    QString text = line.right(10);
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    if (space >= 0)
+        text.remove(space, 3);
+    while (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text.toInt(nullptr, 10);
+}
+
+Figures read(const QString &hostPath)
+{
+    Figures figures;
+    QFile file(hostPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return figures;
+    QTextStream in(&file);
+    QString lines[13];
+    for (QString &line : lines) {
+        if (in.atEnd())
+            break;
+        line = in.readLine(MaxLine);
+    }
+    figures.memory = qint64(lineValue(lines[1])) + lineValue(lines[3]);
+    figures.swap = lineValue(lines[12]);
+    return figures;
+}
+
+} // namespace MemInfo
