@@ -61,6 +61,9 @@ public Q_SLOTS:
     void Recargar();
     void Walltimertick();
 
+    // Shortcut bar (desktop/shortcutbar.cpp); RecargarIconos() and timerTick() above.
+    void CargarProgramas();
+
     // Clocks (desktop/clock.cpp).
     void Clocktick();
     void ShowClock();
@@ -120,6 +123,15 @@ private:
     QPixmap basePixmap;      // work pixmap of the bar base
     QPixmap facePixmap;      // the analog clock face
     QRect analogFace;        // where the face was drawn, screen coordinates
+
+    // Shortcut bar's own members.
+    // The shortcut shown in each slot: its name, its command (what the centre key starts) and
+    // its picture as loaded; RecargarIconos() scales copies, so the loaded picture stays sharp.
+    QString slotName1, slotName2, slotName3, slotName4, slotName5;
+    QString slotExec1, slotExec2, slotExec3, slotExec4, slotExec5;
+    QPixmap slotPixmap1, slotPixmap2, slotPixmap3, slotPixmap4, slotPixmap5;
+    QPixmap arrowPixmap1, arrowPixmap2; // left or up, right or down
+    void musicControls();
 
     // Clocks' own members.
     void keypadLockStep();
