@@ -1,9 +1,135 @@
-// The music player's track on the desktop.
+// The music player's track on the desktop: its name, the bar's cover and the skin's album art,
+// and the player's messages on the idle screen's own channel.
 
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
+#include "qcopchannel.h"
 #include "screenx.h"
+#include "shell.h"
+#include "trackpath.h"
+#include "zconfig.h"
+#include "zimage.h"
+#include "zlabel.h"
+#include "zscrollpanel.h"
 
-void ScreenX::SBstatus(const QByteArray &, const QByteArray &) {}
+namespace {
 
-void ScreenX::getAlbumArt() {}
+constexpr int Parked = 321;
+constexpr int BarCoverSize = 30;
+constexpr char PlayerIcon[] = "/mmc/mmca1/.system/QTDownLoad/rockbox/rockbox_usr.png";
+constexpr char PortraitChannel[] = "EZX/Application/rockboxui.portrait";
+constexpr char LandscapeChannel[] = "EZX/Application/rockboxui.landscape";
 
-void ScreenX::getTrackInfo() {}
+// A picture that cannot be read leaves picture as it was.
+void loadInto(QPixmap &picture, const QString &hostPath)
+{
+    QPixmap loaded;
+    if (loaded.load(hostPath))
+        picture = loaded;
+}
+
+// Smooth, to exactly w x h; nothing to scale (or no size) gives an empty picture.
+QPixmap scaledTo(const QPixmap &picture, int w, int h)
+{
+    if (picture.isNull() || w <= 0 || h <= 0)
+        return QPixmap();
+    return picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QString placeholder()
+{
+    return appDir + QLatin1String(Files::Placeholder);
+}
+
+// The cover folder of the track the player names.
+QString coverDirectory(const QString &path)
+{
+    return TrackPath::mapRoot(TrackPath::directory(path));
+}
+
+} // namespace
+
+void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
+{
+    if (msg == "UPDATE_MUSIC") {
+        const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
+        const QString am = QStringLiteral("AM");
+        bool shown = false;
+        if (config.readEntry(am, QStringLiteral("Walltype"), QStringLiteral("Default"))
+            == QLatin1String("Wallclock")) {
+            selectedSkin
+                = config.readEntry(am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+            const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin), false);
+            if (skin.readEntry(
+                    QStringLiteral("SCREEN"), QStringLiteral("AlbumArt"), QStringLiteral("No"))
+                == QLatin1String("Yes")) {
+                const QString art = QStringLiteral("ALBUMART");
+                albumArtEnabled = 1;
+                albumArtLeft = skin.readNumEntry(art, QStringLiteral("Left"), Parked);
+                albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked);
+                albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), BarCoverSize);
+                albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), BarCoverSize);
+                // Panel coordinates: the header lies above the panel's origin already.
+                desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
+                getAlbumArt();
+                shown = true;
+            }
+        }
+        if (!shown)
+            desktopPanel->moveChild(albumArtImage, Parked, Parked);
+        if (musicMode == 1)
+            getTrackInfo();
+    } else if (msg == "UPDATE_SCREEN") {
+        // The player has left: end whichever of its windows still runs.
+        Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.portrait"));
+        Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.landscape"));
+        musicMode = 0;
+        RecargarIconos();
+        desktopPanel->moveChild(albumArtImage, Parked, Parked);
+    }
+}
+
+void ScreenX::getAlbumArt()
+{
+    if (QCopChannel::isRegistered(QLatin1String(PortraitChannel))
+        || QCopChannel::isRegistered(QLatin1String(LandscapeChannel))) {
+        activePlayer = 2;
+    } else {
+        activePlayer = 0;
+        QPixmap empty;
+        loadInto(empty, placeholder());
+        albumArtImage->setPixmap(empty);
+        albumArtEnabled = 0;
+        return;
+    }
+
+    QPixmap cover;
+    loadInto(cover, placeholder());
+    TrackPath::loadCover(cover, coverDirectory(TrackPath::nowPlaying()));
+    albumArtImage->setPixmap(scaledTo(cover, albumArtWidth, albumArtHeight));
+}
+
+void ScreenX::getTrackInfo()
+{
+    // The platform's own player shows its own picture in the bar.
+    if (activePlayer == 1)
+        return;
+    const QString path = TrackPath::nowPlaying();
+    const QString directory = coverDirectory(path);
+
+    QPixmap &bar = slotPixmap1;
+    loadInto(bar, Ezx::devicePath(QLatin1String(PlayerIcon)));
+    TrackPath::loadCover(bar, directory);
+    bar = scaledTo(bar, BarCoverSize, BarCoverSize);
+    slotImage1->setPixmap(bar);
+
+    // The bar keeps the cover at the album-art size for its next rebuild; without a cover, the
+    // small picture above is what gets scaled.
+    TrackPath::loadCover(bar, directory);
+    bar = scaledTo(bar, albumArtWidth, albumArtHeight);
+
+    nowPlayingLabel->setTruncateString(QStringLiteral("..."));
+    nowPlayingLabel->setText(TrackPath::trackName(path));
+}

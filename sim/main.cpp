@@ -64,6 +64,14 @@ const Verb Verbs[] = {
         "prints what it gets, and exits on quit() or when interrupted.\n"
         "stop: sends quit() to the running application NAME and waits for it to go.",
         Sim::runApp },
+    { "player", "player start|stop|track PATH",
+        "A simulated Rockbox. start: runs it on \"EZX/Application/rockboxui.portrait\" and\n"
+        "\"EZX/Application/SDL\", tells the idle screen UPDATE_MUSIC, prints the control messages\n"
+        "it gets, and exits on quit() (player stop, busybox killall) or when interrupted.\n"
+        "track: the running player plays PATH (Rockbox's naming: /MMC/... the card, /Phone/...\n"
+        "the phone): the first line of /tmp/rbcurrent, then UPDATE_MUSIC.\n"
+        "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
+        Sim::runPlayer },
     { "key", "key NAME [--long] [--app NAME]",
         "Presses and releases a phone key in the application in front (Sorbenix unless --app\n"
         "names another), through key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"

@@ -17,5 +17,6 @@ int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
 int runApp(const QStringList &args); // appverbs.cpp
+int runPlayer(const QStringList &args); // playerverbs.cpp
 
 } // namespace Sim

@@ -1,0 +1,190 @@
+// player start|stop|track PATH: a simulated Rockbox. While it runs it owns its window's channel
+// "EZX/Application/rockboxui.portrait" (which tells the idle screen it runs) and its control
+// channel "EZX/Application/SDL", names what it plays in the first line of /tmp/rbcurrent, and
+// tells the idle screen on "EZX/Application/Sorbenix": "UPDATE_MUSIC" when a track starts,
+// "UPDATE_SCREEN" when the player is closed.
+
+#include "console.h"
+#include "messagetext.h"
+#include "quitonsignal.h"
+#include "verbs.h"
+
+#include "devicepath.h"
+#include "platformserver.h"
+#include "qcopchannel.h"
+#include "qt2codec.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+
+namespace Sim {
+
+namespace {
+
+constexpr char WindowChannel[] = "EZX/Application/rockboxui.portrait";
+constexpr char ControlChannel[] = "EZX/Application/SDL";
+constexpr char IdleChannel[] = "EZX/Application/Sorbenix";
+constexpr char NowPlayingFile[] = "/tmp/rbcurrent";
+constexpr int WaitMs = 5000;
+
+QString nowPlayingPath()
+{
+    return Ezx::devicePath(QLatin1String(NowPlayingFile));
+}
+
+QString nowPlaying()
+{
+    QFile file(nowPlayingPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QTextStream(&file).readLine(4096);
+}
+
+bool writeNowPlaying(const QString &track)
+{
+    const QString path = nowPlayingPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(track.toUtf8() + '\n');
+    return file.commit();
+}
+
+// Runs the event loop until done() holds or the wait runs out; true when it holds.
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(WaitMs);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(50);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+bool playerRuns()
+{
+    return QCopChannel::isRegistered(QLatin1String(WindowChannel));
+}
+
+int startPlayer()
+{
+    const QString verb = QStringLiteral("player start");
+    if (!requireBus(verb))
+        return ExitFailed;
+    if (playerRuns())
+        return failure(verb, QStringLiteral("a player already runs on %1").arg(WindowChannel));
+
+    QuitOnSignal quitOnSignal;
+    QCopChannel window { QLatin1String(WindowChannel) };
+    QCopChannel control { QLatin1String(ControlChannel) };
+    bool paused = false;
+
+    QObject::connect(
+        &window, &QCopChannel::received, [&verb](const QByteArray &msg, const QByteArray &data) {
+            printLine(formatMessage(QLatin1String(WindowChannel), msg, data));
+            if (msg == "quit()") {
+                QCoreApplication::quit();
+            } else if (msg == "play(QString)") {
+                QDataStream in(data);
+                const QString track = Qt2::readString(in);
+                if (track.isEmpty() || track.contains(QLatin1Char('\n')))
+                    return;
+                if (!writeNowPlaying(track)) {
+                    printError(verb, QStringLiteral("cannot write %1").arg(nowPlayingPath()));
+                    return;
+                }
+                QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+            }
+        });
+    QObject::connect(
+        &control, &QCopChannel::received, [&paused](const QByteArray &msg, const QByteArray &data) {
+            QString line = formatMessage(QLatin1String(ControlChannel), msg, data);
+            if (msg == "LSOFTKEY") {
+                paused = !paused;
+                line += paused ? QLatin1String(" => paused") : QLatin1String(" => playing");
+            }
+            printLine(line);
+            // A new position in the track list shows as a fresh now-playing message.
+            if (msg == "LEFT" || msg == "RIGHT")
+                QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+        });
+
+    const QString track = nowPlaying();
+    printError(verb,
+        QStringLiteral("Rockbox runs on %1, playing '%2'")
+            .arg(QLatin1String(WindowChannel), track));
+    QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+    return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
+}
+
+int stopPlayer()
+{
+    const QString verb = QStringLiteral("player stop");
+    if (!requireBus(verb))
+        return ExitFailed;
+    if (!playerRuns())
+        return failure(verb, QStringLiteral("no player runs"));
+    QCopChannel::send(QLatin1String(WindowChannel), "quit()");
+    if (!waitFor([] { return !playerRuns(); }))
+        return failure(verb, QStringLiteral("the player still runs after quit()"));
+    // The idle screen leaves its music controls when the player's window is gone.
+    QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_SCREEN");
+    flushBus();
+    return ExitOk;
+}
+
+int playTrack(const QString &track)
+{
+    const QString verb = QStringLiteral("player track");
+    if (!requireBus(verb))
+        return ExitFailed;
+    if (!playerRuns())
+        return failure(verb, QStringLiteral("no player runs; start one with 'player start'"));
+    QCopChannel::send(
+        QLatin1String(WindowChannel), "play(QString)", Ezx::PlatformServer::stringArg(track));
+    if (!waitFor([&track] { return nowPlaying() == track; }))
+        return failure(verb, QStringLiteral("the player did not take the track"));
+    return ExitOk;
+}
+
+} // namespace
+
+int runPlayer(const QStringList &args)
+{
+    const QString verb = QStringLiteral("player");
+    if (args.isEmpty())
+        return usageError(verb, QStringLiteral("needs start, stop or track PATH"));
+    const QString &what = args.at(0);
+    if (what == QLatin1String("track")) {
+        if (args.size() != 2)
+            return usageError(verb, QStringLiteral("track needs one PATH"));
+        const QString &track = args.at(1);
+        if (track.isEmpty() || track.contains(QLatin1Char('\n'))
+            || track.contains(QLatin1Char('\r')))
+            return usageError(verb, QStringLiteral("the PATH must be one non-empty line"));
+        return playTrack(track);
+    }
+    if (what != QLatin1String("start") && what != QLatin1String("stop"))
+        return usageError(verb, QStringLiteral("'%1' is not start, stop or track").arg(what));
+    if (args.size() != 1)
+        return usageError(verb, QStringLiteral("%1 takes no further arguments").arg(what));
+    return what == QLatin1String("start") ? startPlayer() : stopPlayer();
+}
+
+} // namespace Sim
