@@ -1,7 +1,7 @@
 // state, slider, call and airplane: the phone state file, and who is told about a change.
 
-#include "busnames.h"
 #include "console.h"
+#include "platformchannels.h"
 #include "verbs.h"
 
 #include "phonestate.h"
@@ -9,8 +9,6 @@
 #include "wirenames.h"
 #include "zconfig.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QIODevice>
@@ -40,25 +38,6 @@ int setState(const QString &verb, const char *key, int value)
         return failure(verb,
             QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
     return ExitOk;
-}
-
-// The applications' own platform channels that somebody listens on, the server's excepted.
-QStringList platformChannels()
-{
-    QStringList channels;
-    QDBusConnectionInterface *daemon = QDBusConnection::sessionBus().interface();
-    if (!daemon)
-        return channels;
-    const QStringList names = daemon->registeredServiceNames().value();
-    for (const QString &name : names) {
-        const QString channel = channelOfBusName(name);
-        if (channel.startsWith(QLatin1String(Ezx::Wire::PlatformChannelPrefix))
-            && channel != QLatin1String(Ezx::Wire::PlatformServerChannel))
-            channels << channel;
-    }
-    channels.sort();
-    channels.removeDuplicates();
-    return channels;
 }
 
 } // namespace
@@ -95,7 +74,7 @@ int runSlider(const QStringList &args)
         return status;
     QByteArray data;
     QDataStream(&data, QIODevice::WriteOnly) << qint32(closed);
-    for (const QString &channel : platformChannels())
+    for (const QString &channel : Sim::listeningPlatformChannels())
         QCopChannel::send(channel, "sliderStatusChanged(int)", data);
     flushBus();
     return ExitOk;
