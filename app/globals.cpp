@@ -71,3 +71,7 @@ int slideStep = 0;
 int noteIndex = 0;
 int lastHour = 0, lastMinute = 0, lastSecond = 0;
 int lastDayOfWeek = 0, lastDay = 0, lastMonth = 0;
+
+// Keys on the desktop.
+int keyRepeatCount = 0;
+int speakerVolume = 3;

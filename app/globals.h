@@ -80,3 +80,7 @@ extern int slideStep; // shortcut-bar slide progress
 extern int noteIndex; // number of the note shown last
 extern int lastHour, lastMinute, lastSecond;
 extern int lastDayOfWeek, lastDay, lastMonth;
+
+// Keys on the desktop.
+extern int keyRepeatCount; // key presses since the last release; above 5 makes a long press
+extern int speakerVolume;  // 0-7, stepped by the volume keys while the media player runs

@@ -70,6 +70,25 @@ public Q_SLOTS:
     void AnalogClock();
     void readWallClock();
 
+    // Keys (input/keys.cpp).
+    void Izquierda();
+    void Derecha();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    // The two stages of a key press; false where a step stops the handling.
+    bool keyFirstStage(int key);
+    bool keySecondStage(int key);
+    bool centreKey();
+    bool callKey();
+    bool volumeKey(int key);
+    void openDialer(const QString &first);
+    void askToQuit();
+    void musicKey(bool longPress);
+
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
 
