@@ -64,7 +64,7 @@ int skinOutlineColor = 0;
 int skinFontSize = 14;
 int layoutDone = 0;
 int notesLeft = 0, notesTop = 0;
-int albumArtLeft = 321, albumArtTop = 321, albumArtWidth = 30, albumArtHeight = 30;
+int albumArtLeft = 0, albumArtTop = 0, albumArtWidth = 0, albumArtHeight = 0;
 int slideStep = 0;
 
 // Clocks.
