@@ -38,9 +38,9 @@ constexpr char RockboxChannel[] = "EZX/Application/SDL";
 constexpr char VolumeChannel[] = "asdEZX/Application/mediaplayer";
 constexpr char TorchLine[] = "/ezxlocal/Vorlaxen/usr/bin/torchlight &";
 constexpr char PidHeaderLine[] = "echo \"[SORBENIX]\" > /tmp/pid";
-constexpr char PidLookupLine[] =
-    "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
-    "echo \"PID = $num\" >> /tmp/pid";
+constexpr char PidLookupLine[]
+    = "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
+      "echo \"PID = $num\" >> /tmp/pid";
 constexpr int SlideInterval = 5;
 
 QString buttonProgram(int n)
@@ -70,8 +70,7 @@ auto setUpDialer(Dialer &dialer, const QString &first, int)
     dialer.SetFirstDigit(first);
 }
 
-template<typename Dialer>
-void setUpDialer(Dialer &dialer, const QString &first, long)
+template<typename Dialer> void setUpDialer(Dialer &dialer, const QString &first, long)
 {
     dialer.setInstructText(first);
 }
@@ -82,15 +81,11 @@ auto setUpProfile(Profile &profile, int) -> decltype(profile.SetupProfile(langua
     profile.SetupProfile(languageFile);
 }
 
-template<typename Profile>
-void setUpProfile(Profile &, long)
-{
-}
+template<typename Profile> void setUpProfile(Profile &, long) { }
 
 // Runs a waiting popup modally and replaces it with a fresh one, unless its own close path
 // already did.
-template<typename Popup>
-void runAndReplace(Popup *&waiting, QWidget *owner)
+template<typename Popup> void runAndReplace(Popup *&waiting, QWidget *owner)
 {
     QPointer<Popup> shown = waiting;
     shown->exec();
@@ -193,8 +188,7 @@ bool ScreenX::centreKey()
         return true;
     }
 
-    const QString *const values[] = { &slotExec1, &slotExec2, &slotExec3, &slotExec4,
-        &slotExec5 };
+    const QString *const values[] = { &slotExec1, &slotExec2, &slotExec3, &slotExec4, &slotExec5 };
     const QString value
         = selectedSlot >= 1 && selectedSlot <= 5 ? *values[selectedSlot - 1] : QString();
     if (value.isEmpty())
@@ -287,8 +281,8 @@ void ScreenX::askToQuit()
 {
     const QString text = QStringLiteral("%1").arg(
         Language::text(QStringLiteral("TEXT"), QStringLiteral("EXIT_TEXT")));
-    const auto question = std::make_unique<ZMessageDlg>(QStringLiteral("Sorbenix"), text,
-        ZMessageDlg::YesNo, 0, nullptr, "ZMessageDlg", true);
+    const auto question = std::make_unique<ZMessageDlg>(
+        QStringLiteral("Sorbenix"), text, ZMessageDlg::YesNo, 0, nullptr, "ZMessageDlg", true);
     if (question->exec() != 0)
         QApplication::quit();
 }

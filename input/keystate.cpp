@@ -52,8 +52,8 @@ int arrowProgram(int key)
 
 } // namespace
 
-ArrowAction arrowAction(int key, const QString &barPosition, int barHidden, int centerKeyMode,
-    int selectionHidden)
+ArrowAction arrowAction(
+    int key, const QString &barPosition, int barHidden, int centerKeyMode, int selectionHidden)
 {
     const int program = arrowProgram(key);
     if (program == 0)

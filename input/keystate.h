@@ -28,8 +28,8 @@ struct ArrowAction
 };
 // With the bar slid out every arrow runs its program; along the bar an arrow moves the
 // highlight, unless the centre key shows the highlight and none is shown yet.
-ArrowAction arrowAction(int key, const QString &barPosition, int barHidden, int centerKeyMode,
-    int selectionHidden);
+ArrowAction arrowAction(
+    int key, const QString &barPosition, int barHidden, int centerKeyMode, int selectionHidden);
 
 // The highlight and the bar's scroll position, as the arrows move them.
 struct Highlight
