@@ -168,6 +168,7 @@ private:
     bool m_modal = false; // the popups that ran are deleted by then: what they showed is kept
     QString m_modalName, m_modalTitle, m_modalText, m_modalClass;
     int m_popupOpenWhileShown = -1;
+    bool m_repeatReleases = false;
 };
 
 void TestKeys::init()
@@ -236,6 +237,11 @@ void TestKeys::writeShortcuts(int count)
 void TestKeys::press(int key, int repeats)
 {
     for (int i = 0; i <= repeats; ++i) {
+        if (i > 0 && m_repeatReleases) {
+            // A PC keyboard's repeat: a release and a press, both marked as repeated.
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(m_screen.get(), &up);
+        }
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
         QCoreApplication::sendEvent(m_screen.get(), &event);
     }
@@ -499,12 +505,16 @@ void TestKeys::releaseKeys_data()
     QTest::addColumn<int>("repeats");
     QTest::addColumn<Uuids>("launched");
     QTest::addColumn<bool>("torch");
+    QTest::addColumn<bool>("repeatReleases");
 
-    QTest::newRow("camera, short") << int(Qt::Key_F5) << 0 << Uuids { button(4) } << false;
+    QTest::newRow("camera, short") << int(Qt::Key_F5) << 0 << Uuids { button(4) } << false << false;
     QTest::newRow("camera, five presses is short")
-        << int(Qt::Key_F5) << 4 << Uuids { button(4) } << false;
-    QTest::newRow("camera, six presses is long") << int(Qt::Key_F5) << 5 << Uuids {} << true;
-    QTest::newRow("clear, short") << int(Qt::Key_F3) << 0 << Uuids {} << false;
+        << int(Qt::Key_F5) << 4 << Uuids { button(4) } << false << false;
+    QTest::newRow("camera, six presses is long")
+        << int(Qt::Key_F5) << 5 << Uuids {} << true << false;
+    QTest::newRow("camera, long on a PC keyboard")
+        << int(Qt::Key_F5) << 5 << Uuids {} << true << true;
+    QTest::newRow("clear, short") << int(Qt::Key_F3) << 0 << Uuids {} << false << false;
 }
 
 void TestKeys::releaseKeys()
@@ -513,7 +523,9 @@ void TestKeys::releaseKeys()
     QFETCH(int, repeats);
     QFETCH(Uuids, launched);
     QFETCH(bool, torch);
+    QFETCH(bool, repeatReleases);
 
+    m_repeatReleases = repeatReleases;
     const QString torchMark = m_phone->path(QStringLiteral("/torch.ran"));
     QVERIFY(writeFile(m_phone->path(QStringLiteral("/ezxlocal/Vorlaxen/usr/bin/torchlight")),
         "#!/bin/sh\n: > torch.ran\n"));
