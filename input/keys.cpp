@@ -60,29 +60,6 @@ void toRockbox(const char *msg)
     QCopChannel::send(QLatin1String(RockboxChannel), msg, QByteArray());
 }
 
-// The popups' own set-up once they have it; a popup without it opens as it stands, with the
-// dialer's first character as its text.
-template<typename Dialer>
-auto setUpDialer(Dialer &dialer, const QString &first, int)
-    -> decltype(dialer.SetupDialer(languageFile), dialer.SetFirstDigit(first), void())
-{
-    dialer.SetupDialer(languageFile);
-    dialer.SetFirstDigit(first);
-}
-
-template<typename Dialer> void setUpDialer(Dialer &dialer, const QString &first, long)
-{
-    dialer.setInstructText(first);
-}
-
-template<typename Profile>
-auto setUpProfile(Profile &profile, int) -> decltype(profile.SetupProfile(languageFile), void())
-{
-    profile.SetupProfile(languageFile);
-}
-
-template<typename Profile> void setUpProfile(Profile &, long) { }
-
 // Runs a waiting popup modally and replaces it with a fresh one, unless its own close path
 // already did.
 template<typename Popup> void runAndReplace(Popup *&waiting, QWidget *owner)
@@ -230,7 +207,7 @@ bool ScreenX::volumeKey(int key)
     }
     if (!SETUP_Utility::isAirplaneModeOn() && popupOpen == 0) {
         popupOpen = 1;
-        setUpProfile(*m_profile, 0);
+        m_profile->SetupProfile(languageFile);
         runAndReplace(m_profile, this);
     }
     return true;
@@ -241,7 +218,8 @@ void ScreenX::openDialer(const QString &first)
     if (popupOpen != 0)
         return; // one dialer or profile popup at a time
     popupOpen = 1;
-    setUpDialer(*m_dialer, first, 0);
+    m_dialer->SetupDialer(languageFile);
+    m_dialer->SetFirstDigit(first);
     runAndReplace(m_dialer, this);
 }
 

@@ -600,6 +600,14 @@ void TestKeys::digitOpensDialer()
     QVERIFY(waiting.isNull());
     QVERIFY(m_screen->dialer());
     QVERIFY(!m_screen->dialer()->isVisible());
+
+    // Closing the dialer lets the next key open a dialer again.
+    QCOMPARE(popupOpen, 0);
+    m_modal = false;
+    closeNextModal();
+    press(key);
+    QCoreApplication::processEvents();
+    QVERIFY(m_modal);
 }
 
 void TestKeys::volumeKeys_data()
