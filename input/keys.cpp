@@ -34,8 +34,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcKeys, "sorbenix.keys")
 
 constexpr char RockboxChannel[] = "EZX/Application/SDL";
-// The channel the volume keys ask for; the platform's player registers without the "asd".
-constexpr char VolumeChannel[] = "asdEZX/Application/mediaplayer";
+// While the platform's media player runs, the volume keys set the speaker volume.
+constexpr char VolumeChannel[] = "EZX/Application/mediaplayer";
 constexpr char TorchLine[] = "/ezxlocal/Vorlaxen/usr/bin/torchlight &";
 constexpr char PidHeaderLine[] = "echo \"[SORBENIX]\" > /tmp/pid";
 constexpr char PidLookupLine[]

@@ -649,7 +649,7 @@ void TestKeys::volumeKeys()
     Listener rockbox(QStringLiteral("EZX/Application/SDL"));
     std::unique_ptr<QCopChannel> player;
     if (platformPlayer)
-        player = std::make_unique<QCopChannel>(QStringLiteral("asdEZX/Application/mediaplayer"));
+        player = std::make_unique<QCopChannel>(QStringLiteral("EZX/Application/mediaplayer"));
     musicMode = music;
     activePlayer = music ? 2 : 0;
     const QPointer<zProfile> waiting = m_screen->profilePopup();
