@@ -3,22 +3,14 @@
 // directory has the shipped files). What the screenshot shows, what crosses the bus, and that
 // both stop cleanly.
 
-#include "qcopchannel.h"
+#include "demophone.h"
 
-#include <QDBusConnection>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-constexpr char AppChannel[] = "EZX/Application/Sorbenix";
-constexpr int StartMs = 20000;
 
 // Pixels that differ strongly from their right neighbour: the edges of text and icons, which
 // a wallpaper's gradients and a flat fill do not have.
@@ -37,30 +29,6 @@ int edgesIn(const QImage &image, int top, int bottom)
     return edges;
 }
 
-// A long-running program with what it printed so far.
-struct Program
-{
-    QProcess process;
-    QByteArray out;
-    QByteArray err;
-
-    void pump()
-    {
-        out += process.readAllStandardOutput();
-        err += process.readAllStandardError();
-    }
-    bool running() const { return process.state() == QProcess::Running; }
-    bool printed(const QByteArray &line)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                pump();
-                return out.contains(line + '\n');
-            },
-            10000);
-    }
-};
-
 } // namespace
 
 class TestE2eDesktop : public QObject
@@ -77,119 +45,52 @@ private Q_SLOTS:
     void voiceKeyCrossesTheBus();
 
 private:
-    QProcessEnvironment environment() const;
-    int ezxphone(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr);
-    QString shotPath() const { return m_root->filePath(QStringLiteral("shot.png")); }
-    QImage screenshot();
+    QImage screenshot() { return m_phone->screenshot(); }
     void stopBoth();
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<Program> m_serve;
-    std::unique_ptr<Program> m_sorbenix;
+    std::unique_ptr<DemoPhone> m_phone;
 };
 
 void TestE2eDesktop::initTestCase()
 {
-    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus");
-    QVERIFY(QFile::exists(QStringLiteral(EZXPHONE)));
-    QVERIFY(QFile::exists(QStringLiteral(SORBENIX)));
-    QVERIFY(QDir(QStringLiteral(DEMO_PHONE)).exists());
-}
-
-QProcessEnvironment TestE2eDesktop::environment() const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("EZX_ROOT"), m_root->filePath(QStringLiteral("phone")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("EZX_APP_NAME"));
-    return env;
+    DemoPhone::checkHost();
 }
 
 void TestE2eDesktop::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    // cp -a keeps the demo's "proc" a link to the host's /proc instead of copying it.
-    const QString phone = m_root->filePath(QStringLiteral("phone"));
-    QCOMPARE(QProcess::execute(
-                 QStringLiteral("cp"), { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), phone }),
-        0);
-
-    m_serve = std::make_unique<Program>();
-    m_serve->process.setProcessEnvironment(environment());
-    m_serve->process.start(QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
-    QVERIFY(m_serve->process.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")), StartMs);
-
-    m_sorbenix = std::make_unique<Program>();
-    m_sorbenix->process.setProcessEnvironment(environment());
-    m_sorbenix->process.start(QStringLiteral(SORBENIX), {});
-    QVERIFY(m_sorbenix->process.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        QCopChannel::isRegistered(QLatin1String(AppChannel)) || !m_sorbenix->running(), StartMs);
-    m_sorbenix->pump();
-    QVERIFY2(m_sorbenix->running(), m_sorbenix->err);
+    m_phone = std::make_unique<DemoPhone>();
+    m_phone->start();
 }
 
 void TestE2eDesktop::cleanup()
 {
     stopBoth();
-    m_sorbenix.reset();
-    m_serve.reset();
-    m_root.reset();
+    m_phone.reset();
 }
 
+// Both end cleanly: the idle screen leaves main() normally on the platform's quit().
 void TestE2eDesktop::stopBoth()
 {
-    // The platform's way to end an application: quit() on its channel, which app stop sends
-    // and waits on. The idle screen then leaves main() normally.
-    if (m_sorbenix && m_sorbenix->running()) {
+    Program &sorbenix = m_phone->sorbenix;
+    if (sorbenix.running()) {
         QByteArray err;
-        QCOMPARE(
-            ezxphone({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") },
-                nullptr, &err),
+        QCOMPARE(m_phone->ezxphone(
+                     { QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") },
+                     nullptr, &err),
             0);
-        QVERIFY2(m_sorbenix->process.waitForFinished(10000), err);
-        m_sorbenix->pump();
-        QCOMPARE(m_sorbenix->process.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(m_sorbenix->process.exitCode() == 0, m_sorbenix->err);
-        QVERIFY(!QCopChannel::isRegistered(QLatin1String(AppChannel)));
+        QVERIFY2(sorbenix.process.waitForFinished(10000), err);
+        sorbenix.pump();
+        QCOMPARE(sorbenix.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(sorbenix.process.exitCode() == 0, sorbenix.err);
+        QVERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
     }
-    if (m_serve && m_serve->running()) {
-        m_serve->process.terminate();
-        QVERIFY(m_serve->process.waitForFinished(10000));
-        QCOMPARE(m_serve->process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_serve->process.exitCode(), 0);
+    Program &serve = m_phone->serve;
+    if (serve.running()) {
+        serve.process.terminate();
+        QVERIFY(serve.process.waitForFinished(10000));
+        QCOMPARE(serve.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(serve.process.exitCode(), 0);
     }
-}
-
-int TestE2eDesktop::ezxphone(const QStringList &args, QByteArray *out, QByteArray *err)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment());
-    process.start(QStringLiteral(EZXPHONE), args);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (err)
-        *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QImage TestE2eDesktop::screenshot()
-{
-    QFile::remove(shotPath());
-    QByteArray err;
-    const int status = ezxphone({ QStringLiteral("screenshot"), shotPath() }, nullptr, &err);
-    if (status != 0) {
-        qWarning("ezxphone screenshot: %d %s", status, err.constData());
-        return QImage();
-    }
-    return QImage(shotPath(), "PNG");
 }
 
 void TestE2eDesktop::screenshotShowsTheDesktop()
@@ -208,22 +109,24 @@ void TestE2eDesktop::screenshotShowsTheDesktop()
 
 void TestE2eDesktop::keysKeepTheDesktopUp()
 {
-    QCOMPARE(ezxphone({ QStringLiteral("key"), QStringLiteral("F9") }), 0);
+    QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), QStringLiteral("F9") }), 0);
     QCOMPARE(screenshot().size(), QSize(240, 320));
-    QVERIFY(m_sorbenix->running());
+    QVERIFY(m_phone->sorbenix.running());
     // Whatever the soft key opened closes again with the cancel key.
-    QCOMPARE(ezxphone({ QStringLiteral("key"), QStringLiteral("F2") }), 0);
+    QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), QStringLiteral("F2") }), 0);
     QCOMPARE(screenshot().size(), QSize(240, 320));
-    QVERIFY(m_sorbenix->running());
+    QVERIFY(m_phone->sorbenix.running());
 }
 
 void TestE2eDesktop::voiceKeyCrossesTheBus()
 {
     // The voice key typed into the idle screen leaves it as the phone's hard-key broadcast.
-    QCOMPARE(ezxphone({ QStringLiteral("key"), QStringLiteral("F6") }), 0);
-    QVERIFY2(m_serve->printed("/hardkey/bc keyMsg(int,int) int:4149 int:1"), m_serve->out);
-    QVERIFY2(m_serve->printed("/hardkey/bc keyMsg(int,int) int:4149 int:0"), m_serve->out);
-    QVERIFY(m_sorbenix->running());
+    QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), QStringLiteral("F6") }), 0);
+    QVERIFY2(
+        m_phone->serve.printed("/hardkey/bc keyMsg(int,int) int:4149 int:1"), m_phone->serve.out);
+    QVERIFY2(
+        m_phone->serve.printed("/hardkey/bc keyMsg(int,int) int:4149 int:0"), m_phone->serve.out);
+    QVERIFY(m_phone->sorbenix.running());
 }
 
 QTEST_GUILESS_MAIN(TestE2eDesktop)

@@ -1,0 +1,203 @@
+#pragma once
+// What the end-to-end tests share: the demo phone copied to a fresh device root, "ezxphone
+// serve" as the platform, "sorbenix" from the build's bin folder (so its program directory has
+// the shipped files), one-shot "ezxphone" verbs, and stopping both the platform's way.
+//
+// The start functions fail the running test through QVERIFY; a caller that goes on after one
+// checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE.
+
+#include "qcopchannel.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+// A long-running program with what it printed so far.
+struct Program
+{
+    QProcess process;
+    QByteArray out;
+    QByteArray err;
+
+    void pump()
+    {
+        out += process.readAllStandardOutput();
+        err += process.readAllStandardError();
+    }
+    bool running() const { return process.state() == QProcess::Running; }
+    // Waits up to 10 s for a printed line ending in the given text.
+    bool printed(const QByteArray &line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                pump();
+                return out.contains(line + '\n');
+            },
+            10000);
+    }
+    // The first printed line holding every one of the parts, waiting up to 10 s for it.
+    QByteArray lineWith(const QByteArrayList &parts)
+    {
+        QByteArray found;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                pump();
+                for (const QByteArray &line : out.split('\n')) {
+                    if (std::all_of(parts.begin(), parts.end(),
+                            [&](const QByteArray &part) { return line.contains(part); })) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return seen ? found : QByteArray();
+    }
+    // Asks it to end, and kills it if it has not after 10 s.
+    void stop()
+    {
+        if (!running())
+            return;
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+};
+
+class DemoPhone
+{
+public:
+    static constexpr char AppChannel[] = "EZX/Application/Sorbenix";
+    static constexpr int StartMs = 20000;
+
+    // What every run needs from the host: the bus and the programs under test.
+    static void checkHost()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus");
+        QVERIFY(QFile::exists(QStringLiteral(EZXPHONE)));
+        QVERIFY(QFile::exists(QStringLiteral(SORBENIX)));
+        QVERIFY(QDir(QStringLiteral(DEMO_PHONE)).exists());
+    }
+
+    // A host path in the temporary folder, beside the phone.
+    QString filePath(const QString &name) const { return m_root.filePath(name); }
+    // The host path of a phone path ("/ezxlocal/...") on the copied phone.
+    QString phone(const QString &path) const { return filePath(QStringLiteral("phone") + path); }
+
+    void copy()
+    {
+        QVERIFY(m_root.isValid());
+        // cp -a keeps the demo's "proc" a link to the host's /proc instead of copying it.
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                     { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), phone(QString()) }),
+            0);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("EZX_ROOT"), phone(QString()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("EZX_APP_NAME"));
+        return env;
+    }
+
+    // Starts a program on this phone; the caller waits for it as it needs.
+    void launch(Program &program, const QString &path, const QStringList &args) const
+    {
+        program.process.setProcessEnvironment(environment());
+        program.process.start(path, args);
+    }
+
+    void startServe()
+    {
+        launch(serve, QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
+        QVERIFY(serve.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")), StartMs);
+    }
+
+    void startSorbenix()
+    {
+        launch(sorbenix, QStringLiteral(SORBENIX), {});
+        QVERIFY(sorbenix.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(), StartMs);
+        sorbenix.pump();
+        QVERIFY2(sorbenix.running(), sorbenix.err);
+    }
+
+    // The copy, then the platform, then the idle screen.
+    void start()
+    {
+        copy();
+        if (QTest::currentTestFailed())
+            return;
+        startServe();
+        if (QTest::currentTestFailed())
+            return;
+        startSorbenix();
+    }
+
+    // One "ezxphone" verb; its exit code, or -1 when it crashed or hung for 15 s.
+    int ezxphone(
+        const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(EZXPHONE), args);
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        if (out)
+            *out = process.readAllStandardOutput();
+        if (err)
+            *err = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // The desktop as "ezxphone screenshot" saves it; a null image when that failed.
+    QImage screenshot() const
+    {
+        const QString path = filePath(QStringLiteral("shot.png"));
+        QFile::remove(path);
+        QByteArray err;
+        const int status = ezxphone({ QStringLiteral("screenshot"), path }, nullptr, &err);
+        if (status != 0) {
+            qWarning("ezxphone screenshot: %d %s", status, err.constData());
+            return QImage();
+        }
+        return QImage(path, "PNG");
+    }
+
+    // The platform's way to end an application: quit() on its channel, which app stop sends
+    // and waits on; killed if it has not ended after 10 s.
+    void stopSorbenix()
+    {
+        if (!sorbenix.running())
+            return;
+        ezxphone({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") });
+        if (!sorbenix.process.waitForFinished(10000))
+            sorbenix.process.kill();
+    }
+
+    void stop()
+    {
+        stopSorbenix();
+        serve.stop();
+    }
+
+    Program serve;
+    Program sorbenix;
+
+private:
+    QTemporaryDir m_root;
+};
