@@ -88,6 +88,7 @@ private:
     void openDialer(const QString &first);
     void askToQuit();
     void musicKey(bool longPress);
+    void stepAlongBar(bool forward);
 
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);

@@ -300,41 +300,35 @@ void ScreenX::Presionado(const QByteArray &msg, const QByteArray &data)
 
 void ScreenX::Izquierda()
 {
-    if (musicMode == 1) {
-        if (activePlayer == 1) {
-            IDLE_MediaPlayer_Client::sendPrevCmd();
-        } else if (activePlayer == 2) {
-            toRockbox("LEFT");
-            getTrackInfo();
-            getAlbumArt();
-        }
-        return;
-    }
-    programCount = configuredPrograms();
-    const KeyState::Highlight h = KeyState::stepBack(
-        { selectedSlot, firstVisibleIcon, carouselStart }, selectionHidden, barStyle, programCount);
-    selectedSlot = h.selectedSlot;
-    firstVisibleIcon = h.firstVisibleIcon;
-    carouselStart = h.carouselStart;
-    selectionHidden = 0;
-    RecargarIconos();
+    stepAlongBar(false);
 }
 
 void ScreenX::Derecha()
 {
+    stepAlongBar(true);
+}
+
+// In music mode the arrows skip tracks; otherwise they move the highlight along the bar.
+void ScreenX::stepAlongBar(bool forward)
+{
     if (musicMode == 1) {
         if (activePlayer == 1) {
-            IDLE_MediaPlayer_Client::sendNextCmd();
+            if (forward)
+                IDLE_MediaPlayer_Client::sendNextCmd();
+            else
+                IDLE_MediaPlayer_Client::sendPrevCmd();
         } else if (activePlayer == 2) {
-            toRockbox("RIGHT");
+            toRockbox(forward ? "RIGHT" : "LEFT");
             getTrackInfo();
             getAlbumArt();
         }
         return;
     }
     programCount = configuredPrograms();
-    const KeyState::Highlight h = KeyState::stepForward(
-        { selectedSlot, firstVisibleIcon, carouselStart }, selectionHidden, barStyle, programCount);
+    const KeyState::Highlight now { selectedSlot, firstVisibleIcon, carouselStart };
+    const KeyState::Highlight h = forward
+        ? KeyState::stepForward(now, selectionHidden, barStyle, programCount)
+        : KeyState::stepBack(now, selectionHidden, barStyle, programCount);
     selectedSlot = h.selectedSlot;
     firstVisibleIcon = h.firstVisibleIcon;
     carouselStart = h.carouselStart;
