@@ -29,10 +29,11 @@ Figures read(const QString &hostPath)
         return figures;
     QTextStream in(&file);
     QString lines[13];
+    // Kernel files report a size of 0, so the stream's end is only known by reading.
     for (QString &line : lines) {
-        if (in.atEnd())
-            break;
         line = in.readLine(MaxLine);
+        if (line.isNull())
+            break;
     }
     figures.memory = qint64(lineValue(lines[1])) + lineValue(lines[3]);
     figures.swap = lineValue(lines[12]);

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void lineValue_data();
     void lineValue();
     void shortFile();
+    void kernelFile();
 
     void linesWithPrefixes();
     void singleLineWithoutPrefixes();
@@ -128,6 +129,16 @@ void TestSysInfo::shortFile()
     const MemInfo::Figures figures = MemInfo::read(m_phone->path("/proc/meminfo"));
     QCOMPARE(figures.memory, 2048);
     QCOMPARE(figures.swap, 0);
+}
+
+void TestSysInfo::kernelFile()
+{
+    // The kernel's own files report a size of 0; the demo phone links its proc to the host's.
+    if (!QFile::exists(QStringLiteral("/proc/meminfo")))
+        QSKIP("no /proc/meminfo on this machine");
+    QVERIFY(QFile::link(QStringLiteral("/proc"), m_phone->path("/proc")));
+    const MemInfo::Figures figures = MemInfo::read(m_phone->path("/proc/meminfo"));
+    QVERIFY(figures.memory > 0);
 }
 
 void TestSysInfo::linesWithPrefixes()
