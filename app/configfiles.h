@@ -2,11 +2,13 @@
 // Where the idle screen's settings live. Phone paths go through Ezx::devicePath() when opened;
 // the names under the program directory are appended to appDir as they stand.
 
+#include "currenttheme.h"
+
 namespace Files {
 
 // Phone paths.
 inline constexpr char Config[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
-inline constexpr char Theme[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
+inline constexpr const char *Theme = Ezx::Theme::SettingsFile;
 inline constexpr char System[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 inline constexpr char Notepad[] = "/ezxlocal/download/appwrite/setup/ezx_notepad.cfg";
 inline constexpr char UserMenuTree[] = "/ezxlocal/download/appwrite/am/UserMenuTree";

@@ -1,6 +1,7 @@
 #include "lookup.h"
 
 #include "configfiles.h"
+#include "currenttheme.h"
 #include "devicepath.h"
 #include "zconfig.h"
 
@@ -35,8 +36,7 @@ QString skinSettingsFile(const QString &appDir, const QString &skin)
 
 QString currentTheme()
 {
-    const ZConfig theme(Ezx::devicePath(QLatin1String(Files::Theme)), false);
-    return theme.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+    return Ezx::Theme::currentDir();
 }
 
 ThemeFonts themeFonts()

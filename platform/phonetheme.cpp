@@ -1,5 +1,6 @@
 #include "phonetheme.h"
 
+#include "currenttheme.h"
 #include "devicepath.h"
 #include "zconfig.h"
 
@@ -10,7 +11,6 @@ namespace Ezx {
 
 namespace {
 
-constexpr char ThemeSettings[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
 constexpr int MinFontSize = 8;
 constexpr int MaxFontSize = 24;
 
@@ -144,11 +144,9 @@ const PhoneTheme &PhoneTheme::current()
     };
     static Cache cache;
 
-    const Stamp settings = stampOf(devicePath(QLatin1String(ThemeSettings)));
+    const Stamp settings = stampOf(devicePath(QLatin1String(Theme::SettingsFile)));
     if (!cache.valid || !(settings == cache.settings)) {
-        const ZConfig file(settings.path, false);
-        const QString dir
-            = file.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+        const QString dir = Theme::currentDir();
         cache.dir = dir.trimmed().isEmpty() ? QString() : devicePath(dir.trimmed());
         cache.settings = settings;
         cache.valid = false;

@@ -1,5 +1,6 @@
 #include "res_icon_reader.h"
 
+#include "currenttheme.h"
 #include "devicepath.h"
 #include "zconfig.h"
 
@@ -9,8 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-constexpr char ThemeSettings[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
 
 // A plain file name: no way out of the theme directory.
 bool isIconName(const QString &name)
@@ -53,9 +52,7 @@ QString RES_ICON_Reader::iconPath(const QString &name)
 {
     if (!isIconName(name))
         return QString();
-    const ZConfig theme(Ezx::devicePath(QLatin1String(ThemeSettings)), false);
-    const QString dir =
-        theme.readEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"));
+    const QString dir = Ezx::Theme::currentDir();
     if (dir.isEmpty())
         return QString();
     return Ezx::devicePath(dir) + QLatin1Char('/') + name + QLatin1String(".png");

@@ -1,5 +1,6 @@
 #include "setuptheme.h"
 
+#include "currenttheme.h"
 #include "devicepath.h"
 #include "zconfig.h"
 
@@ -7,13 +8,9 @@
 
 namespace {
 
-constexpr char ThemeSettings[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
-
 QString themeWallpaper()
 {
-    const ZConfig settings(Ezx::devicePath(QLatin1String(ThemeSettings)), false);
-    QString dir = settings.readEntry(QStringLiteral("THEME_GROUP_LOG"),
-                                     QStringLiteral("CurrentSkin"));
+    QString dir = Ezx::Theme::currentDir();
     if (dir.isEmpty())
         return QString();
     if (!dir.startsWith(QLatin1Char('/')))

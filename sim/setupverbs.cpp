@@ -4,6 +4,7 @@
 #include "phoneverbs.h"
 #include "platformchannels.h"
 
+#include "currenttheme.h"
 #include "devicepath.h"
 #include "phoneclock.h"
 #include "qcopchannel.h"
@@ -20,9 +21,9 @@ namespace Sim {
 
 namespace {
 
-constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
-constexpr char ThemeGroup[] = "THEME_GROUP_LOG";
-constexpr char ThemeKey[] = "CurrentSkin";
+constexpr const char *ThemeFile = Ezx::Theme::SettingsFile;
+constexpr const char *ThemeGroup = Ezx::Theme::Group;
+constexpr const char *ThemeKey = Ezx::Theme::Key;
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
 constexpr char LanguageKey[] = "LanguageType";
