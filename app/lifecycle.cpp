@@ -1,20 +1,16 @@
 // The desktop's construction in its order of steps, Salir() and the teardown.
 
-#include "configfiles.h"
-#include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
+#include "qcopchannel.h"
 #include "screenx.h"
 #include "startup.h"
 #include "wirenames.h"
 #include "zapplication.h"
-#include "zconfig.h"
 #include "zcalls.h"
 #include "zoptionsmenu.h"
 #include "zprofile.h"
 #include "zsoftkey.h"
-
-#include "qcopchannel.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -27,10 +23,6 @@ ScreenX::ScreenX(QWidget *, const char *, int)
     : ZKbMainWidget(2, nullptr, "ZMainWidget", 1)
 {
     appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
-
-    // Both files stay open for the whole construction, as the platform's readers do.
-    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    const ZConfig system(Ezx::devicePath(QLatin1String(Files::System)), false);
 
     languageFile = Lookup::languageFile(appDir);
     Startup::dumpRegistry();
