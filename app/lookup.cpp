@@ -46,16 +46,15 @@ ThemeFonts themeFonts()
     const ZConfig list(dir + QLatin1String(Files::ThemeListFonts), false);
     const QString clock = QStringLiteral("Font_DigitalClockStd");
     ThemeFonts f;
-    f.textColor = QColor::fromRgb(QRgb(fonts.readNumEntry(clock, QStringLiteral("Color"), 0)));
-    f.outlineColor =
-        QColor::fromRgb(QRgb(fonts.readNumEntry(clock, QStringLiteral("OutlineColor"), 0)));
+    f.textColor = fonts.readNumEntry(clock, QStringLiteral("Color"), 0);
+    f.outlineColor = fonts.readNumEntry(clock, QStringLiteral("OutlineColor"), 0);
     f.textSize = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"),
                                          QStringLiteral("Size"), 14),
                       MaxThemeTextSize);
-    f.dialingColor = QColor::fromRgb(QRgb(
-        fonts.readNumEntry(QStringLiteral("Font_DialingSmallStd"), QStringLiteral("Color"), 0)));
-    f.listItemColor = QColor::fromRgb(QRgb(
-        list.readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), 0)));
+    f.dialingColor =
+        fonts.readNumEntry(QStringLiteral("Font_DialingSmallStd"), QStringLiteral("Color"), 0);
+    f.listItemColor =
+        list.readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), 0);
     return f;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The rules that find a settings file, evaluated at each use: nothing here is cached.
 
-#include <QColor>
 #include <QString>
 
 namespace Lookup {
@@ -18,14 +17,15 @@ QString skinSettingsFile(const QString &appDir, const QString &skin);
 // The current theme directory (THEME_GROUP_LOG/CurrentSkin), a phone path.
 QString currentTheme();
 
-// The theme's fonts and colours, read from its phone_p.ini and common.ini.
+// The theme's fonts and colours, read from its phone_p.ini and common.ini. Colours stay the
+// ints the files hold (0xRRGGBB), so that a -1 keeps its meaning where a label takes it.
 struct ThemeFonts
 {
-    QColor textColor;      // Font_DigitalClockStd/Color
-    QColor outlineColor;   // Font_DigitalClockStd/OutlineColor
+    int textColor = 0;     // Font_DigitalClockStd/Color
+    int outlineColor = 0;  // Font_DigitalClockStd/OutlineColor
     int textSize = 14;     // Font_IdleStatusStd/Size, capped at 16
-    QColor dialingColor;   // Font_DialingSmallStd/Color
-    QColor listItemColor;  // common.ini Font_ListitemAStd/Color
+    int dialingColor = 0;  // Font_DialingSmallStd/Color
+    int listItemColor = 0; // common.ini Font_ListitemAStd/Color
 };
 ThemeFonts themeFonts();
 

@@ -59,15 +59,11 @@ QString barPositionOfSkin(const QString &icons)
 
 void ScreenX::LeerDatos()
 {
-    const QString theme = Lookup::currentTheme();
     themeWallpaper = SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper);
-    const ZConfig fonts(Ezx::devicePath(theme + QLatin1String(Files::ThemeFonts)), false);
-    const QString clockFont = QStringLiteral("Font_DigitalClockStd");
-    skinTextColor = fonts.readNumEntry(clockFont, QStringLiteral("Color"), 0);
-    skinOutlineColor = fonts.readNumEntry(clockFont, QStringLiteral("OutlineColor"), 0);
-    skinFontSize
-        = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"), QStringLiteral("Size"), 14),
-            Lookup::MaxThemeTextSize);
+    const Lookup::ThemeFonts fonts = Lookup::themeFonts();
+    skinTextColor = fonts.textColor;
+    skinOutlineColor = fonts.outlineColor;
+    skinFontSize = fonts.textSize;
 }
 
 void ScreenX::CheckPositions()

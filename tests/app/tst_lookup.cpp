@@ -104,11 +104,11 @@ void TstLookup::themeFontDefaults()
         write(phone(Files::Theme), "THEME_GROUP_LOG", "CurrentSkin", theme);
     QCOMPARE(Lookup::currentTheme(), theme);
     const Lookup::ThemeFonts fonts = Lookup::themeFonts();
-    QCOMPARE(fonts.textColor, QColor(Qt::black));
-    QCOMPARE(fonts.outlineColor, QColor(Qt::black));
+    QCOMPARE(fonts.textColor, 0x000000);
+    QCOMPARE(fonts.outlineColor, 0x000000);
     QCOMPARE(fonts.textSize, 14);
-    QCOMPARE(fonts.dialingColor, QColor(Qt::black));
-    QCOMPARE(fonts.listItemColor, QColor(Qt::black));
+    QCOMPARE(fonts.dialingColor, 0x000000);
+    QCOMPARE(fonts.listItemColor, 0x000000);
 }
 
 void TstLookup::themeFonts_data()
@@ -137,11 +137,11 @@ void TstLookup::themeFonts()
           QString::number(0x123456));
 
     const Lookup::ThemeFonts fonts = Lookup::themeFonts();
-    QCOMPARE(fonts.textColor, QColor(0xff0000));
-    QCOMPARE(fonts.outlineColor, QColor(0x00ff00));
+    QCOMPARE(fonts.textColor, 0xff0000);
+    QCOMPARE(fonts.outlineColor, 0x00ff00);
     QCOMPARE(fonts.textSize, expected);
-    QCOMPARE(fonts.dialingColor, QColor(0x0000ff));
-    QCOMPARE(fonts.listItemColor, QColor(0x123456));
+    QCOMPARE(fonts.dialingColor, 0x0000ff);
+    QCOMPARE(fonts.listItemColor, 0x123456);
 }
 
 QTEST_GUILESS_MAIN(TstLookup)
