@@ -1,0 +1,3 @@
+#include "mymenu.h"
+
+MyMenu::MyMenu(const QString &) {}
