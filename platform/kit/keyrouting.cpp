@@ -3,7 +3,6 @@
 #include "phonekeys.h"
 #include "zsoftkey.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -20,15 +19,14 @@ bool softKey(ZSoftKey *bar, QKeyEvent *event)
     return true;
 }
 
-bool forwardToFocus(QWidget *window, QKeyEvent *event, bool &guard)
+QWidget *receiver(QWidget *target)
 {
-    QWidget *focus = window->focusWidget();
-    if (guard || !focus || focus == window || !window->isAncestorOf(focus) || !focus->isVisible())
-        return false;
-    guard = true;
-    QCoreApplication::sendEvent(focus, event);
-    guard = false;
-    return true;
+    if (!target || !target->isWindow())
+        return target;
+    QWidget *focus = target->focusWidget();
+    if (!focus || focus == target || !focus->isVisible() || !target->isAncestorOf(focus))
+        return target;
+    return focus;
 }
 
 } // namespace Ezx::KeyRouting

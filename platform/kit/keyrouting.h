@@ -1,7 +1,8 @@
 #pragma once
-// How the kit's windows route the phone's keys: the soft keys click the window's soft-key bar,
-// and a key sent to a window while a child of it has the focus goes to that child first, as
-// the keyboard would deliver it (keys the child ignores come back to the window).
+// How the kit routes the phone's keys. The soft keys click the window's soft-key bar. A key sent
+// to a window goes where the keyboard would send it: to the window's focus widget, from which
+// Qt passes what that widget ignores up its parents to the window. Each handler on the way sees
+// the key once; the application object applies this to every key it delivers.
 
 class QKeyEvent;
 class QWidget;
@@ -12,8 +13,8 @@ namespace Ezx::KeyRouting {
 // Handles a soft-key press or release on the bar; false for other keys or without a bar.
 bool softKey(ZSoftKey *bar, QKeyEvent *event);
 
-// Sends the event to window's focus child. guard is the window's own flag that keeps the
-// event from being forwarded again when it comes back. False when there is nothing to forward.
-bool forwardToFocus(QWidget *window, QKeyEvent *event, bool &guard);
+// The widget that takes a key sent to target: the focus widget of target when target is a
+// window and a visible widget inside it has the focus, otherwise target itself.
+QWidget *receiver(QWidget *target);
 
 } // namespace Ezx::KeyRouting

@@ -1,5 +1,6 @@
 #include "zapplication.h"
 
+#include "keyrouting.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
@@ -139,16 +140,22 @@ bool ZApplication::injectKey(int qt2Key, bool press, bool autoRepeat)
         qCWarning(lcApp) << "No window takes the key" << Qt::hex << qt2Key;
         return false;
     }
-    // As the keyboard does: the window's focus widget first; what it ignores goes up to the
-    // window (QApplication propagates it).
-    QWidget *receiver = window->focusWidget();
-    if (!receiver || !receiver->isVisible()
-        || (receiver != window && !window->isAncestorOf(receiver)))
-        receiver = window;
+    // notify() takes it to the window's focus widget, as the keyboard would.
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
         keyText(key), autoRepeat);
-    QCoreApplication::sendEvent(receiver, &event);
+    QCoreApplication::sendEvent(window, &event);
     return true;
+}
+
+bool ZApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Qt passes a key that a widget ignores up to its window; one sent to the window itself
+    // starts at the focus widget instead, so every handler on the way sees it exactly once.
+    // The propagation runs inside QApplication::notify and does not come back here.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver
+        && receiver->isWidgetType())
+        receiver = Ezx::KeyRouting::receiver(static_cast<QWidget *>(receiver));
+    return QApplication::notify(receiver, event);
 }
 
 QList<QWidget *> ZApplication::stackedWindows() const

@@ -53,6 +53,9 @@ public:
     // Writes grabScreen() as a PNG to a host path, atomically. False (and a warning) on failure.
     bool saveScreenshot(const QString &path) const;
 
+    // A key sent to a window goes to the window's focus widget first (Ezx::KeyRouting).
+    bool notify(QObject *receiver, QEvent *event) override;
+
 Q_SIGNALS:
     void sliderStatusChanged(int);
     void askReturnToIdle(int);

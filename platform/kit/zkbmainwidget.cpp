@@ -18,8 +18,6 @@ bool ZKbMainWidget::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (Ezx::KeyRouting::softKey(softKey(), key))
             return true;
-        if (Ezx::KeyRouting::forwardToFocus(this, key, m_forwarding))
-            return true;
     }
     return ZMainWidget::event(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A main window that takes the phone's keys. The two soft keys (Ezx::Keys::SoftLeft and
-// SoftRight) act as clicks on the window's soft-key bar before any keyPressEvent sees them;
-// a key sent to the window while one of its children has the focus goes to that child first.
+// SoftRight) act as clicks on the window's soft-key bar before any keyPressEvent sees them.
+// A focused child sees every key first and what it ignores comes here (Ezx::KeyRouting).
 // Screens override keyPressEvent and need not pass keys back.
 
 #include "zmainwidget.h"
@@ -11,13 +11,10 @@ class ZKbMainWidget : public ZMainWidget
     Q_OBJECT
 public:
     ZKbMainWidget(int headerType = DialogHeader, QWidget *parent = nullptr,
-                  const char *name = nullptr, int flags = 0);
+        const char *name = nullptr, int flags = 0);
     ~ZKbMainWidget() override;
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool m_forwarding = false;
 };

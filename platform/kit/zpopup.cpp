@@ -117,8 +117,8 @@ void ZPopup::insertChild(QWidget *child, int index)
 void ZPopup::softKeyClicked(int index)
 {
     const QMetaMethod signal = index == ZSoftKey::LEFT
-                                   ? QMetaMethod::fromSignal(&ZPopup::leftSoftkeyClicked)
-                                   : QMetaMethod::fromSignal(&ZPopup::rightSoftkeyClicked);
+        ? QMetaMethod::fromSignal(&ZPopup::leftSoftkeyClicked)
+        : QMetaMethod::fromSignal(&ZPopup::rightSoftkeyClicked);
     if (isSignalConnected(signal)) {
         if (index == ZSoftKey::LEFT)
             Q_EMIT leftSoftkeyClicked();
@@ -216,8 +216,8 @@ void ZPopup::layoutPopup()
     m_instructRect
         = QRect(2 * Pad, m_box.top() + titleH + Pad, w - 4 * Pad, qMax(0, instructRoom - 2 * Pad));
     const int bodyTop = m_box.top() + titleH + instructRoom + (hasBody ? Pad : 0);
-    m_body->setGeometry(Pad, bodyTop, w - 2 * Pad,
-                        qMax(0, m_box.top() + m_box.height() - Pad - bodyTop));
+    m_body->setGeometry(
+        Pad, bodyTop, w - 2 * Pad, qMax(0, m_box.top() + m_box.height() - Pad - bodyTop));
     m_body->setVisible(hasBody);
     update();
 }
@@ -236,8 +236,6 @@ bool ZPopup::event(QEvent *event)
                 reject();
             return true;
         }
-        if (KeyRouting::forwardToFocus(this, key, m_forwarding))
-            return true;
         break;
     }
     case QEvent::LayoutRequest:
@@ -283,9 +281,9 @@ void ZPopup::paintEvent(QPaintEvent *event)
         int x = titleRect.left() + Pad + 2;
         if (!m_titleIcon.isNull()) {
             const QPixmap icon = m_titleIcon.height() > TitleIcon || m_titleIcon.width() > TitleIcon
-                                     ? m_titleIcon.scaled(TitleIcon, TitleIcon, Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation)
-                                     : m_titleIcon;
+                ? m_titleIcon.scaled(
+                    TitleIcon, TitleIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : m_titleIcon;
             p.drawPixmap(x, titleRect.top() + (TitleHeight - icon.height()) / 2, icon);
             x += icon.width() + Pad;
         }
@@ -294,7 +292,7 @@ void ZPopup::paintEvent(QPaintEvent *event)
         p.setPen(theme.popupTitleText);
         const QRect textRect(x, titleRect.top(), titleRect.right() - x - Pad, TitleHeight);
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(font).elidedText(m_title, Qt::ElideRight, textRect.width()));
+            QFontMetrics(font).elidedText(m_title, Qt::ElideRight, textRect.width()));
     }
     p.setPen(QPen(theme.popupBorder, 1));
     p.setBrush(Qt::NoBrush);
@@ -306,7 +304,7 @@ void ZPopup::paintEvent(QPaintEvent *event)
         const int lh = QFontMetrics(m_instructFont).height();
         QRect line(m_instructRect.left(), m_instructRect.top(), m_instructRect.width(), lh);
         for (const QString &text :
-             instructLines(m_instructText, m_instructFont, m_instructRect.width())) {
+            instructLines(m_instructText, m_instructFont, m_instructRect.width())) {
             if (line.top() >= m_instructRect.bottom())
                 break;
             p.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, text);

@@ -21,7 +21,7 @@ class ZPopup : public QDialog
     Q_OBJECT
 public:
     explicit ZPopup(int type = 0, QWidget *parent = nullptr, const char *name = nullptr,
-                    bool modal = true, int flags = 0, int classId = 0);
+        bool modal = true, int flags = 0, int classId = 0);
     ~ZPopup() override;
 
     int popupType() const { return m_type; }
@@ -80,5 +80,4 @@ private:
     QPixmap m_backdrop;
     QRect m_box;
     QRect m_instructRect;
-    bool m_forwarding = false;
 };

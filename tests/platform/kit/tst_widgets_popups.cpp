@@ -3,6 +3,7 @@
 // and the notice that goes away by itself.
 
 #include "devicepath.h"
+#include "kittestmain.h"
 #include "phonekeys.h"
 #include "zconfig.h"
 #include "zlistbox.h"
@@ -293,5 +294,5 @@ void TstWidgetsPopups::titleIconByName()
     QVERIFY(popup.titleIcon().isNull());
 }
 
-QTEST_MAIN(TstWidgetsPopups)
+KIT_TEST_MAIN(TstWidgetsPopups)
 #include "tst_widgets_popups.moc"

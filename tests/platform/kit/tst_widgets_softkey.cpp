@@ -1,6 +1,7 @@
 // Soft keys and the options menu on a main window: labels while the menu is shown and after it
 // closes, clicked slots, the phone's soft keys and menu keys, and the window's layout.
 
+#include "kittestmain.h"
 #include "phonekeys.h"
 #include "screenmetrics.h"
 #include "zkbmainwidget.h"
@@ -231,5 +232,5 @@ void TstWidgetsSoftKey::panelParksChildren()
     QCOMPARE(stranger.pos(), QPoint(5, 5));
 }
 
-QTEST_MAIN(TstWidgetsSoftKey)
+KIT_TEST_MAIN(TstWidgetsSoftKey)
 #include "tst_widgets_softkey.moc"
