@@ -47,7 +47,8 @@ bool requireBus(const QString &verb)
     if (bus.isConnected())
         return true;
     printError(verb,
-        QStringLiteral("no D-Bus session bus (%1); start one with dbus-run-session")
+        QStringLiteral("no phone to talk to: no D-Bus session bus (%1) and no ./run phone is "
+                       "running; start one with ./run")
             .arg(bus.lastError().message()));
     return false;
 }

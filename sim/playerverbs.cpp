@@ -77,6 +77,21 @@ bool waitFor(const std::function<bool()> &done)
     return done();
 }
 
+// The phone file a track names: the player's own roots ("/MMC/" the card, "/Phone/" the
+// phone's user storage, as the idle screen maps them) or a phone path as it is.
+QString trackFile(const QString &track)
+{
+    const std::pair<QLatin1String, QLatin1String> roots[] = {
+        { QLatin1String("/MMC/"), QLatin1String("/mmc/mmca1/") },
+        { QLatin1String("/Phone/"), QLatin1String("/ezxlocal/download/mystuff/") },
+    };
+    for (const auto &[player, phone] : roots) {
+        if (track.startsWith(player))
+            return Ezx::devicePath(phone + track.mid(player.size()));
+    }
+    return Ezx::devicePath(track);
+}
+
 bool playerRuns()
 {
     return QCopChannel::isRegistered(QLatin1String(WindowChannel));
@@ -178,6 +193,10 @@ int runPlayer(const QStringList &args)
         if (track.isEmpty() || track.contains(QLatin1Char('\n'))
             || track.contains(QLatin1Char('\r')))
             return usageError(verb, QStringLiteral("the PATH must be one non-empty line"));
+        if (!QFileInfo(trackFile(track)).isFile())
+            return usageError(verb,
+                QStringLiteral("there is no track %1 on the phone (%2)")
+                    .arg(track, trackFile(track)));
         return playTrack(track);
     }
     if (what != QLatin1String("start") && what != QLatin1String("stop"))

@@ -10,6 +10,7 @@
 #include "qcopchannel.h"
 #include "zconfig.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,7 @@ constexpr const char *ThemeKey = Ezx::Theme::Key;
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
 constexpr char LanguageKey[] = "LanguageType";
+constexpr char LanguagesDir[] = "/languages/";
 constexpr char ClockFormat[] = "yyyy-MM-dd HH:mm:ss";
 
 void tellEveryApplication(const QByteArray &msg)
@@ -42,12 +44,11 @@ bool hasControlCharacter(const QString &text)
         text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// The theme folders beside the current one, for the error text.
-QString siblingThemes(const QString &parentPhonePath)
+// The names in a folder, for an error text.
+QString listing(const QString &hostDir, QDir::Filters filters)
 {
     const QStringList names
-        = QDir(Ezx::devicePath(parentPhonePath))
-              .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        = QDir(hostDir).entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1String(", "));
 }
 
@@ -82,7 +83,7 @@ int runTheme(const QStringList &args)
     if (!QFileInfo(Ezx::devicePath(chosen)).isDir())
         return usageError(verb,
             QStringLiteral("there is no theme %1 in %2 (themes there: %3)")
-                .arg(name, parent, siblingThemes(parent)));
+                .arg(name, parent, listing(Ezx::devicePath(parent), QDir::Dirs)));
     // The value keeps the form of the one it replaces.
     if (current.endsWith(QLatin1Char('/')))
         chosen += QLatin1Char('/');
@@ -103,6 +104,13 @@ int runLanguage(const QStringList &args)
         return usageError(verb,
             QStringLiteral("'%1' is not a language code (letters, digits, '-' and '_')")
                 .arg(args.first()));
+    // The idle screen finds its language files in its program directory, which the build
+    // shares with the simulator.
+    const QString languages = QCoreApplication::applicationDirPath() + QLatin1String(LanguagesDir);
+    if (!QFileInfo(languages + args.first()).isFile())
+        return usageError(verb,
+            QStringLiteral("there is no language file %1 in %2 (languages there: %3)")
+                .arg(args.first(), languages, listing(languages, QDir::Files)));
     if (!requireBus(verb))
         return ExitFailed;
     ZConfig settings(Ezx::devicePath(QLatin1String(SystemFile)));

@@ -48,11 +48,9 @@ int runState(const QStringList &args)
     if (!args.isEmpty())
         return usageError(verb, QStringLiteral("takes no arguments"));
     const QString path = Ezx::PhoneState::filePath();
-    if (!QFileInfo::exists(path)) {
-        printError(verb,
+    if (!QFileInfo::exists(path))
+        return failure(verb,
             QStringLiteral("no phone state yet at %1 ('ezxphone serve' makes one)").arg(path));
-        return ExitOk;
-    }
     const ZConfig config(path, false);
     const QString group = QLatin1String(Ezx::PhoneState::Group);
     for (const QString &key : config.keys(group))

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void nothingAnswersExit1();
     void badArgumentsExit2_data();
     void badArgumentsExit2();
+    void missingTargetsFail_data();
+    void missingTargetsFail();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
 
@@ -394,6 +396,44 @@ void TestPhoneVerbs::badArgumentsExit2()
     QCopChannel::isRegistered(QStringLiteral("flush"));
     QCoreApplication::processEvents();
     QVERIFY(sorbenix.got.isEmpty());
+}
+
+void TestPhoneVerbs::missingTargetsFail_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("language without its file") << QStringList { "language", "xx-yy" } << 2
+                                               << QByteArray("there is no language file xx-yy");
+    QTest::newRow("theme not there")
+        << QStringList { "theme", "Dusk" } << 2 << QByteArray("there is no theme Dusk");
+    QTest::newRow("track not there") << QStringList { "player", "track", "/mmc/mmca1/Music/b.mp3" }
+                                     << 2 << QByteArray("there is no track /mmc/mmca1/Music/b.mp3");
+    QTest::newRow("track of the player's card root") << QStringList { "player", "track",
+        "/MMC/Music/b.mp3" } << 2 << QByteArray("there is no track /MMC/Music/b.mp3");
+    QTest::newRow("track folder") << QStringList { "player", "track", "/mmc/mmca1/Music" } << 2
+                                  << QByteArray("there is no track");
+    QTest::newRow("track there, no player") << QStringList { "player", "track", "/MMC/Music/a.mp3" }
+                                            << 1 << QByteArray("no player runs");
+    QTest::newRow("state without a phone state")
+        << QStringList { "state" } << 1 << QByteArray("no phone state yet");
+}
+
+void TestPhoneVerbs::missingTargetsFail()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reason);
+    writeFile(QStringLiteral("/mmc/mmca1/Music/a.mp3"), "ID3");
+    const QByteArray system = readFile(QLatin1String(SystemFile));
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run(args, &out, &err), status);
+    const QByteArray first = err.left(err.indexOf('\n'));
+    QVERIFY2(first.startsWith("ezxphone " + args.first().toUtf8()), err);
+    QVERIFY2(first.contains(reason), err);
+    QVERIFY(out.isEmpty());
+    QCOMPARE(readFile(QLatin1String(SystemFile)), system);
 }
 
 void TestPhoneVerbs::helpOnEveryVerb_data()
