@@ -7,6 +7,7 @@
 #include "lookup.h"
 #include "screenx.h"
 #include "setuptheme.h"
+#include "skincheck.h"
 #include "standardlayout.h"
 #include "textstyle.h"
 #include "zconfig.h"
@@ -16,6 +17,7 @@
 #include "zsoftkey.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 
 #include <memory>
@@ -117,6 +119,9 @@ void ScreenX::CheckPositions()
     if (skinLayout) {
         showTextDate = showTextTime = showAnalog = 0;
         selectedSkin = Lookup::selectedSkinName();
+        SkinCheck::warnFindings(
+            QDir::cleanPath(appDir + QLatin1String(Files::SkinsDir)) + QLatin1Char('/'),
+            selectedSkin);
         skin = std::make_unique<ZConfig>(Lookup::skinSettingsFile(appDir, selectedSkin), false);
         const QString screen = QStringLiteral("SCREEN");
         barPosition = barPositionOfSkin(

@@ -1,7 +1,9 @@
 // ezxphone: the phone simulator. One verb per run; "ezxphone --help" lists them.
 
 #include "console.h"
+#include "phonefinder.h"
 #include "phoneverbs.h"
+#include "skinverbs.h"
 #include "verbs.h"
 
 #include <QCoreApplication>
@@ -67,7 +69,8 @@ const Verb Verbs[] = {
     { "player", "player start|stop|track PATH",
         "A simulated Rockbox. start: runs it on \"EZX/Application/rockboxui.portrait\" and\n"
         "\"EZX/Application/SDL\", tells the idle screen UPDATE_MUSIC, prints the control messages\n"
-        "it gets, and exits on quit() (player stop, busybox killall) or when interrupted.\n"
+        "it gets, and exits on quit() (player stop, busybox killall) or when interrupted; it\n"
+        "stays in the foreground until then (add '&' to go on in the same shell).\n"
         "track: the running player plays PATH (Rockbox's naming: /MMC/... the card, /Phone/...\n"
         "the phone): the first line of /tmp/rbcurrent, then UPDATE_MUSIC.\n"
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
@@ -100,6 +103,18 @@ const Verb Verbs[] = {
         "set: freezes the phone's clock at a local time, or with --run lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
+    { "skin", "skin check DIR|NAME",
+        "Checks a skin folder: its settings.cfg (headers, groups, keys, values, positions on\n"
+        "the screen) and the pictures the settings need. Prints one line per finding, with the\n"
+        "file, line, [GROUP] and key, and exits 1; a good skin prints one 'ok' line. A NAME\n"
+        "without '/' that is no folder here is a skin of the program directory (screen/NAME).\n"
+        "docs/skins.md describes every key.",
+        Sim::runSkin },
+    { "reload", "reload [--app NAME]",
+        "Asks the idle screen (Sorbenix unless --app names another) to lay the desktop out\n"
+        "again from its settings and its skin, as after the screen options. The idle screen\n"
+        "also does it by itself within a second of a change to those files.",
+        Sim::runReload },
 };
 
 const Verb *findVerb(const QString &name)
@@ -109,6 +124,16 @@ const Verb *findVerb(const QString &name)
             return &verb;
     }
     return nullptr;
+}
+
+// Verbs that only speak on the bus or read host files: they run without a device root.
+bool needsPhoneFiles(const QString &verb)
+{
+    static const QStringList busOnly = { QStringLiteral("send"), QStringLiteral("watch"),
+        QStringLiteral("lcd"), QStringLiteral("notify"), QStringLiteral("hardkey"),
+        QStringLiteral("key"), QStringLiteral("screenshot"), QStringLiteral("idle"),
+        QStringLiteral("reload"), QStringLiteral("skin") };
+    return !busOnly.contains(verb);
 }
 
 bool isHelp(const QString &arg)
@@ -123,7 +148,10 @@ void printUsage(std::FILE *to)
         to);
     for (const Verb &verb : Verbs)
         std::fprintf(to, "  ezxphone %s\n", verb.usage);
-    std::fputs("\n'ezxphone VERB --help' describes a verb. The phone's files live under EZX_ROOT.\n"
+    std::fputs("\n'ezxphone VERB --help' describes a verb. The phone's files live under EZX_ROOT; "
+               "without\n"
+               "it, or without a session bus, ezxphone talks to the phone that ./run started (it\n"
+               "says so on standard error), else uses the phone ./run seeded, never the host's /.\n"
                "Exit status: 0 done, 1 something needed is missing (no bus, nobody answers),\n"
                "2 bad arguments.\n",
         to);
@@ -157,5 +185,7 @@ int main(int argc, char **argv)
         printVerbHelp(*verb);
         return Sim::ExitOk;
     }
+    if (!Sim::findPhone(name, needsPhoneFiles(name)))
+        return Sim::ExitFailed;
     return verb->run(args);
 }

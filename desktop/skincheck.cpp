@@ -1,0 +1,351 @@
+#include "skincheck.h"
+
+#include "skincatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <vector>
+
+namespace SkinCheck {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin")
+
+using SkinCatalogue::Kind;
+
+constexpr char SettingsName[] = "settings.cfg";
+constexpr int ScreenWidth = 240;
+constexpr int Hidden = 321;
+
+struct Entry
+{
+    QString value;
+    int line = 0;
+};
+
+// What settings.cfg holds, read as the desktop reads it, and what is wrong with its lines.
+class Reader
+{
+public:
+    Reader(const QString &dir)
+        : m_dir(dir)
+        , m_file(QDir(dir).filePath(QLatin1String(SettingsName)))
+    {
+    }
+
+    QList<Finding> run();
+
+private:
+    void add(int line, const QString &group, const QString &key, const QString &message)
+    {
+        m_findings.append({ m_file, line, group, key, message });
+    }
+    void parse(const QByteArray &data);
+    void checkEntry(int line, const QString &group, const QString &key, const QString &value);
+    void checkRightEdge(const QString &group, int defaultLeft, int defaultWidth);
+    void checkPictures();
+    void needPicture(const QString &name, const QString &group, const QString &key);
+    void needFolder(
+        const QString &folder, int first, int last, const QString &group, const QString &key);
+
+    // The value the desktop reads: the last one in the file, or the default.
+    QString value(const QString &group, const QString &key, const QString &def) const
+    {
+        const auto g = m_values.constFind(group);
+        if (g == m_values.constEnd())
+            return def;
+        const auto k = g->constFind(key);
+        return k == g->constEnd() ? def : k->value;
+    }
+    int lineOf(const QString &group, const QString &key) const
+    {
+        return m_values.value(group).value(key).line;
+    }
+
+    QString m_dir;
+    QString m_file;
+    QHash<QString, QHash<QString, Entry>> m_values;
+    QList<Finding> m_findings;
+};
+
+QList<Finding> Reader::run()
+{
+    if (!QFileInfo(m_dir).isDir())
+        return { { m_dir, 0, QString(), QString(), QStringLiteral("no such skin folder") } };
+    QFile file(m_file);
+    if (!QFileInfo(m_file).isFile() || !file.open(QIODevice::ReadOnly))
+        return { { m_file, 0, QString(), QString(),
+            QStringLiteral("missing or unreadable: the skin shows only defaults, most of its "
+                           "elements hidden") } };
+    parse(file.readAll());
+    checkRightEdge(QStringLiteral("NOTES"), 6, 200);
+    checkRightEdge(QStringLiteral("ALBUMART"), Hidden, 30);
+    checkPictures();
+    return m_findings;
+}
+
+void Reader::parse(const QByteArray &data)
+{
+    const QStringList known = SkinCatalogue::groups();
+    QString group;
+    QString readAs; // the group the desktop puts the next keys in
+    bool knownGroup = false;
+    int number = 0;
+    for (const QByteArray &raw : data.split('\n')) {
+        ++number;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
+            || line.startsWith(QLatin1Char(';')))
+            continue;
+        const bool opens = line.startsWith(QLatin1Char('['));
+        const bool closes = line.endsWith(QLatin1Char(']'));
+        if (opens || (closes && !line.contains(QLatin1Char('=')))) {
+            // A broken header still names the group its author meant, so its keys are checked
+            // there rather than each reported again.
+            group = line.mid(opens ? 1 : 0, line.size() - (opens ? 1 : 0) - (closes ? 1 : 0))
+                        .trimmed();
+            if (!opens || !closes || group.isEmpty()) {
+                const QString meant = group.isEmpty() ? QStringLiteral("NAME") : group;
+                add(number, group, QString(),
+                    readAs.isEmpty()
+                        ? QStringLiteral("'%1' is not a group header; write it as [%2]")
+                              .arg(line, meant)
+                        : QStringLiteral("'%1' is not a group header; write it as [%2] (the "
+                                         "desktop reads the keys below it as [%3] keys)")
+                              .arg(line, meant, readAs));
+            } else {
+                readAs = group;
+            }
+            knownGroup = known.contains(group);
+            if (!knownGroup && !group.isEmpty())
+                add(number, group, QString(),
+                    QStringLiteral("unknown group (did you mean [%1]?)")
+                        .arg(nearest(group, known)));
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
+        if (key.isEmpty()) {
+            add(number, group, QString(),
+                QStringLiteral("'%1' is neither a [GROUP] header nor a Key = Value line")
+                    .arg(line));
+            continue;
+        }
+        const QString value = line.mid(eq + 1).trimmed();
+        if (group.isEmpty()) {
+            add(number, QString(), key, QStringLiteral("a key before any [GROUP] header"));
+        } else if (knownGroup) {
+            checkEntry(number, group, key, value);
+        }
+    }
+}
+
+void Reader::checkEntry(int line, const QString &group, const QString &key, const QString &value)
+{
+    const SkinCatalogue::Key *known = SkinCatalogue::find(group, key);
+    if (!known) {
+        QStringList elsewhere;
+        for (const QString &other : SkinCatalogue::groups()) {
+            if (SkinCatalogue::find(other, key))
+                elsewhere.append(QLatin1Char('[') + other + QLatin1Char(']'));
+        }
+        add(line, group, key,
+            elsewhere.isEmpty() ? QStringLiteral("unknown key (did you mean %1?)")
+                                      .arg(nearest(key, SkinCatalogue::keysOf(group)))
+                                : QStringLiteral("not a key of this group; it belongs in %1")
+                                      .arg(elsewhere.join(QLatin1String(" or "))));
+        return;
+    }
+    m_values[group].insert(key, { value, line });
+    if (SkinCatalogue::accepts(known->kind, value))
+        return;
+    const QString expected = SkinCatalogue::expected(known->kind);
+    bool isInt = false;
+    value.toInt(&isInt, 10);
+    if (SkinCatalogue::isNumber(known->kind) && !isInt)
+        add(line, group, key,
+            QStringLiteral("'%1' is not a number, so the desktop takes %2 (expected %3)")
+                .arg(value, QLatin1String(known->fallback), expected));
+    else if (SkinCatalogue::isPosition(known->kind))
+        add(line, group, key,
+            QStringLiteral("%1 is off the screen (expected %2)").arg(value, expected));
+    else
+        add(line, group, key, QStringLiteral("'%1' is not %2").arg(value, expected));
+}
+
+void Reader::checkRightEdge(const QString &group, int defaultLeft, int defaultWidth)
+{
+    bool ok = false;
+    const int left = value(group, QStringLiteral("Left"), QString::number(defaultLeft)).toInt(&ok);
+    const int width
+        = ok ? value(group, QStringLiteral("Width"), QString::number(defaultWidth)).toInt(&ok) : 0;
+    if (ok && left != Hidden && left >= 0 && left + width > ScreenWidth)
+        add(lineOf(group, QStringLiteral("Width")), group, QStringLiteral("Width"),
+            QStringLiteral("Left %1 + Width %2 reaches past the right edge of the screen (%3)")
+                .arg(left)
+                .arg(width)
+                .arg(ScreenWidth));
+}
+
+void Reader::checkPictures()
+{
+    const QString screen = QStringLiteral("SCREEN");
+    const auto yes = [&](const char *key, const char *def) {
+        return value(screen, QLatin1String(key), QLatin1String(def)) == QLatin1String("Yes");
+    };
+
+    if (const QString wallpaper = value(screen, QStringLiteral("Wallpaper"), QString());
+        !wallpaper.isEmpty())
+        needPicture(wallpaper, screen, QStringLiteral("Wallpaper"));
+    if (yes("ShowBase", "Yes") && yes("OwnBase", "No"))
+        needPicture(QStringLiteral("base.png"), screen, QStringLiteral("OwnBase"));
+    if (yes("Analog", "No")) {
+        const QString analog = QStringLiteral("ANALOG");
+        const QString face = value(analog, QStringLiteral("Image"), QString());
+        if (face.isEmpty())
+            add(lineOf(screen, QStringLiteral("Analog")), analog, QStringLiteral("Image"),
+                QStringLiteral("the analog clock (SCREEN Analog = Yes) needs a face picture"));
+        else
+            needPicture(face, analog, QStringLiteral("Image"));
+        needPicture(QStringLiteral("hhand.png"), screen, QStringLiteral("Analog"));
+        needPicture(QStringLiteral("mhand.png"), screen, QStringLiteral("Analog"));
+    }
+    if (value(screen, QStringLiteral("Binary"), QStringLiteral("No")) == QLatin1String("No")) {
+        if (yes("DigitalClock", "Yes"))
+            needFolder(QStringLiteral("hour"), 0, 9, screen, QStringLiteral("DigitalClock"));
+        if (yes("Calendar", "Yes")) {
+            needFolder(QStringLiteral("days"), 1, 7, screen, QStringLiteral("Calendar"));
+            needFolder(QStringLiteral("day"), 0, 9, screen, QStringLiteral("Calendar"));
+            needFolder(QStringLiteral("months"), 1, 12, screen, QStringLiteral("Calendar"));
+        }
+    } else {
+        needFolder(QStringLiteral("hour"), 0, 23, screen, QStringLiteral("Binary"));
+        needFolder(QStringLiteral("min"), 0, 59, screen, QStringLiteral("Binary"));
+    }
+}
+
+void Reader::needPicture(const QString &name, const QString &group, const QString &key)
+{
+    const QString path = QDir(m_dir).filePath(name);
+    if (!QFileInfo(path).isFile())
+        add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(name));
+    else if (!QImageReader(path).canRead())
+        add(lineOf(group, key), group, key,
+            QStringLiteral("%1 cannot be read as a picture").arg(name));
+}
+
+void Reader::needFolder(
+    const QString &folder, int first, int last, const QString &group, const QString &key)
+{
+    const QString needs = QStringLiteral("%1/%2.png to %1/%3.png").arg(folder).arg(first).arg(last);
+    const QDir dir(QDir(m_dir).filePath(folder));
+    if (!dir.exists()) {
+        add(lineOf(group, key), group, key,
+            QStringLiteral("the folder %1/ is missing (it needs %2)").arg(folder, needs));
+        return;
+    }
+    QStringList missing;
+    QStringList unreadable;
+    for (int n = first; n <= last; ++n) {
+        const QString name = QStringLiteral("%1.png").arg(n);
+        if (!QFileInfo(dir.filePath(name)).isFile())
+            missing.append(name);
+        else if (!QImageReader(dir.filePath(name)).canRead())
+            unreadable.append(name);
+    }
+    if (!missing.isEmpty())
+        add(lineOf(group, key), group, key,
+            QStringLiteral("%1/ lacks %2 (it needs %3)")
+                .arg(folder, missing.join(QLatin1String(", ")), needs));
+    if (!unreadable.isEmpty())
+        add(lineOf(group, key), group, key,
+            QStringLiteral("%1/%2 cannot be read as a picture")
+                .arg(folder, unreadable.join(QStringLiteral(", %1/").arg(folder))));
+}
+
+int distance(const QString &a, const QString &b)
+{
+    std::vector<int> row(size_t(b.size()) + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[size_t(j)];
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[size_t(j)] = std::min({ above + 1, row[size_t(j - 1)] + 1, diagonal + cost });
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+} // namespace
+
+QString Finding::text() const
+{
+    QString out = file;
+    if (line > 0)
+        out += QLatin1Char(':') + QString::number(line);
+    out += QLatin1String(": ");
+    if (!group.isEmpty())
+        out += QLatin1Char('[') + group + QLatin1String("] ");
+    if (!key.isEmpty())
+        out += key + QLatin1Char(' ');
+    if (!group.isEmpty() || !key.isEmpty()) {
+        out.chop(1);
+        out += QLatin1String(": ");
+    }
+    return out + message;
+}
+
+QList<Finding> check(const QString &skinDir)
+{
+    return Reader(skinDir).run();
+}
+
+QList<Finding> checkNamed(const QString &skinsDir, const QString &name)
+{
+    const QDir skins(skinsDir);
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))
+        || !QFileInfo(skins.filePath(name)).isDir()) {
+        const QStringList there
+            = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        return { { skinsDir, 0, QString(), QString(),
+            QStringLiteral("there is no skin '%1' here (skins: %2)")
+                .arg(name,
+                    there.isEmpty() ? QStringLiteral("none") : there.join(QLatin1String(", "))) } };
+    }
+    return check(skins.filePath(name));
+}
+
+void warnFindings(const QString &skinsDir, const QString &name)
+{
+    for (const Finding &finding : checkNamed(skinsDir, name))
+        qCWarning(lcSkin).noquote() << finding.text();
+}
+
+QString nearest(const QString &name, const QStringList &candidates)
+{
+    QString best;
+    std::pair<int, int> bestDistance;
+    for (const QString &candidate : candidates) {
+        const std::pair<int, int> d { distance(name.toLower(), candidate.toLower()),
+            distance(name, candidate) };
+        if (best.isEmpty() || d < bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+} // namespace SkinCheck

@@ -1,0 +1,63 @@
+// skin check and reload: what a skin author runs while making a skin.
+
+#include "skinverbs.h"
+#include "console.h"
+
+#include "qcopchannel.h"
+#include "skincheck.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace Sim {
+
+namespace {
+
+constexpr char SkinsDir[] = "/screen/";
+constexpr char DefaultApp[] = "Sorbenix";
+
+} // namespace
+
+int runSkin(const QStringList &args)
+{
+    const QString verb = QStringLiteral("skin");
+    if (args.size() != 2 || args.first() != QLatin1String("check"))
+        return usageError(verb, QStringLiteral("needs check DIR"));
+    const QString &target = args.at(1);
+    if (target.isEmpty())
+        return usageError(verb, QStringLiteral("check needs a skin folder DIR or a skin name"));
+    // A bare name that is no folder here is a skin of the program directory, which the build
+    // shares with the simulator: "skin check 01".
+    const bool named = !target.contains(QLatin1Char('/')) && !QFileInfo(target).isDir();
+    const QList<SkinCheck::Finding> findings = named
+        ? SkinCheck::checkNamed(
+            QCoreApplication::applicationDirPath() + QLatin1String(SkinsDir), target)
+        : SkinCheck::check(target);
+    for (const SkinCheck::Finding &finding : findings)
+        printLine(finding.text());
+    if (!findings.isEmpty())
+        return ExitFailed;
+    printLine(QStringLiteral("%1: ok").arg(target));
+    return ExitOk;
+}
+
+int runReload(const QStringList &args)
+{
+    const QString verb = QStringLiteral("reload");
+    QString app = QLatin1String(DefaultApp);
+    if (args.size() == 2 && args.first() == QLatin1String("--app") && !args.at(1).isEmpty())
+        app = args.at(1);
+    else if (!args.isEmpty())
+        return usageError(verb, QStringLiteral("takes no arguments but --app NAME"));
+    if (!requireBus(verb))
+        return ExitFailed;
+    const QString channel = QStringLiteral("EZX/Application/") + app;
+    if (!QCopChannel::isRegistered(channel))
+        return failure(
+            verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
+    QCopChannel::send(channel, "reload()");
+    flushBus();
+    return ExitOk;
+}
+
+} // namespace Sim

@@ -1,0 +1,271 @@
+// The skin check on the shipped skins and on copies of them with one fault each.
+
+#include "skincatalogue.h"
+#include "skincheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Shipped = QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/");
+
+QStringList texts(const QList<SkinCheck::Finding> &findings)
+{
+    QStringList lines;
+    for (const SkinCheck::Finding &finding : findings)
+        lines.append(finding.text());
+    return lines;
+}
+
+} // namespace
+
+class TestSkinCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shippedSkinsPass_data();
+    void shippedSkinsPass();
+    void oneFaultOneFinding_data();
+    void oneFaultOneFinding();
+    void missingSkins_data();
+    void missingSkins();
+    void nearestName_data();
+    void nearestName();
+    void guideNamesEveryKey();
+};
+
+void TestSkinCheck::shippedSkinsPass_data()
+{
+    QTest::addColumn<QString>("skin");
+    const QStringList skins = QDir(Shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!skins.isEmpty());
+    for (const QString &skin : skins)
+        QTest::newRow(qPrintable(skin)) << skin;
+}
+
+void TestSkinCheck::shippedSkinsPass()
+{
+    QFETCH(QString, skin);
+    const QStringList findings = texts(SkinCheck::checkNamed(Shipped, skin));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+}
+
+void TestSkinCheck::oneFaultOneFinding_data()
+{
+    // A shipped skin, one change to it (settings.cfg text replaced, or "rm FILE", or
+    // "garble FILE"), and the one finding it gives: where and what.
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("misspelt key") << "01"
+                                  << "Icons = Bottom"
+                                  << "Icnos = Bottom"
+                                  << "settings.cfg:2: [SCREEN] Icnos"
+                                  << "did you mean Icons?";
+    QTest::newRow("key in lower case") << "01"
+                                       << "Calendar = Yes"
+                                       << "calendar = Yes"
+                                       << "[SCREEN] calendar"
+                                       << "did you mean Calendar?";
+    QTest::newRow("key of another group") << "01"
+                                          << "Binary = No"
+                                          << "Binary = No\nIconOn = 40"
+                                          << "[SCREEN] IconOn"
+                                          << "belongs in [ICONS]";
+    QTest::newRow("misspelt group") << "01"
+                                    << "[DAYOFWEEK]"
+                                    << "[DAYOFWEK]"
+                                    << "[DAYOFWEK]"
+                                    << "did you mean [DAYOFWEEK]?";
+    QTest::newRow("text in a number") << "01"
+                                      << "Left = 24"
+                                      << "Left = twenty"
+                                      << "[HOUR] Left"
+                                      << "'twenty' is not a number";
+    QTest::newRow("hex colour") << "01"
+                                << "Color1 = 16777215\nColor2 = 662068\nTextSize = 14"
+                                << "Color1 = 0xFFFFFF\nColor2 = 662068\nTextSize = 14"
+                                << "[ICONTEXT] Color1"
+                                << "'0xFFFFFF' is not a number";
+    QTest::newRow("position off screen")
+        << "01"
+        << "Top = 100\nSpace = 44\n\n[MIN]"
+        << "Top = 400\nSpace = 44\n\n[MIN]"
+        << "[HOUR] Top"
+        << "400 is off the screen (expected 0 to 319, or 321 to hide)";
+    QTest::newRow("negative position") << "03"
+                                       << "Arrow1left = 5"
+                                       << "Arrow1left = -20"
+                                       << "[ICONS] Arrow1left"
+                                       << "-20 is off the screen";
+    QTest::newRow("past the right edge") << "03"
+                                         << "Width = 48"
+                                         << "Width = 60"
+                                         << "[ALBUMART] Width"
+                                         << "reaches past the right edge";
+    QTest::newRow("word not allowed") << "01"
+                                      << "Align = Center\nColor1 = 16777215\nColor2 = "
+                                         "662068\nTextSize = 13"
+                                      << "Align = Centre\nColor1 = 16777215\nColor2 = "
+                                         "662068\nTextSize = 13"
+                                      << "[NOTES] Align"
+                                      << "'Centre' is not Left, Right, Center";
+    QTest::newRow("broken header") << "01"
+                                   << "[HOUR]"
+                                   << "[HOUR"
+                                   << "[HOUR]"
+                                   << "'[HOUR' is not a group header; write it as [HOUR]";
+    QTest::newRow("missing hour-digit folder") << "01"
+                                               << "rm hour"
+                                               << ""
+                                               << "[SCREEN] DigitalClock"
+                                               << "the folder hour/ is missing";
+    QTest::newRow("missing digit") << "01"
+                                   << "rm hour/7.png"
+                                   << ""
+                                   << "[SCREEN] DigitalClock"
+                                   << "hour/ lacks 7.png";
+    QTest::newRow("missing month") << "01"
+                                   << "rm months/12.png"
+                                   << ""
+                                   << "[SCREEN] Calendar"
+                                   << "months/ lacks 12.png";
+    QTest::newRow("missing value picture") << "02"
+                                           << "rm min/59.png"
+                                           << ""
+                                           << "[SCREEN] Binary"
+                                           << "min/ lacks 59.png";
+    QTest::newRow("missing hand") << "03"
+                                  << "rm hhand.png"
+                                  << ""
+                                  << "[SCREEN] Analog"
+                                  << "hhand.png is missing";
+    QTest::newRow("missing face") << "03"
+                                  << "rm face.png"
+                                  << ""
+                                  << "[ANALOG] Image"
+                                  << "face.png is missing";
+    QTest::newRow("missing own base") << "03"
+                                      << "rm base.png"
+                                      << ""
+                                      << "[SCREEN] OwnBase"
+                                      << "base.png is missing";
+    QTest::newRow("unreadable wallpaper") << "01"
+                                          << "garble skin.png"
+                                          << ""
+                                          << "[SCREEN] Wallpaper"
+                                          << "skin.png cannot be read as a picture";
+    QTest::newRow("garbage line") << "01"
+                                  << "[MONTH]"
+                                  << "[MONTH]\nLeft 150"
+                                  << "[MONTH]"
+                                  << "'Left 150' is neither";
+}
+
+void TestSkinCheck::oneFaultOneFinding()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(skin);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-r"), Shipped + skin, dir }), 0);
+    if (from.startsWith(QLatin1String("rm "))) {
+        const QString path = dir + QLatin1Char('/') + from.mid(3);
+        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    } else if (from.startsWith(QLatin1String("garble "))) {
+        QFile file(dir + QLatin1Char('/') + from.mid(7));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a picture");
+    } else {
+        QFile file(dir + QStringLiteral("/settings.cfg"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.count(from) == 1, qPrintable(from));
+        text.replace(from, to);
+        QVERIFY(file.resize(0));
+        file.write(text.toUtf8());
+    }
+
+    const QStringList findings = texts(SkinCheck::check(dir));
+    QCOMPARE(findings.size(), 1);
+    QVERIFY2(findings.first().startsWith(dir + QLatin1Char('/')), qPrintable(findings.first()));
+    QVERIFY2(findings.first().contains(where), qPrintable(findings.first()));
+    QVERIFY2(findings.first().contains(what), qPrintable(findings.first()));
+}
+
+void TestSkinCheck::missingSkins_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("unknown skin number") << "07"
+                                         << "there is no skin '07' here (skins: 01, 02, 03, empty)";
+    QTest::newRow("path instead of a name") << "../screen"
+                                            << "there is no skin '../screen'";
+    QTest::newRow("folder without settings") << "empty"
+                                             << "settings.cfg: missing";
+}
+
+void TestSkinCheck::missingSkins()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, what);
+    QTemporaryDir tmp;
+    const QString skins = tmp.path() + QLatin1Char('/');
+    for (const char *skin : { "01", "02", "03", "empty" })
+        QVERIFY(QDir(skins).mkdir(QLatin1String(skin)));
+    const QStringList findings = texts(SkinCheck::checkNamed(skins, name));
+    QCOMPARE(findings.size(), 1);
+    QVERIFY2(findings.first().contains(what), qPrintable(findings.first()));
+}
+
+void TestSkinCheck::nearestName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one letter swapped") << "Icnos"
+                                        << "Icons";
+    QTest::newRow("letter case") << "showdate"
+                                 << "ShowDate";
+    QTest::newRow("case beats a closer spelling") << "SECS"
+                                                  << "Secs";
+    QTest::newRow("one letter missing") << "Wallpapr"
+                                        << "Wallpaper";
+}
+
+void TestSkinCheck::nearestName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(SkinCheck::nearest(name, SkinCatalogue::keysOf(QStringLiteral("SCREEN"))), expected);
+}
+
+void TestSkinCheck::guideNamesEveryKey()
+{
+    // The guide must not fall behind the keys the desktop reads.
+    QFile guide(QStringLiteral(SORBENIX_SOURCE_DIR "/docs/skins.md"));
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll());
+    for (const QString &group : SkinCatalogue::groups()) {
+        QVERIFY2(text.contains(QStringLiteral("`[%1]`").arg(group)), qPrintable(group));
+        for (const QString &key : SkinCatalogue::keysOf(group))
+            QVERIFY2(text.contains(QStringLiteral("`%1`").arg(key)),
+                qPrintable(group + QLatin1Char('/') + key));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSkinCheck)
+
+#include "tst_skincheck.moc"
