@@ -84,6 +84,10 @@ void TestE2eNowPlaying::playerTrackShowsItsCover()
     QImage cover(64, 64, QImage::Format_RGB32);
     cover.fill(Cover);
     QVERIFY(cover.save(phone("/mmc/mmca1/Music/Test Band/Test Album/cover.jpg")));
+    // The player plays only tracks that are there.
+    QFile track(phone("/mmc/mmca1/Music/Test Band/Test Album/07 Test Tune.mp3"));
+    QVERIFY(track.open(QIODevice::WriteOnly));
+    track.close();
 
     m_phone->startServe();
     if (QTest::currentTestFailed())
