@@ -39,6 +39,8 @@ void startMenu(Model &m)
     // A menu closed inside a folder would otherwise leave the next one a path it does not show.
     m.menuDepth = 0;
     m.menuPath = QLatin1String(MainMenuId);
+    // Nor does it open with the slide the last one ended on.
+    m.slideDirection = NoSlide;
 }
 
 QString loadFolder(Model &m, const QString &folder, const Sources &sources)

@@ -70,7 +70,7 @@ QString installDirectory(const QString &directory);
 // icon name (no "/") and an absolute path stay as they are.
 QString resolveIcon(const QString &directory, const QString &bigIcon);
 
-// A new menu dialog: the main menu, depth 0, and every remembered position back to (1, 0).
+// A new menu dialog: the main menu, depth 0, no slide, every remembered position (1, 0).
 void startMenu(Model &m);
 
 // Loads one folder into the model and returns its title. Entries without a Name are left out;

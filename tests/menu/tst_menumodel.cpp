@@ -299,8 +299,10 @@ void TestMenuModel::newMenuStartsAtTheMainMenu()
     load(m, Menu::EnterFolder(m, games));
     load(m, Menu::EnterFolder(m, games));
 
-    // The last menu was closed two folders down.
+    // The last menu was closed two folders down, in the middle of a slide.
+    m.slideDirection = Menu::FromLeft;
     Menu::startMenu(m);
+    QCOMPARE(m.slideDirection, int(Menu::NoSlide));
     QCOMPARE(m.menuDepth, 0);
     QCOMPARE(m.menuPath, Main);
     for (const Position &p : m.savedPositions)
