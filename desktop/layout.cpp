@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <memory>
 
@@ -375,6 +376,9 @@ void ScreenX::ScreenOptions()
     reloadIcons = 1;
     barHidden = 0;
     slideStep = 0;
+    // A slide that waited behind the dialog would move the new layout.
+    iconTimer->stop();
+    slidePaused = false;
     QCoreApplication::processEvents();
     layoutDone = 0;
     CheckPositions();

@@ -77,6 +77,7 @@ public Q_SLOTS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override; // desktop/shortcutbar.cpp
 
 private:
     // The two stages of a key press; false where a step stops the handling.
@@ -152,6 +153,8 @@ private:
     QPixmap slotPixmap1, slotPixmap2, slotPixmap3, slotPixmap4, slotPixmap5;
     QPixmap arrowPixmap1, arrowPixmap2; // left or up, right or down
     void musicControls();
+    // A slide that lost the keys waits, its timer stopped, until the desktop has them again.
+    bool slidePaused = false;
 
     // Clocks' own members.
     void keypadLockStep();

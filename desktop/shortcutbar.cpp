@@ -177,11 +177,24 @@ void ScreenX::musicControls()
     desktopPanel->moveChild(nowPlayingLabel, label.x(), label.y());
 }
 
+void ScreenX::focusInEvent(QFocusEvent *event)
+{
+    ZKbMainWidget::focusInEvent(event);
+    if (slidePaused) {
+        slidePaused = false;
+        iconTimer->start();
+    }
+}
+
 void ScreenX::timerTick()
 {
-    // Keys and the bar stay together: the slide waits while something else has the keys.
-    if (!hasFocus())
+    // Keys and the bar stay together: the slide waits while something else has the keys, and
+    // nothing ticks while it waits.
+    if (!hasFocus()) {
+        iconTimer->stop();
+        slidePaused = true;
         return;
+    }
     reloadIcons = 0;
 
     if (const auto delta = BarWindow::slideDelta(barPosition, barHidden)) {

@@ -146,7 +146,7 @@ bool ScreenX::centreKey()
         }
         return false;
     }
-    if (iconTimer && iconTimer->isActive())
+    if ((iconTimer && iconTimer->isActive()) || slidePaused)
         return false; // the bar is sliding
 
     if (selectionHidden == 1) {

@@ -225,6 +225,23 @@ void ZApplication::noteRaised(QWidget *window)
     m_stacking.append(window);
 }
 
+void ZApplication::giveKeysBack()
+{
+    // As the phone's window manager does: when a popup, menu or dialog goes, the window under
+    // it takes the keys again, however it went (a key, the mouse, the window system). A window
+    // that is still active keeps them.
+    m_focusPosted = false;
+    if (activePopupWidget() || isOnScreen(activeWindow()))
+        return;
+    for (auto it = m_stacking.crbegin(); it != m_stacking.crend(); ++it) {
+        QWidget *window = it->data();
+        if (!isOnScreen(window) || window->windowType() == Qt::ToolTip)
+            continue;
+        window->activateWindow();
+        return;
+    }
+}
+
 bool ZApplication::filterPhoneKey(QObject *watched, QKeyEvent *key)
 {
     // A key reaches the window first, then its widgets: the first of them to see it decides.
@@ -271,6 +288,14 @@ bool ZApplication::eventFilter(QObject *watched, QEvent *event)
                 m_replayPosted = true;
                 QMetaObject::invokeMethod(this, &ZApplication::replayWaiting, Qt::QueuedConnection);
             }
+        }
+        break;
+    case QEvent::Hide:
+        // After the hide has finished: Qt may still move the focus while it hides.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+            && !m_focusPosted) {
+            m_focusPosted = true;
+            QMetaObject::invokeMethod(this, &ZApplication::giveKeysBack, Qt::QueuedConnection);
         }
         break;
     default:

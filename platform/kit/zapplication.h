@@ -3,7 +3,8 @@
 // from construction on, where quit() ends its event loop, and on "EZX/Platform/" + name, where
 // the simulator speaks to it: it injects the phone's keys, saves what the screen shows and
 // passes on the platform's events. Keys and screenshots that come before the program shows a
-// window wait until it does.
+// window wait until it does. When one of its windows goes, the topmost window left takes
+// the keys again, as the phone's window manager gives them back.
 //
 // Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
 // the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's
@@ -79,6 +80,7 @@ private:
     void screenRequest(const QByteArray &msg, const QByteArray &data);
     void runScreenRequest(const QByteArray &msg, const QByteArray &data);
     void replayWaiting();
+    void giveKeysBack();
     bool filterPhoneKey(QObject *watched, QKeyEvent *key);
     void noteRaised(QWidget *window);
     QList<QWidget *> stackedWindows() const;
@@ -93,5 +95,6 @@ private:
     // start-up), in their order.
     QList<Request> m_waiting;
     bool m_replayPosted = false;
+    bool m_focusPosted = false;
     bool m_running = false;
 };
