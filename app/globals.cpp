@@ -74,4 +74,5 @@ int lastDayOfWeek = 0, lastDay = 0, lastMonth = 0;
 
 // Keys on the desktop.
 int keyRepeatCount = 0;
+int heldKey = 0;
 int speakerVolume = 3;

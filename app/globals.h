@@ -9,24 +9,24 @@
 class RES_ICON_Reader;
 
 // Start-up and language.
-extern QString appDir;       // the program directory, ending in "/" (or empty)
+extern QString appDir; // the program directory, ending in "/" (or empty)
 extern QString languageFile; // the language file in use
 extern RES_ICON_Reader &iconReader(); // the desktop's icon reader, made on first use
 
 // Keypad lock and popups.
 extern QString lockState; // "YES" while the program has locked the keypad
-extern int popupOpen;     // 1 while the dialer or the profile popup is open
-extern int idleSeconds;   // seconds counted towards the automatic keypad lock
+extern int popupOpen; // 1 while the dialer or the profile popup is open
+extern int idleSeconds; // seconds counted towards the automatic keypad lock
 
 // Theme and wallpaper.
 extern QString themeWallpaper; // theme element 10 as last read
-extern QString knownTheme;     // the theme's CurrentSkin as last seen
-extern QString selectedSkin;   // AM/WallclockSelected
+extern QString knownTheme; // the theme's CurrentSkin as last seen
+extern QString selectedSkin; // AM/WallclockSelected
 extern QStringList wallpaperList;
 extern QDateTime lastWallpaperChange;
 extern QDateTime wallpaperCheckTime;
 extern QString clockReload; // "Yes" makes the image clock reload every image once
-extern int clockInterval;   // clock timer interval, ms
+extern int clockInterval; // clock timer interval, ms
 
 // What the desktop shows.
 extern QString sysInfoEnabled;
@@ -56,11 +56,11 @@ extern int musicMode;
 extern int activePlayer;
 
 // Missed events.
-extern int missedCalls;    // 1 while a missed call is pending
+extern int missedCalls; // 1 while a missed call is pending
 extern int missedMessages; // 1 while an unread message is pending
 
 // Desktop layout, written by CheckPositions() and read by the wallpaper, the clocks and the bar.
-extern int showAnalog;   // 1 when the analog clock is shown
+extern int showAnalog; // 1 when the analog clock is shown
 extern int showTextTime; // 1 when the time label is shown
 extern int showTextDate; // 1 when the date label is shown
 extern int wallChangerOn;
@@ -68,7 +68,7 @@ extern int centerKeyMode; // AM/CenterKey
 extern int iconLeft1, iconLeft2, iconLeft3, iconLeft4, iconLeft5;
 extern int iconTop1, iconTop2, iconTop3, iconTop4, iconTop5;
 extern int clockPosBase;
-extern int skinTextColor;    // 0xRRGGBB
+extern int skinTextColor; // 0xRRGGBB
 extern int skinOutlineColor; // 0xRRGGBB
 extern int skinFontSize;
 extern int layoutDone; // 1 once CheckPositions() has laid the desktop out
@@ -83,4 +83,5 @@ extern int lastDayOfWeek, lastDay, lastMonth;
 
 // Keys on the desktop.
 extern int keyRepeatCount; // key presses since the last release; above 5 makes a long press
-extern int speakerVolume;  // 0-7, stepped by the volume keys while the media player runs
+extern int heldKey; // the key whose first press the desktop got and not yet its release
+extern int speakerVolume; // 0-7, stepped by the volume keys while the media player runs

@@ -80,5 +80,8 @@ void ScreenX::Salir()
 
 void ScreenX::cancelcall()
 {
+    // The keys pressed while the popup was open were the popup's.
     popupOpen = 0;
+    keyRepeatCount = 0;
+    heldKey = 0;
 }

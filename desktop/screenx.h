@@ -40,7 +40,10 @@ public Q_SLOTS:
     void chLanguage();
     void SBstatus(const QByteArray &msg, const QByteArray &data);
     void Presionado(const QByteArray &msg, const QByteArray &data);
+    // Missed events (popups/missedevents.cpp).
     void NotiNueva(const QByteArray &msg, const QByteArray &data);
+    void clearNoti();
+    void aStatus(const QByteArray &msg, const QByteArray &data);
     void nLCD(const QByteArray &msg, const QByteArray &data);
     void timerTick();
     void mainmenu();
@@ -141,9 +144,9 @@ private:
     // The shown background as a screen-sized canvas to draw decorations on.
     QPixmap screenCanvas() const;
     QPixmap wallpaperPixmap; // the last composed picture (no hands): the analog clock's base
-    QPixmap basePixmap;      // work pixmap of the bar base
-    QPixmap facePixmap;      // the analog clock face
-    QRect analogFace;        // where the face was drawn, screen coordinates
+    QPixmap basePixmap; // work pixmap of the bar base
+    QPixmap facePixmap; // the analog clock face
+    QRect analogFace; // where the face was drawn, screen coordinates
 
     // Shortcut bar's own members.
     // The shortcut shown in each slot: its name, its command (what the centre key starts) and
@@ -161,7 +164,7 @@ private:
     // The hands as loaded from their files, and what the picture with the hands was drawn from.
     QString hourHandPath, minuteHandPath;
     QPixmap hourHand, minuteHand;
-    qint64 handsBaseKey = 0;  // wallpaperPixmap the hands were drawn on
+    qint64 handsBaseKey = 0; // wallpaperPixmap the hands were drawn on
     qint64 handsShownKey = 0; // the picture with the hands handed to the platform
-    int handsMinute = -1;     // minute of the day they show
+    int handsMinute = -1; // minute of the day they show
 };

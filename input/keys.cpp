@@ -83,10 +83,14 @@ void ScreenX::keyPressEvent(QKeyEvent *event)
     idleSeconds = 0;
     if (lockState != QLatin1String("NO"))
         return;
+    const int key = event->key();
+    // The repeats of a key first pressed in a popup or another window are not the desktop's.
+    if (event->isAutoRepeat() && key != heldKey)
+        return;
+    heldKey = key;
     if (event->modifiers() == Qt::NoModifier)
         ++keyRepeatCount;
 
-    const int key = event->key();
     if (!keyFirstStage(key) || !keySecondStage(key))
         return;
     CheckBT();
@@ -233,6 +237,13 @@ void ScreenX::keyReleaseEvent(QKeyEvent *event)
         return;
     if (lockState != QLatin1String("NO"))
         return;
+    // The release of a key first pressed elsewhere ends nothing here.
+    const bool pressedHere = event->key() == heldKey;
+    heldKey = 0;
+    if (!pressedHere) {
+        keyRepeatCount = 0;
+        return;
+    }
 
     const bool longPress = KeyState::isLongPress(keyRepeatCount);
     switch (event->key()) {

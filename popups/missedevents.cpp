@@ -1,5 +1,63 @@
-// Missed calls and unread messages announced on the notification channel.
+// Missed calls and unread messages announced on the notification channel, and the alarm
+// status the platform can report.
 
 #include "screenx.h"
 
-void ScreenX::NotiNueva(const QByteArray &, const QByteArray &) {}
+#include "globals.h"
+#include "missednotice.h"
+#include "popupslog.h"
+#include "qt2codec.h"
+#include "zlabel.h"
+#include "zmissed.h"
+
+#include <QDataStream>
+#include <QDateTime>
+
+#include <memory>
+
+void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &data)
+{
+    if (sysInfoEnabled == QLatin1String("Yes"))
+        SystemInfo();
+    ShowClock();
+    if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, data)) {
+        int &flag = change->kind == MissedNotice::Kind::Call ? missedCalls : missedMessages;
+        flag = change->pending ? 1 : 0;
+    }
+    // An open popup holds the focus, so a second one waits until it has closed.
+    if ((missedCalls == 1 || missedMessages == 1) && hasFocus()) {
+        const auto popup = std::make_unique<zMissed>(languageFile, missedCalls, missedMessages);
+        popup->exec();
+    }
+}
+
+void ScreenX::clearNoti()
+{
+    missedCalls = 0;
+    missedMessages = 0;
+}
+
+void ScreenX::aStatus(const QByteArray &msg, const QByteArray &data)
+{
+    // A date-time as the platform's streams write it: the Julian day and the milliseconds
+    // since midnight, then two texts and an int.
+    QDataStream in(data);
+    quint32 julianDay = 0;
+    quint32 msecs = 0;
+    in >> julianDay >> msecs;
+    const QByteArray first = Qt2::readCString(in);
+    const QByteArray second = Qt2::readCString(in);
+    const qint32 number = Qt2::readInt(in);
+    const QDateTime when(
+        QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    const QString whenText = when.toString();
+    qCDebug(lcPopups).noquote() << QStringLiteral("ALARMA: %1").arg(QString::fromLatin1(msg));
+    qCDebug(lcPopups).noquote() << QStringLiteral("MENSAJE: %1 - %2 - %3 - %4")
+                                       .arg(whenText, QString::fromLatin1(first),
+                                           QString::fromLatin1(second), QString::number(number));
+    if (in.status() != QDataStream::Ok) {
+        qCWarning(lcPopups) << "alarm status too short, not shown:" << data.size() << "bytes";
+        return;
+    }
+    iconTextLabel->setText(QStringLiteral("%1").arg(whenText));
+}

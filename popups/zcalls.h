@@ -1,6 +1,7 @@
 #pragma once
-// The dialer popup: opened by a digit key on the desktop, waits hidden until then. Closing it
-// lets the desktop open the next dialer or profile popup.
+// The dialer popup: opened by a digit key on the desktop, waits hidden until then. It shows the
+// number being typed, calls it with the call key and recognises the two service codes as they
+// are typed. Every way out clears popupOpen through the desktop's cancelcall().
 
 #include "zpopup.h"
 
@@ -11,14 +12,23 @@ public:
     // The language file is read when the dialer is set up, not kept.
     explicit zCalls(const QString &languageFile);
 
+    // Title, soft keys, and the number's font and colour from the theme.
     void SetupDialer(const QString &languageFile);
     // The key that opened the dialer starts the number.
     void SetFirstDigit(const QString &first);
-    QString dialedNumber() const { return m_number; }
+    // The number typed so far; one for all dialers, kept until the next opening.
+    static QString dialedNumber();
 
 public Q_SLOTS:
-    void done(int result) override;
+    // Calls the number, then closes.
+    void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Every way out (the keys, the soft keys, the mouse, a service code) hides the popup.
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QString m_number;
+    void showNumber();
+    void checkServiceCodes();
 };

@@ -1,8 +1,12 @@
 #pragma once
 // The alert-profile popup: opened by the volume keys on the desktop, waits hidden until then.
-// Closing it lets the desktop open the next dialer or profile popup.
+// It lists the phone's five alert styles with the current one marked; choosing a row makes it
+// the active style. Every way out clears popupOpen through the desktop's cancelcall().
 
 #include "zpopup.h"
+
+class ZListBox;
+class ZListBoxItem;
 
 class zProfile : public ZPopup
 {
@@ -13,6 +17,21 @@ public:
 
     void SetupProfile(const QString &languageFile);
 
+    // The list's rows are in a fixed order that differs from the style values: the row of a
+    // style, -1 for a value outside 0-4, and the style of a row, -1 for no row.
+    static int rowOfStyle(int style);
+    static int styleOfRow(int row);
+
+    ZListBox *list() const { return m_list; }
+
 public Q_SLOTS:
-    void done(int result) override;
+    // Sets the highlighted row's style and closes.
+    void brClicked();
+    void accept() override;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    ZListBox *m_list = nullptr;
 };

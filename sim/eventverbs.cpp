@@ -48,8 +48,8 @@ int runLcd(const QStringList &args)
 int runNotify(const QStringList &args)
 {
     const QString verb = QStringLiteral("notify");
-    if (args.size() != 2)
-        return usageError(verb, QStringLiteral("needs add|remove and a TYPE"));
+    if (args.size() != 2 && args.size() != 3)
+        return usageError(verb, QStringLiteral("needs add|remove, a TYPE and an optional VALUE"));
     const QString &action = args.at(0);
     if (action != QLatin1String("add") && action != QLatin1String("remove"))
         return usageError(verb, QStringLiteral("'%1' is not add|remove").arg(action));
@@ -64,10 +64,15 @@ int runNotify(const QStringList &args)
     if (!type)
         return usageError(
             verb, QStringLiteral("'%1' is not calls, messages or a number").arg(args.at(1)));
-    // Both carry the type twice, as the idle screen's own withdrawals do.
+    // Without a VALUE the type goes twice, as the idle screen's own withdrawals do.
+    std::optional<qint32> value = type;
+    if (args.size() == 3)
+        value = parseInt(args.at(2));
+    if (!value)
+        return usageError(verb, QStringLiteral("'%1' is not a number").arg(args.at(2)));
     const QByteArray msg
         = action == QLatin1String("add") ? "addItem(int,...)" : "removeItem(int,int)";
-    return broadcast(verb, Ezx::Wire::NotificationChannel, msg, twoInts(*type, *type));
+    return broadcast(verb, Ezx::Wire::NotificationChannel, msg, twoInts(*type, *value));
 }
 
 int runHardkey(const QStringList &args)

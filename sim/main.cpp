@@ -49,9 +49,10 @@ const Verb Verbs[] = {
         "\"EZX/Platform/\" channel with sliderStatusChanged(int).",
         Sim::runSlider },
     { "lcd", "lcd on|off", "Sends \"LCDOn\" or \"LCDOff\" on \"EZX/System\".", Sim::runLcd },
-    { "notify", "notify add|remove TYPE",
+    { "notify", "notify add|remove TYPE [VALUE]",
         "Announces or withdraws a missed event on \"UNS/Server\" (addItem(int,...) or\n"
-        "removeItem(int,int)). TYPE is calls (0), messages (3), or an item type number.",
+        "removeItem(int,int)). TYPE is calls (0), messages (3), or an item type number; the\n"
+        "second int of the message is VALUE, or TYPE again when VALUE is left out.",
         Sim::runNotify },
     { "call", "call start|end", "Starts or ends a voice call (InCall 1 or 0).", Sim::runCall },
     { "airplane", "airplane on|off", "Switches airplane mode (Airplane 1 or 0).",

@@ -228,13 +228,15 @@ bool ZPopup::event(QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (KeyRouting::softKey(m_softKey, key))
-            return true;
-        if (Keys::isCancel(key->key())) {
-            key->accept();
-            if (event->type() == QEvent::KeyPress)
-                reject();
-            return true;
+        if (!m_takesEveryKey) {
+            if (KeyRouting::softKey(m_softKey, key))
+                return true;
+            if (Keys::isCancel(key->key())) {
+                key->accept();
+                if (event->type() == QEvent::KeyPress)
+                    reject();
+                return true;
+            }
         }
         break;
     }

@@ -2,7 +2,9 @@
 // A modal popup over the dimmed screen: a box at the bottom with a title (and icon), an
 // instruction text and the widgets inserted into it, above its own soft-key bar. exec() runs
 // it in its own event loop: accept() ends the run with 1, reject() with 0, and hiding the
-// popup ends it too. The cancel keys (Key_F2, Key_F23) reject every popup.
+// popup ends it too. The cancel keys (Key_F2, Key_F23) reject every popup, and the soft keys
+// (Key_F9, Key_F11) click its soft-key bar, before its own keyPressEvent() sees them, unless
+// the popup takes every key itself (setTakesEveryKey()).
 //
 // The soft keys emit leftSoftkeyClicked() and rightSoftkeyClicked(); a key whose signal has
 // no receiver accepts (left) or rejects (right) the popup.
@@ -58,6 +60,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+    // A popup that acts on every key gets the soft keys and cancel keys in keyPressEvent()
+    // like any other key, and does what they do itself. The soft keys still answer the mouse.
+    void setTakesEveryKey(bool on) { m_takesEveryKey = on; }
+
     // The box's place on the screen.
     QRect boxRect() const { return m_box; }
     void layoutPopup();
@@ -80,4 +86,5 @@ private:
     QPixmap m_backdrop;
     QRect m_box;
     QRect m_instructRect;
+    bool m_takesEveryKey = false;
 };

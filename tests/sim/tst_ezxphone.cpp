@@ -84,6 +84,8 @@ private Q_SLOTS:
     void sliderSetsStateAndTellsApplications();
     void hardkeyReachesReceiver_data();
     void hardkeyReachesReceiver();
+    void notifyReachesReceiver_data();
+    void notifyReachesReceiver();
     void appStartTakesItsQueueAndStops();
     void badArgumentsExit2_data();
     void badArgumentsExit2();
@@ -313,6 +315,33 @@ void TestEzxPhone::hardkeyReachesReceiver()
     QCOMPARE(spy.first().at(1).toByteArray().toHex(), data.toHex());
 }
 
+void TestEzxPhone::notifyReachesReceiver_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("a missed call")
+        << QStringList { "add", "calls" } << QByteArray("addItem(int,...)") << ints(0, 0);
+    QTest::newRow("messages withdrawn, by number")
+        << QStringList { "remove", "3" } << QByteArray("removeItem(int,int)") << ints(3, 3);
+    QTest::newRow("a second value of its own") << QStringList { "add", "messages", "0x10" }
+                                               << QByteArray("addItem(int,...)") << ints(3, 16);
+}
+
+void TestEzxPhone::notifyReachesReceiver()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, data);
+    QCopChannel server(QLatin1String(Ezx::Wire::NotificationChannel));
+    QSignalSpy spy(&server, &QCopChannel::received);
+
+    QCOMPARE(run(QStringList { QStringLiteral("notify") } + args), 0);
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).toByteArray(), message);
+    QCOMPARE(spy.first().at(1).toByteArray().toHex(), data.toHex());
+}
+
 void TestEzxPhone::appStartTakesItsQueueAndStops()
 {
     // Sent while nobody listens: the envelope queues it for the application.
@@ -360,6 +389,8 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("airplane maybe") << QStringList { "airplane", "maybe" };
     QTest::newRow("notify unknown type") << QStringList { "notify", "add", "birthdays" };
     QTest::newRow("notify bad action") << QStringList { "notify", "clear", "calls" };
+    QTest::newRow("notify bad value") << QStringList { "notify", "add", "calls", "many" };
+    QTest::newRow("notify too many") << QStringList { "notify", "add", "0", "0", "0" };
     QTest::newRow("hardkey alone") << QStringList { "hardkey" };
     QTest::newRow("hardkey bad code") << QStringList { "hardkey", "F6", "1" };
     QTest::newRow("hardkey bad state") << QStringList { "hardkey", "0x1035", "2" };
