@@ -10,6 +10,7 @@
 #include "zlabel.h"
 #include "zmissed.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDateTime>
 
@@ -24,10 +25,16 @@ void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &data)
         int &flag = change->kind == MissedNotice::Kind::Call ? missedCalls : missedMessages;
         flag = change->pending ? 1 : 0;
     }
-    // An open popup holds the focus, so a second one waits until it has closed.
-    if ((missedCalls == 1 || missedMessages == 1) && hasFocus()) {
+    // An open popup or menu holds the keys, so a second one waits until it has closed; it
+    // counts from the moment it shows, before the window system has moved the focus to it.
+    const bool inFront
+        = hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    if ((missedCalls == 1 || missedMessages == 1) && inFront) {
         const auto popup = std::make_unique<zMissed>(languageFile, missedCalls, missedMessages);
         popup->exec();
+        // The keys pressed while it was open were the popup's.
+        keyRepeatCount = 0;
+        heldKey = 0;
     }
 }
 

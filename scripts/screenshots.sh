@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Redraws the screenshots in docs/screenshots/: the demo phone at a fixed time with the standard
-# layout in each bar position and with each shipped skin. Needs a build (scripts/build.sh).
+# layout in each bar position, with each shipped skin, and with the dialer, the alert-profile
+# list and the missed-events list open. Needs a build (scripts/build.sh). With names as
+# arguments (popup-dialer ...), only those are redrawn.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
@@ -10,10 +12,15 @@ bin=${SORBENIX_BUILD:-$top/build}/bin
 out=$top/docs/screenshots
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
+only=("$@")
 
 # shot NAME KEY=VALUE...: one screenshot with these AM keys over the backup configuration.
+# STEPS, when set, holds ezxphone commands separated by ";" that run once the desktop is up.
 shot() {
   local name=$1; shift
+  if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
+    return
+  fi
   local root; root=$(mktemp -d)
   cp -a "$top/sim/root/." "$root/"
   local cfg=$root/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg
@@ -37,6 +44,16 @@ shot() {
     sleep 0.1
     EZX_ROOT=$root "$bin/ezxphone" screenshot "$out/$name.png" >/dev/null 2>&1 && break
   done
+  if [ -n "${STEPS:-}" ]; then
+    local step
+    IFS=';' read -ra steps <<<"$STEPS"
+    for step in "${steps[@]}"; do
+      # shellcheck disable=SC2086 # each step is a verb and its words
+      EZX_ROOT=$root "$bin/ezxphone" $step >/dev/null
+    done
+    sleep 0.5
+    EZX_ROOT=$root "$bin/ezxphone" screenshot "$out/$name.png" >/dev/null
+  fi
   kill "$screen" "$serve" 2>/dev/null || true
   wait "$screen" "$serve" 2>/dev/null || true
   rm -rf "$root"
@@ -49,3 +66,7 @@ done
 for skin in 01 02 03; do
   shot "skin-$skin" Walltype=Wallclock WallclockSelected=$skin
 done
+popup=(Walltype=Default BarPosition=Down Clock=Digital Date=Yes)
+STEPS="key 5;key 5;key 5;key 0;key 1;key 9;key 3" shot popup-dialer "${popup[@]}"
+STEPS="key PRIOR;key DOWN" shot popup-profile "${popup[@]}"
+STEPS="notify add calls;notify add messages" shot popup-missed "${popup[@]}"

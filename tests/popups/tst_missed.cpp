@@ -138,6 +138,7 @@ private Q_SLOTS:
     void cancellingWithdrawsBoth_data();
     void cancellingWithdrawsBoth();
     void withdrawnMessageStaysListed();
+    void keyHeldWhenThePopupOpens();
     void alarmStatus();
 
 private:
@@ -170,7 +171,9 @@ void TestMissed::init()
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     focusDesktop();
     QCOMPARE(missedCalls, 0);
-    QCOMPARE(m_bus->lines(), QStringList {});
+    // Withdrawals of an earlier test still on their way arrive before the marker.
+    m_bus->lines();
+    m_bus->clear();
 }
 
 void TestMissed::cleanup()
@@ -426,6 +429,34 @@ void TestMissed::withdrawnMessageStaysListed()
         after = rows(popup);
     }));
     QCOMPARE(after, QStringList { "New messages" });
+}
+
+// The clear key was held on the desktop when the popup came; its release went to the popup. The
+// next short press of it on the desktop is a short press, not the quit question.
+void TestMissed::keyHeldWhenThePopupOpens()
+{
+    const int clear = Ezx::Keys::toQt2(Qt::Key_F3);
+    QVERIFY(app()->injectKey(clear, true, false));
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(app()->injectKey(clear, true, true));
+    add(MissedNotice::CallType);
+    QVERIFY(whenPopupOpens([&](zMissed *) {
+        QVERIFY(app()->injectKey(clear, false, false));
+        QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_F2), true, false));
+    }));
+    QCOMPARE(keyRepeatCount, 0);
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    QVERIFY(app()->injectKey(clear, true, false));
+    QVERIFY(app()->injectKey(clear, false, false));
+    QCoreApplication::processEvents();
+    QVERIFY(!asked);
 }
 
 void TestMissed::alarmStatus()
