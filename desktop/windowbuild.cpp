@@ -72,6 +72,8 @@ void ScreenX::buildWindow()
     notesLabel->setObjectName(QStringLiteral("notesLabel"));
     notesLabel->setGeometry(240, 30, Parked, Parked);
     notesLabel->setFont(themeFont);
+    // A note wider than its place keeps its start.
+    notesLabel->setTruncateString(QStringLiteral("…"));
     timeLabel = newLabel(Qt::AlignRight);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setGeometry(100, 40, 100, 40);

@@ -192,6 +192,45 @@ QStringList ZLabel::visibleLines() const
     return fitLines(m_text, font(), width, lines, m_truncate);
 }
 
+QList<ZLabel::Line> ZLabel::shownLines() const
+{
+    QList<Line> shown;
+    if (m_text.isEmpty())
+        return shown;
+    const QStringList lines = visibleLines();
+    const QFontMetrics fm(font());
+    const int lh = lineHeight();
+    const int block = int(lines.size()) * lh + int(lines.size() - 1) * m_leading;
+    const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
+    int y = area.top();
+    if (m_alignment & Qt::AlignBottom)
+        y = area.bottom() + 1 - block;
+    else if (m_alignment & Qt::AlignVCenter)
+        y = area.top() + (area.height() - block) / 2;
+    for (const QString &line : lines) {
+        const int w = fm.horizontalAdvance(line);
+        int x = area.left();
+        // A line too wide for the label starts at its left edge and is cut at the right.
+        if (w < area.width()) {
+            if (m_alignment & Qt::AlignRight)
+                x = area.right() + 1 - w;
+            else if (m_alignment & Qt::AlignHCenter)
+                x = area.left() + (area.width() - w) / 2;
+        }
+        shown.append({ line, QRect(x, y, w, lh) });
+        y += lh + m_leading;
+    }
+    return shown;
+}
+
+QRect ZLabel::textRect() const
+{
+    QRect box;
+    for (const Line &line : shownLines())
+        box |= line.rect;
+    return box.isEmpty() ? QRect() : box.adjusted(-Margin, -Margin, Margin, Margin);
+}
+
 QSize ZLabel::sizeHint() const
 {
     const QStringList lines = fitLines(m_text, font(), 0, 1, QString());
@@ -236,26 +275,15 @@ void ZLabel::changeEvent(QEvent *event)
 void ZLabel::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    if (m_text.isEmpty())
+    const QList<Line> lines = shownLines();
+    if (lines.isEmpty())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
-    const QStringList lines = visibleLines();
-    const int lh = lineHeight();
-    const int block = lines.size() * lh + (lines.size() - 1) * m_leading;
-    const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
-    int y = area.top();
-    if (m_alignment & Qt::AlignBottom)
-        y = area.bottom() + 1 - block;
-    else if (!(m_alignment & Qt::AlignTop))
-        y = area.top() + (area.height() - block) / 2;
-    const int horizontal = m_alignment & Qt::AlignHorizontal_Mask;
-    const int flags
-        = (horizontal ? horizontal : int(Qt::AlignLeft)) | Qt::AlignVCenter | Qt::TextSingleLine;
-    for (const QString &line : lines) {
-        const QRect lineRect(area.left(), y, area.width(), lh);
-        Ezx::Paint::outlinedText(p, lineRect, flags, line, m_textColor, m_outlineColor, m_outline);
-        y += lh + m_leading;
-    }
+    // Each line's box is as wide as its text; what lies past the label is clipped.
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    for (const Line &line : lines)
+        Ezx::Paint::outlinedText(p, line.rect, flags, line.text, m_textColor, m_outlineColor,
+                                 m_outline);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A transparent text label: one line, or up to setNumLines() word-wrapped lines with extra
 // leading between them, optionally with a one-pixel outline around the glyphs. A text that does
-// not fit is cut, and the truncation string (when set) replaces its cut-off end.
+// not fit is cut at its end, and the truncation string (when set) replaces the cut-off end; a
+// line wider than the label keeps its start whatever the alignment.
 //
 // Given a width or a height of 0 the label still shows one line: it then takes the width
 // and/or the height of its text itself, and follows later text and font changes, until it gets
@@ -26,7 +27,8 @@ public:
     void setText(const QString &text);
     QString text() const { return m_text; }
 
-    // Qt alignment flags; without a vertical flag the text is centred vertically.
+    // Qt alignment flags; without a vertical flag the text stands at the top, so a label
+    // taller than its text keeps the text where it was placed.
     void setAlignment(int alignment);
     int alignment() const { return m_alignment; }
 
@@ -48,6 +50,9 @@ public:
 
     // The lines as the label shows them now.
     QStringList visibleLines() const;
+    // Where the shown lines are drawn, in the label's coordinates: the glyphs and their
+    // outline lie inside. Empty without text.
+    QRect textRect() const;
 
     // Breaks text into at most maxLines lines of at most width pixels (width <= 0: no limit),
     // at spaces and at "\n". When text is left over or the last line is too wide, the last line
@@ -64,6 +69,12 @@ protected:
 
 private:
     void init(const char *name);
+    struct Line
+    {
+        QString text;
+        QRect rect;
+    };
+    QList<Line> shownLines() const;
     void fitToText();
     int lineHeight() const;
 
