@@ -16,6 +16,7 @@
 #include "zlistbox.h"
 #include "zlistboxitem.h"
 #include "zmissed.h"
+#include "zsoftkey.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -143,7 +144,7 @@ private Q_SLOTS:
 
 private:
     // Runs the steps in the missed-events popup once the desktop has opened it; false when no
-    // popup opened within 5 s. The popup is closed if the steps left it open.
+    // popup opened within 5 s. The popup is cancelled if the steps left it open.
     bool whenPopupOpens(const std::function<void(zMissed *)> &steps);
     void focusElsewhere();
     void focusDesktop();
@@ -215,7 +216,7 @@ bool TestMissed::whenPopupOpens(const std::function<void(zMissed *)> &steps)
         ran = true;
         steps(popup);
         if (popup->isVisible())
-            popup->done(-1);
+            popup->reject();
     });
     poll.start(10);
     return QTest::qWaitFor([&] { return ran; }, 5000);
@@ -388,16 +389,19 @@ void TestMissed::openingTheMessageEntry()
         after = rows(popup);
     }));
     QCOMPARE(after, QStringList { "Missed calls" });
-    QCOMPARE(m_bus->lines(), QStringList { "removeItem 3 3" });
+    // Then the popup was cancelled.
+    QCOMPARE(
+        m_bus->lines(), (QStringList { "removeItem 3 3", "removeItem 0 0", "removeItem 3 3" }));
 }
 
 void TestMissed::cancellingWithdrawsBoth_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("cancelKey");
+    QTest::addColumn<int>("cancelKey"); // 0: the mouse on the right soft key
     QTest::newRow("a call, F2") << 0 << int(Qt::Key_F2);
     QTest::newRow("a message, F23") << 3 << int(Qt::Key_F23);
     QTest::newRow("a message, right soft key") << 3 << int(Ezx::Keys::SoftRight);
+    QTest::newRow("a call, the mouse") << 0 << 0;
 }
 
 void TestMissed::cancellingWithdrawsBoth()
@@ -408,15 +412,27 @@ void TestMissed::cancellingWithdrawsBoth()
     bool closed = false;
     QVERIFY(whenPopupOpens([&](zMissed *popup) {
         m_bus->clear();
-        QVERIFY(app()->injectKey(Ezx::Keys::toQt2(cancelKey), true, false));
+        if (cancelKey) {
+            QVERIFY(app()->injectKey(Ezx::Keys::toQt2(cancelKey), true, false));
+        } else {
+            ZSoftKey *keys = popup->softKey();
+            QTest::mouseClick(keys, Qt::LeftButton, Qt::NoModifier,
+                QPoint(keys->width() * 3 / 4, keys->height() / 2));
+        }
         closed = !popup->isVisible();
     }));
     QVERIFY(closed);
     QCOMPARE(m_bus->lines(), (QStringList { "removeItem 0 0", "removeItem 3 3" }));
     QCOMPARE(missedCalls, 0);
     QCOMPARE(missedMessages, 0);
-    // The withdrawals reached the desktop too: nothing opens again.
+    // The withdrawals reached the desktop too: nothing opens again, and the next arrow moves
+    // the bar.
     QVERIFY(!QApplication::activeModalWidget());
+    selectionHidden = 1;
+    QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_Right), true, false));
+    QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_Right), false, false));
+    QCOMPARE(selectionHidden, 0);
+    QCOMPARE(keyRepeatCount, 0);
 }
 
 void TestMissed::withdrawnMessageStaysListed()
