@@ -27,6 +27,19 @@ const QList<Entry> &entries()
         { QStringLiteral("voicerec"), Glyph::microphone, 330, 150 },
         { QStringLiteral("folder_media"), Glyph::disc, 296, 150 },
         { QStringLiteral("folder_tools"), Glyph::wrench, 96, 160 },
+        { QStringLiteral("folder_games"), Glyph::play, 0, 170 },
+        { QStringLiteral("email"), Glyph::envelopeOpen, 196, 150 },
+        { QStringLiteral("chat"), Glyph::speechBubble, 150, 200 },
+        { QStringLiteral("photos"), Glyph::picture, 60, 190 },
+        { QStringLiteral("videos"), Glyph::film, 250, 130 },
+        { QStringLiteral("weather"), Glyph::sun, 200, 120 },
+        { QStringLiteral("maps"), Glyph::mapPin, 110, 190 },
+        { QStringLiteral("tasks"), Glyph::check, 140, 170 },
+        { QStringLiteral("stopwatch"), Glyph::stopwatch, 16, 180 },
+        { QStringLiteral("bluetooth"), Glyph::bluetoothRune, 218, 220 },
+        { QStringLiteral("network"), Glyph::signalBars, 176, 150 },
+        { QStringLiteral("sounds"), Glyph::bell, 310, 160 },
+        { QStringLiteral("security"), Glyph::padlock, 40, 110 },
     };
     return list;
 }

@@ -411,6 +411,109 @@ QPainterPath microphone()
     return p.united(rect(46.5, 64, 7, 18)).united(rect(32, 80, 36, 8, 3)).simplified();
 }
 
+QPainterPath speechBubble()
+{
+    QPainterPath p = rect(6, 14, 88, 58, 18);
+    p = p.united(polygon({ { 22, 64 }, { 44, 66 }, { 16, 90 } }));
+    for (int i = 0; i < 3; ++i)
+        p = p.subtracted(circle(30 + i * 20, 43, 6));
+    return p.simplified();
+}
+
+QPainterPath picture()
+{
+    QPainterPath frame = rect(6, 14, 88, 72, 7).subtracted(rect(14, 22, 72, 56, 3));
+    QPainterPath hills(QPointF(14, 78));
+    hills.lineTo(14, 66);
+    hills.lineTo(38, 42);
+    hills.lineTo(56, 60);
+    hills.lineTo(66, 52);
+    hills.lineTo(86, 70);
+    hills.lineTo(86, 78);
+    hills.closeSubpath();
+    return frame.united(hills).united(circle(68, 36, 8)).simplified();
+}
+
+QPainterPath film()
+{
+    QPainterPath strip = rect(14, 6, 72, 88, 6);
+    for (int i = 0; i < 5; ++i) {
+        strip = strip.subtracted(rect(19, 12 + i * 16, 8, 9, 2));
+        strip = strip.subtracted(rect(73, 12 + i * 16, 8, 9, 2));
+    }
+    return strip.subtracted(rect(33, 12, 34, 34, 3)).subtracted(rect(33, 54, 34, 34, 3));
+}
+
+QPainterPath sun()
+{
+    QPainterPath rays;
+    for (int i = 0; i < 8; ++i)
+        rays = rays.united(rotated(rect(36, 6, 8, 14, 4), i * 45.0, { 40, 40 }));
+    QPainterPath s = circle(40, 40, 17).united(rays);
+    QPainterPath cloud = circle(42, 74, 16)
+                             .united(circle(64, 64, 22))
+                             .united(circle(82, 78, 14))
+                             .united(rect(30, 76, 64, 16, 8));
+    // A gap around the cloud keeps the two shapes apart.
+    return s.subtracted(cloud.united(stroke(cloud, 8))).united(cloud).simplified();
+}
+
+QPainterPath mapPin()
+{
+    QPainterPath pin(QPointF(50, 94));
+    pin.cubicTo(30, 66, 18, 52, 18, 38);
+    pin.cubicTo(18, 18, 32, 6, 50, 6);
+    pin.cubicTo(68, 6, 82, 18, 82, 38);
+    pin.cubicTo(82, 52, 70, 66, 50, 94);
+    pin.closeSubpath();
+    return pin.subtracted(circle(50, 37, 13));
+}
+
+QPainterPath bluetoothRune()
+{
+    QPainterPath rune(QPointF(26, 30));
+    rune.lineTo(70, 70);
+    rune.lineTo(48, 90);
+    rune.lineTo(48, 10);
+    rune.lineTo(70, 30);
+    rune.lineTo(26, 70);
+    return stroke(rune, 9, false).simplified();
+}
+
+QPainterPath snake()
+{
+    QPainterPath body(QPointF(12, 84));
+    body.cubicTo(30, 92, 44, 80, 40, 64);
+    body.cubicTo(36, 48, 58, 42, 64, 56);
+    body.cubicTo(70, 70, 88, 64, 84, 46);
+    body.cubicTo(80, 30, 64, 26, 60, 20);
+    QPainterPath s = stroke(body, 13).united(circle(60, 18, 12));
+    return s.subtracted(circle(64, 14, 3)).simplified();
+}
+
+QPainterPath numberGrid()
+{
+    QPainterPath grid = rect(8, 8, 84, 84, 6);
+    const bool filled[9] = { true, false, false, false, true, false, true, false, true };
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const QRectF cell(15 + col * 25, 15 + row * 25, 20, 20);
+            grid = grid.subtracted(rect(cell.x(), cell.y(), cell.width(), cell.height(), 2));
+            if (filled[row * 3 + col])
+                grid = grid.united(circle(cell.center().x(), cell.center().y(), 5));
+        }
+    return grid;
+}
+
+QPainterPath stopwatch()
+{
+    QPainterPath p = ring(50, 56, 38, 30).united(rect(42, 4, 16, 10, 3)).united(rect(46, 12, 8, 8));
+    p = p.united(rotated(rect(76, 14, 10, 14, 3), 40, { 81, 21 }));
+    QPainterPath hand(QPointF(50, 56));
+    hand.lineTo(64, 36);
+    return p.united(stroke(hand, 7)).united(circle(50, 56, 6)).simplified();
+}
+
 QPainterPath triangle(int direction)
 {
     QPainterPath t = polygon({ { 20, 10 }, { 80, 50 }, { 20, 90 } }); // pointing right

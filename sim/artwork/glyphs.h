@@ -49,6 +49,15 @@ QPainterPath disc(); // a record with its label
 QPainterPath wrench();
 QPainterPath headset();
 QPainterPath microphone();
+QPainterPath speechBubble(); // a chat balloon with three dots
+QPainterPath picture(); // a framed landscape: sun over two hills
+QPainterPath film(); // a strip with sprocket holes
+QPainterPath sun(); // a sun half behind a cloud
+QPainterPath mapPin();
+QPainterPath bluetoothRune();
+QPainterPath snake(); // a winding snake with its head
+QPainterPath numberGrid(); // a three by three puzzle grid with a few filled cells
+QPainterPath stopwatch();
 QPainterPath triangle(int direction); // 0 left, 1 up, 2 right, 3 down
 
 } // namespace Glyph

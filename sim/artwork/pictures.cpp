@@ -314,6 +314,16 @@ void drawPhoneFiles(const QString &root)
     const QColor teal = QColor::fromHsv(186, 200, 190);
     Art::save(AppIcons::tile(Glyph::blocks(), teal, 40), blocks + QLatin1String("blocks_usr.png"));
     Art::save(AppIcons::tile(Glyph::blocks(), teal, 80), blocks + QLatin1String("blocks_big.png"));
+    const QString snake = root + QLatin1String("/mmc/mmca1/.system/java/Snake/icons/");
+    const QColor leaf = QColor::fromHsv(100, 200, 170);
+    Art::save(AppIcons::tile(Glyph::snake(), leaf, 40), snake + QLatin1String("snake_usr.png"));
+    Art::save(AppIcons::tile(Glyph::snake(), leaf, 80), snake + QLatin1String("snake_big.png"));
+    const QString sudoku = root + QLatin1String("/mmc/mmca1/.system/java/Sudoku/icons/");
+    const QColor plum = QColor::fromHsv(290, 150, 170);
+    Art::save(
+        AppIcons::tile(Glyph::numberGrid(), plum, 40), sudoku + QLatin1String("sudoku_usr.png"));
+    Art::save(
+        AppIcons::tile(Glyph::numberGrid(), plum, 80), sudoku + QLatin1String("sudoku_big.png"));
 
     // The placeholder the own menu shows where there is no arrow.
     Art::save(Art::canvas(8, 8),
