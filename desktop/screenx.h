@@ -47,6 +47,7 @@ public Q_SLOTS:
     void nLCD(const QByteArray &msg, const QByteArray &data);
     void timerTick();
     void mainmenu();
+    void CargarMenu(const QString &name);
     void getAlbumArt();
     void getTrackInfo();
     void SystemInfo();

@@ -2,10 +2,31 @@
 
 #include "screenx.h"
 
-void ScreenX::mainmenu() {}
+#include "configfiles.h"
+#include "devicepath.h"
+#include "mymenu.h"
+#include "zconfig.h"
 
-void ScreenX::Slider() {}
+#include <QCoreApplication>
 
-void ScreenX::chLanguage() {}
+void ScreenX::mainmenu()
+{
+    CargarMenu(QStringLiteral("Principal"));
+}
 
-void ScreenX::nLCD(const QByteArray &, const QByteArray &) {}
+void ScreenX::CargarMenu(const QString &name)
+{
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
+    if (config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Menu"), 0) == 1) {
+        QCoreApplication::processEvents();
+        MyMenu menu(name);
+        menu.exec();
+    }
+    Clocktick();
+}
+
+void ScreenX::Slider() { }
+
+void ScreenX::chLanguage() { }
+
+void ScreenX::nLCD(const QByteArray &, const QByteArray &) { }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Redraws the screenshots in docs/screenshots/: the demo phone at a fixed time with the standard
-# layout in each bar position, with each shipped skin, and with the dialer, the alert-profile
-# list and the missed-events list open. Needs a build (scripts/build.sh). With names as
-# arguments (popup-dialer ...), only those are redrawn.
+# layout in each bar position, with each shipped skin, with the dialer, the alert-profile list
+# and the missed-events list open, and the own menu at its main menu and in a folder. Needs a
+# build (scripts/build.sh). With names as arguments (popup-dialer ...), only those are redrawn.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
@@ -70,3 +70,7 @@ popup=(Walltype=Default BarPosition=Down Clock=Digital Date=Yes)
 STEPS="key 5;key 5;key 5;key 0;key 1;key 9;key 3" shot popup-dialer "${popup[@]}"
 STEPS="key PRIOR;key DOWN" shot popup-profile "${popup[@]}"
 STEPS="notify add calls;notify add messages" shot popup-missed "${popup[@]}"
+menu="key SOFTRIGHT"
+STEPS="$menu;key RIGHT;key RIGHT;key RIGHT" shot menu-main Menu=1
+STEPS="$menu;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key RETURN;key RIGHT" \
+  shot menu-folder Menu=1
