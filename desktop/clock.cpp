@@ -1,11 +1,13 @@
 // The clock tick, the text and analog clocks, the image clock and calendar, and the notes.
 
+#include "analoghands.h"
 #include "clockformat.h"
 #include "configfiles.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
 #include "phoneclock.h"
+#include "picturecache.h"
 #include "screenmetrics.h"
 #include "screenx.h"
 #include "setuptheme.h"
@@ -15,9 +17,7 @@
 #include "zscrollpanel.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QTimer>
-#include <QTransform>
 
 namespace {
 
@@ -35,30 +35,9 @@ QString phoneFile(const char *path)
 // A picture that cannot be read leaves the image as it was.
 void showImage(ZImage *image, const QString &hostPath)
 {
-    QPixmap picture;
-    if (picture.load(hostPath))
+    const QPixmap picture = PictureCache::picture(hostPath);
+    if (!picture.isNull())
         image->setPixmap(picture);
-}
-
-// A hand that cannot be read is drawn as an empty picture.
-void loadHand(QPixmap &hand, QString &loadedPath, const QString &path)
-{
-    if (path == loadedPath)
-        return;
-    loadedPath = path;
-    hand = QPixmap();
-    hand.load(path);
-}
-
-void drawHand(QPainter &painter, const QPixmap &hand, int angle, const QRect &face)
-{
-    if (hand.isNull())
-        return;
-    // Rotated about its centre; the result is the rotated picture's bounding box.
-    const QPixmap rotated = hand.transformed(QTransform().rotate(angle), Qt::SmoothTransformation);
-    const int x = face.left() + face.width() / 2 - rotated.width() / 2;
-    const int y = face.top() + face.height() / 2 - rotated.height() / 2;
-    painter.drawPixmap(x, y, rotated);
 }
 
 // (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
@@ -147,35 +126,34 @@ void ScreenX::AnalogClock()
     const QString handDir = kind == QLatin1String("Wallclock")
         ? appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/')
         : appDir;
-    // Loaded once per file: the tick redraws the hands without reading them again.
-    loadHand(hourHand, hourHandPath, handDir + QLatin1String(Files::HourHand));
-    loadHand(minuteHand, minuteHandPath, handDir + QLatin1String(Files::MinuteHand));
+    // Hands that cannot be read are drawn as empty pictures.
+    const QPixmap hourHand = PictureCache::picture(handDir + QLatin1String(Files::HourHand));
+    const QPixmap minuteHand = PictureCache::picture(handDir + QLatin1String(Files::MinuteHand));
+    const ClockFormat::HandAngles angles = ClockFormat::handAngles(Ezx::PhoneClock::now().time());
+    // The hands turn about the face's centre, over the composed background; a new minute
+    // repaints their square only.
+    const QPoint centre(
+        analogFace.left() + analogFace.width() / 2, analogFace.top() + analogFace.height() / 2);
+    analogHands->setHands(centre, hourHand, angles.hour, minuteHand, angles.minute);
+    analogHands->show();
+}
 
-    const QTime time = Ezx::PhoneClock::now().time();
-    const int minuteOfDay = time.hour() * 60 + time.minute();
-    // Nothing to redraw while the composed picture, the shown picture and the minute stand.
-    if (handsMinute == minuteOfDay && handsBaseKey == wallpaperPixmap.cacheKey()
-        && handsShownKey == getScreenFSBA().cacheKey() && handsShownKey != 0)
-        return;
-
-    QPixmap canvas = wallpaperPixmap;
-    if (canvas.isNull()) {
-        canvas = QPixmap(Ezx::Screen::Width, Ezx::Screen::Height);
-        canvas.fill(Qt::transparent);
+void ScreenX::preloadClockPictures(const QString &skinDir, bool valueMode)
+{
+    const auto load = [&skinDir](const char *folder, int from, int to) {
+        for (int n = from; n <= to; ++n)
+            PictureCache::picture(
+                skinDir + QLatin1String(folder) + QString::number(n) + QStringLiteral(".png"));
+    };
+    if (valueMode) {
+        load("hour/", 0, 23);
+        load("min/", 0, 59);
+    } else {
+        load("hour/", 0, 9);
+        load("days/", 1, 7);
+        load("day/", 0, 9);
+        load("months/", 1, 12);
     }
-    const ClockFormat::HandAngles angles = ClockFormat::handAngles(time);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawHand(painter, hourHand, angles.hour, analogFace);
-        drawHand(painter, minuteHand, angles.minute, analogFace);
-    }
-
-    setScreenFSBA(canvas, 100, 5);
-    handsMinute = minuteOfDay;
-    handsBaseKey = wallpaperPixmap.cacheKey();
-    handsShownKey = getScreenFSBA().cacheKey();
-    update();
 }
 
 void ScreenX::readWallClock()
@@ -213,6 +191,11 @@ void ScreenX::readWallClock()
         cache = value;
         return true;
     };
+
+    if (reload) {
+        // A skin reload has every picture of the clock ready before a tick needs it.
+        preloadClockPictures(skinDir, skin.readEntry(Screen, QStringLiteral("Binary"), No) != No);
+    }
 
     ZImage *const clocks[] = { clockImage1, clockImage2, clockImage3, clockImage4 };
     ZImage *const calendars[] = { calendarImage1, calendarImage2, calendarImage3, calendarImage4 };

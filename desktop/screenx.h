@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPixmap>
 
+class AnalogHands;
 class QCopChannel;
 class QTimer;
 class ZImage;
@@ -162,10 +163,7 @@ private:
 
     // Clocks' own members.
     void keypadLockStep();
-    // The hands as loaded from their files, and what the picture with the hands was drawn from.
-    QString hourHandPath, minuteHandPath;
-    QPixmap hourHand, minuteHand;
-    qint64 handsBaseKey = 0; // wallpaperPixmap the hands were drawn on
-    qint64 handsShownKey = 0; // the picture with the hands handed to the platform
-    int handsMinute = -1; // minute of the day they show
+    // Loads every picture the skin's image clock can show, so no tick decodes one.
+    void preloadClockPictures(const QString &skinDir, bool valueMode);
+    AnalogHands *analogHands = nullptr; // over the face drawn into the background
 };

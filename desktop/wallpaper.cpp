@@ -1,10 +1,12 @@
 // The wallpaper, the animation and the wallpaper changer.
 
+#include "analoghands.h"
 #include "configfiles.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
 #include "phoneclock.h"
+#include "picturecache.h"
 #include "res_icon_reader.h"
 #include "screenmetrics.h"
 #include "screenx.h"
@@ -38,10 +40,8 @@ QString skinDir(const QString &skin)
 // A picture that cannot be read leaves the pixmap as it was.
 void loadInto(QPixmap &pixmap, const QString &hostPath)
 {
-    if (hostPath.isEmpty())
-        return;
-    QPixmap loaded;
-    if (loaded.load(hostPath))
+    const QPixmap loaded = PictureCache::picture(hostPath);
+    if (!loaded.isNull())
         pixmap = loaded;
 }
 
@@ -233,6 +233,8 @@ void ScreenX::Recargar()
         setScreenFSBA(canvas, 100, 5);
     }
 
+    if (analogHands && showAnalog != 1)
+        analogHands->hide();
     // The platform redraws the screen with the new background.
     update();
 }

@@ -1,6 +1,7 @@
 // The desktop's window build: every element is created here once, parked off-screen until
 // the layout places it.
 
+#include "analoghands.h"
 #include "globals.h"
 #include "phoneclock.h"
 #include "screenx.h"
@@ -34,6 +35,11 @@ ZLabel *ScreenX::newLabel(Qt::Alignment alignment)
 void ScreenX::buildWindow()
 {
     const int hdrH = headerSize().height();
+
+    // The hands lie over the background and under every element, as if drawn into it.
+    analogHands = new AnalogHands(this);
+    analogHands->hide();
+    analogHands->lower();
 
     desktopPanel = new ZScrollPanel(this, "desktopPanel", 0, 4);
     desktopPanel->resize(240, 320);

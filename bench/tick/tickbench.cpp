@@ -8,7 +8,8 @@
 //   steady  a tick where nothing the clock shows changes: five seconds later, or the same
 //           second again where seconds show.
 // The wallpaper changer's interval is set beyond the hour the cases walk through: its step
-// changes the wallpaper and is not a tick's cost. Each case runs a few ticks first, so what is measured is the tick of a running screen.
+// changes the wallpaper and is not a tick's cost. Each case runs a few ticks first, so what is
+// measured is the tick of a running screen.
 //
 // Under callgrind (bench/tick.sh) only the ticks are collected, and each case's counts are
 // dumped under its name; natively the benchmark prints the time per tick.
@@ -18,6 +19,7 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "phonepaint.h"
 #include "screenx.h"
 #include "zapplication.h"
 #include "zconfig.h"
@@ -87,7 +89,8 @@ void setClock(const QTime &time)
 class PictureWindow : public QWidget
 {
 public:
-    explicit PictureWindow(const QPixmap &picture) : m_picture(picture)
+    explicit PictureWindow(const QPixmap &picture)
+        : m_picture(picture)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(240, 320);
@@ -107,13 +110,21 @@ private:
 class Bench
 {
 public:
-    explicit Bench(QString only, int ticks) : m_only(std::move(only)), m_ticks(ticks) { }
+    explicit Bench(QString only, int ticks)
+        : m_only(std::move(only))
+        , m_ticks(ticks)
+    {
+    }
 
-    bool wanted(const QString &name) const { return name.startsWith(m_only); }
+    // The baseline always runs: every ratio needs it.
+    bool wanted(const QString &name) const
+    {
+        return name.startsWith(m_only) || name == QLatin1String("baseline");
+    }
 
     // Runs tick() m_ticks times, each after prepare(i); only the ticks are collected.
     void run(const QString &name, const std::function<void(int)> &prepare,
-             const std::function<void()> &tick)
+        const std::function<void()> &tick)
     {
         if (!wanted(name))
             return;
@@ -167,12 +178,12 @@ void configure(const QString &backup, const Layout &layout)
     QFile::copy(backup, path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     ZConfig config(path);
-    config.writeEntry(QStringLiteral("AM"), QStringLiteral("Walltype"),
-        QLatin1String(layout.walltype));
-    config.writeEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"),
-        QLatin1String(layout.skin));
-    config.writeEntry(QStringLiteral("AM"), QStringLiteral("BarPosition"),
-        QLatin1String(layout.barPosition));
+    config.writeEntry(
+        QStringLiteral("AM"), QStringLiteral("Walltype"), QLatin1String(layout.walltype));
+    config.writeEntry(
+        QStringLiteral("AM"), QStringLiteral("WallclockSelected"), QLatin1String(layout.skin));
+    config.writeEntry(
+        QStringLiteral("AM"), QStringLiteral("BarPosition"), QLatin1String(layout.barPosition));
     // A changer step is a change of the wallpaper, not a tick: it stays out of the hour measured.
     config.writeEntry(QStringLiteral("AM"), QStringLiteral("Wallinterval"), 120);
 }
@@ -233,6 +244,8 @@ int main(int argc, char **argv)
     {
         configure(backup, { {}, "Default", "01", "Up", false });
         setClock(QTime(9, 5, 30));
+        // Each layout starts as a fresh program does, with no text drawn yet.
+        Ezx::Paint::clearTextCache();
         layoutDone = 0;
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         stopTimers(screen.get());
@@ -268,6 +281,8 @@ int main(int argc, char **argv)
             continue;
         configure(backup, layout);
         setClock(QTime(9, 0, 30));
+        // Each layout starts as a fresh program does, with no text drawn yet.
+        Ezx::Paint::clearTextCache();
         layoutDone = 0;
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         stopTimers(screen.get());
@@ -277,22 +292,27 @@ int main(int argc, char **argv)
         // Minute ticks walk the minutes of one hour; every other case starts from a minute
         // of its own, so no case sees a text another case has drawn.
         int base = 1;
-        bench.run(layout.name + QStringLiteral(" minute"),
+        bench.run(
+            layout.name + QStringLiteral(" minute"),
             [&](int i) { setClock(QTime(9, base + i, 0)); }, tick);
         base += WarmTicks + bench.ticks();
         if (layout.seconds) {
-            bench.run(layout.name + QStringLiteral(" second"),
+            bench.run(
+                layout.name + QStringLiteral(" second"),
                 [&](int i) { setClock(QTime(9, base, 1 + i)); }, tick);
             ++base;
         }
-        bench.run(layout.name + QStringLiteral(" steady"), [&](int i) {
-            if (i == 0) {
-                setClock(QTime(9, base, 0));
-                screen->Clocktick();
-            }
-            if (!layout.seconds)
-                setClock(QTime(9, base, qMin(59, 5 * (i + 1))));
-        }, tick);
+        bench.run(
+            layout.name + QStringLiteral(" steady"),
+            [&](int i) {
+                if (i == 0) {
+                    setClock(QTime(9, base, 0));
+                    screen->Clocktick();
+                }
+                if (!layout.seconds)
+                    setClock(QTime(9, base, qMin(59, 5 * (i + 1))));
+            },
+            tick);
         screen.reset();
         QCoreApplication::processEvents();
     }

@@ -1,13 +1,144 @@
 #include "phonepaint.h"
 
+#include <QCache>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
+
 namespace Ezx::Paint {
 
+namespace {
+
+QCache<QString, TextPicture> &textCache()
+{
+    static QCache<QString, TextPicture> cache(TextCacheBytes / 1024);
+    return cache;
+}
+
+// Numbers go into the key as raw 16-bit halves: building it costs less than formatting them.
+void appendNumber(QString &key, quint32 v)
+{
+    key += QChar(ushort(v & 0xffff));
+    key += QChar(ushort(v >> 16));
+}
+
+QString textKey(const TextBlock &b)
+{
+    QString key = b.font.key();
+    key.reserve(key.size() + 16 + b.lines.size() * 40);
+    for (const quint32 v : { quint32(b.size.width()), quint32(b.size.height()), quint32(b.flags),
+             quint32(b.textColor.rgba()), quint32(b.outline ? b.outlineColor.rgba() : 0),
+             quint32(b.outline) })
+        appendNumber(key, v);
+    for (const auto &[rect, text] : b.lines) {
+        for (const int v : { rect.x(), rect.y(), rect.width(), rect.height(), int(text.size()) })
+            appendNumber(key, quint32(v));
+        key += text;
+    }
+    return key;
+}
+
+// A colour's premultiplied components at each coverage 0-255.
+std::array<QRgb, 256> coverageTable(const QColor &color)
+{
+    const QRgb c = qPremultiply(color.rgba());
+    std::array<QRgb, 256> table;
+    for (int a = 0; a < 256; ++a) {
+        const auto part = [a](int v) { return (v * a + 127) / 255; };
+        table[a] = qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
+    }
+    return table;
+}
+
+TextPicture drawTextPicture(const TextBlock &b)
+{
+    // The text is laid out and drawn once, as coverage; the outline is that coverage moved by
+    // one pixel in each of the eight directions and laid under it, which is what drawing the
+    // text eight times in the outline colour and once on top gives. The coverage has a border
+    // of one empty pixel, so every pixel of the widget has eight neighbours to read.
+    QImage coverage(b.size + QSize(2, 2), QImage::Format_Alpha8);
+    coverage.fill(0);
+    QRect bounds;
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(b.font);
+        p.setPen(Qt::black);
+        p.setClipRect(QRect(QPoint(1, 1), b.size));
+        p.translate(1, 1);
+        for (const auto &[rect, text] : b.lines) {
+            QRect drawn;
+            p.drawText(rect, b.flags, text, &drawn);
+            bounds |= drawn;
+        }
+    }
+    // Room for the outline, and for glyphs that reach a little past their layout.
+    const int margin = b.outline ? 2 : 1;
+    const QRect area
+        = bounds.adjusted(-margin, -margin, margin, margin).intersected(QRect(QPoint(), b.size));
+    if (area.isEmpty())
+        return {};
+    const std::array<QRgb, 256> textColor = coverageTable(b.textColor);
+    const std::array<QRgb, 256> outlineColor
+        = coverageTable(b.outline ? b.outlineColor : QColor(Qt::transparent));
+    const uchar *const bits = coverage.constBits();
+    const qsizetype stride = coverage.bytesPerLine();
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < area.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        // Rows above, at and below the pixel, in the bordered coverage.
+        const uchar *row = bits + (area.top() + y + 1) * stride + area.left() + 1;
+        const uchar *above = row - stride;
+        const uchar *below = row + stride;
+        for (int x = 0; x < area.width(); ++x) {
+            const int text = row[x];
+            int outline = 0;
+            if (b.outline && text < 255) {
+                const uchar around[8] = { above[x - 1], above[x], above[x + 1], row[x - 1],
+                    row[x + 1], below[x - 1], below[x], below[x + 1] };
+                // Eight layers over each other let through the product of what each lets
+                // through.
+                int through = 255;
+                for (const uchar a : around) {
+                    if (a)
+                        through = through * (255 - a) / 255;
+                }
+                outline = 255 - through;
+            }
+            // Premultiplied text over the outline: the sum never carries from one channel to
+            // the next, since the outline gets only what the text leaves.
+            const QRgb top = textColor[text];
+            out[x] = top + outlineColor[outline * (255 - qAlpha(top)) / 255];
+        }
+    }
+    return { QPixmap::fromImage(std::move(picture)), area.topLeft() };
+}
+
+} // namespace
+
+TextPicture textPicture(const TextBlock &block)
+{
+    if (block.size.isEmpty() || block.lines.isEmpty())
+        return {};
+    const QString key = textKey(block);
+    if (const TextPicture *cached = textCache().object(key))
+        return *cached;
+    TextPicture picture = drawTextPicture(block);
+    const qint64 bytes = qint64(picture.pixmap.width()) * picture.pixmap.height() * 4;
+    textCache().insert(key, new TextPicture(picture), int(qMax<qint64>(1, bytes / 1024)));
+    return picture;
+}
+
+void clearTextCache()
+{
+    textCache().clear();
+}
+
 void outlinedText(QPainter &p, const QRect &rect, int flags, const QString &text,
-                  const QColor &textColor, const QColor &outlineColor, bool outline)
+    const QColor &textColor, const QColor &outlineColor, bool outline)
 {
     if (outline) {
         p.setPen(outlineColor);
@@ -53,7 +184,7 @@ void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, con
     p.setRenderHint(QPainter::Antialiasing);
     const int d = qMin(rect.width(), rect.height());
     const QRectF box(rect.x() + (rect.width() - d) / 2.0 + 0.5,
-                     rect.y() + (rect.height() - d) / 2.0 + 0.5, d - 1, d - 1);
+        rect.y() + (rect.height() - d) / 2.0 + 0.5, d - 1, d - 1);
     p.setPen(QPen(ring, 1.2));
     p.setBrush(Qt::white);
     p.drawEllipse(box);

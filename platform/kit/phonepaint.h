@@ -3,6 +3,9 @@
 // on every screen.
 
 #include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -12,7 +15,34 @@ namespace Ezx::Paint {
 
 // Text with a one-pixel outline around every glyph (outline off: plain text).
 void outlinedText(QPainter &p, const QRect &rect, int flags, const QString &text,
-                  const QColor &textColor, const QColor &outlineColor, bool outline);
+    const QColor &textColor, const QColor &outlineColor, bool outline);
+
+// Lines of outlined text in a widget of a given size, each in its own rectangle.
+struct TextBlock
+{
+    QSize size;
+    QFont font;
+    int flags = 0;
+    QList<QPair<QRect, QString>> lines;
+    QColor textColor;
+    QColor outlineColor;
+    bool outline = false;
+};
+
+// A TextBlock as a picture: the part of the widget its glyphs cover, and where that part goes.
+struct TextPicture
+{
+    QPixmap pixmap;
+    QPoint at;
+};
+
+// The picture of a block, drawn once and then taken from a cache shared by every widget, so a
+// repaint of unchanged text only blits it. It looks as outlinedText() of each line does.
+TextPicture textPicture(const TextBlock &block);
+// The cache holds up to this many bytes of pictures; the least recently used go first.
+constexpr int TextCacheBytes = 1024 * 1024;
+// Empties the cache (a reference render draws every text again).
+void clearTextCache();
 
 // A glossy bar in the given colour: lighter at the top, darker at the bottom.
 void bar(QPainter &p, const QRect &rect, const QColor &base);

@@ -3,7 +3,8 @@
 #include <QMovie>
 #include <QPainter>
 
-ZImage::ZImage(QWidget *parent, const char *name, int flags) : QWidget(parent)
+ZImage::ZImage(QWidget *parent, const char *name, int flags)
+    : QWidget(parent)
 {
     Q_UNUSED(flags);
     if (name)
@@ -16,6 +17,9 @@ ZImage::~ZImage() = default;
 
 void ZImage::setPixmap(const QPixmap &pixmap)
 {
+    // The same picture again changes nothing on the screen.
+    if (!m_movie && pixmap.cacheKey() == m_pixmap.cacheKey())
+        return;
     detachMovie();
     m_pixmap = pixmap;
     resize(pixmap.size());

@@ -13,8 +13,8 @@ namespace {
 constexpr int Margin = 1; // room for the outline
 
 // Cuts line so that line + truncate fits width; an empty truncate cuts nothing.
-QString truncated(const QString &line, const QFontMetrics &fm, int width, const QString &truncate,
-                  bool textLeft)
+QString truncated(
+    const QString &line, const QFontMetrics &fm, int width, const QString &truncate, bool textLeft)
 {
     if (truncate.isEmpty())
         return line;
@@ -47,7 +47,8 @@ QStringList splitWord(const QString &word, const QFontMetrics &fm, int width)
 
 } // namespace
 
-ZLabel::ZLabel(QWidget *parent, const char *name, int flags, int classId) : QWidget(parent)
+ZLabel::ZLabel(QWidget *parent, const char *name, int flags, int classId)
+    : QWidget(parent)
 {
     Q_UNUSED(flags);
     Q_UNUSED(classId);
@@ -55,7 +56,8 @@ ZLabel::ZLabel(QWidget *parent, const char *name, int flags, int classId) : QWid
 }
 
 ZLabel::ZLabel(const QString &text, QWidget *parent, const char *name, int flags, int classId)
-    : QWidget(parent), m_text(text)
+    : QWidget(parent)
+    , m_text(text)
 {
     Q_UNUSED(flags);
     Q_UNUSED(classId);
@@ -127,8 +129,8 @@ int ZLabel::lineHeight() const
     return QFontMetrics(font()).height();
 }
 
-QStringList ZLabel::fitLines(const QString &text, const QFont &font, int width, int maxLines,
-                             const QString &truncate)
+QStringList ZLabel::fitLines(
+    const QString &text, const QFont &font, int width, int maxLines, const QString &truncate)
 {
     const QFontMetrics fm(font);
     maxLines = qMax(1, maxLines);
@@ -243,8 +245,8 @@ void ZLabel::fitToText()
     if (!m_autoWidth && !m_autoHeight)
         return;
     const QSize hint = sizeHint();
-    const QSize wanted(m_autoWidth ? hint.width() : width(),
-                       m_autoHeight ? hint.height() : height());
+    const QSize wanted(
+        m_autoWidth ? hint.width() : width(), m_autoHeight ? hint.height() : height());
     if (wanted == size())
         return;
     m_fitting = true;
@@ -278,12 +280,20 @@ void ZLabel::paintEvent(QPaintEvent *event)
     const QList<Line> lines = shownLines();
     if (lines.isEmpty())
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font());
     // Each line's box is as wide as its text; what lies past the label is clipped.
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    Ezx::Paint::TextBlock text;
+    text.size = size();
+    text.font = font();
+    text.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    text.textColor = m_textColor;
+    text.outlineColor = m_outlineColor;
+    text.outline = m_outline;
     for (const Line &line : lines)
-        Ezx::Paint::outlinedText(p, line.rect, flags, line.text, m_textColor, m_outlineColor,
-                                 m_outline);
+        text.lines.append({ line.rect, line.text });
+    // Drawn once per text and look; a repaint blits the picture.
+    const Ezx::Paint::TextPicture picture = Ezx::Paint::textPicture(text);
+    if (picture.pixmap.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(picture.at, picture.pixmap);
 }

@@ -424,8 +424,9 @@ void TestClock::hands()
     QVERIFY(writeAppImage("screen/t3/mhand.png", handImage(Blue)));
     makeScreen("t3", AnalogSkin, QDateTime(April3, QTime(15, 0)));
     const QPoint centre(70 + 50, m_screen->headerSize().height() + 50 + 50);
+    // The hands turn over the composed background, which keeps the face alone.
     const auto colourAt = [&](int dx, int dy) {
-        return m_screen->getScreenFSBA().toImage().pixelColor(centre + QPoint(dx, dy));
+        return m_screen->grab().toImage().pixelColor(centre + QPoint(dx, dy));
     };
 
     // 3 o'clock: the hour hand to the right, the minute hand up, nothing to the left.
