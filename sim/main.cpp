@@ -83,9 +83,10 @@ const Verb Verbs[] = {
         "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys.\n"
         "--long holds the key: six auto-repeated presses come between press and release.",
         Sim::runKey },
-    { "screenshot", "screenshot FILE [--app NAME]",
+    { "screenshot", "screenshot FILE [--app NAME] [--wait MS]",
         "Asks the application in front for a 240 x 320 PNG of what the phone shows and waits\n"
-        "(up to 5 s) until FILE is written; prints its absolute path.",
+        "(up to MS milliseconds, 5000 unless given) until FILE is written; prints its absolute\n"
+        "path.",
         Sim::runScreenshot },
     { "theme", "theme NAME",
         "Switches to the theme folder NAME beside the current one (THEME_GROUP_LOG/CurrentSkin\n"

@@ -23,6 +23,7 @@ namespace {
 
 constexpr char DefaultApp[] = "Sorbenix";
 constexpr int ScreenshotWaitMs = 5000;
+constexpr int ScreenshotWaitMaxMs = 600000;
 // A long press: more than five auto-repeated presses before the release.
 constexpr int LongPressRepeats = 6;
 
@@ -143,6 +144,15 @@ int runScreenshot(const QStringList &arguments)
     QString app;
     if (!takeApp(verb, &args, &app))
         return ExitUsage;
+    int waitMs = ScreenshotWaitMs;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--wait")); at >= 0) {
+        bool ok = false;
+        waitMs = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+        if (!ok || waitMs < 1 || waitMs > ScreenshotWaitMaxMs)
+            return usageError(verb,
+                QStringLiteral("--wait needs a time in ms from 1 to %1").arg(ScreenshotWaitMaxMs));
+        args.remove(at, 2);
+    }
     if (!oneOperand(verb, args, QStringLiteral("FILE")))
         return ExitUsage;
     if (args.first().isEmpty())
@@ -166,16 +176,16 @@ int runScreenshot(const QStringList &arguments)
 
     // The application writes the file whole and renames it into place: once it is there
     // anew, it is complete.
-    const QDeadlineTimer deadline(ScreenshotWaitMs);
+    const QDeadlineTimer deadline(waitMs);
     for (;;) {
         const FileStamp now = FileStamp::of(path);
         if (now.exists && !(now == before))
             break;
         if (deadline.hasExpired())
             return failure(verb,
-                QStringLiteral("%1 wrote no screenshot to %2 within %3 s")
+                QStringLiteral("%1 wrote no screenshot to %2 within %3 ms")
                     .arg(app, path)
-                    .arg(ScreenshotWaitMs / 1000));
+                    .arg(waitMs));
         QThread::msleep(20);
     }
     printLine(path);

@@ -1,16 +1,27 @@
 #include "devicepath.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdlib>
 
 namespace Ezx {
 
 QString deviceRoot()
 {
-    QString root = qEnvironmentVariable("EZX_ROOT");
+    // Every phone path asks for the root; the variable is decoded again only when it changed.
+    thread_local QByteArray lastValue;
+    thread_local QString lastRoot;
+    const char *value = ::getenv("EZX_ROOT");
+    if (!lastRoot.isNull() && qstrcmp(value ? value : "", lastValue.constData()) == 0)
+        return lastRoot;
+    lastValue = value ? QByteArray(value) : QByteArray("");
+    QString root = QFile::decodeName(lastValue);
     if (root.isEmpty())
-        return QStringLiteral("/");
-    if (!root.endsWith(QLatin1Char('/')))
+        root = QStringLiteral("/");
+    else if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
+    lastRoot = root;
     return root;
 }
 

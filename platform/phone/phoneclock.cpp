@@ -23,6 +23,19 @@ struct Setting
     qint64 setAt = 0;
 };
 
+// Parsing the base is most of what now() costs, and every clock tick asks for the time: the
+// last text parsed is kept with its result.
+QDateTime parsedBase(const QString &text)
+{
+    thread_local QString lastText;
+    thread_local QDateTime lastBase;
+    if (text != lastText || lastText.isNull()) {
+        lastText = text;
+        lastBase = QDateTime::fromString(text, QLatin1String(BaseFormat));
+    }
+    return lastBase;
+}
+
 Setting readSetting()
 {
     const ZConfig config(PhoneState::filePath(), false);
@@ -31,8 +44,8 @@ Setting readSetting()
     Setting s;
     if (mode != QLatin1String("frozen") && mode != QLatin1String("running"))
         return s;
-    const QDateTime base = QDateTime::fromString(
-        config.readEntry(group, QLatin1String(PhoneState::ClockBase)), QLatin1String(BaseFormat));
+    const QDateTime base
+        = parsedBase(config.readEntry(group, QLatin1String(PhoneState::ClockBase)));
     if (!base.isValid())
         return s;
     if (mode == QLatin1String("running")) {
@@ -77,9 +90,8 @@ bool set(const QDateTime &instant, Mode mode)
     const QString setAt = QString::number(QDateTime::currentMSecsSinceEpoch());
     return PhoneState::setText(PhoneState::ClockBase, base)
         && PhoneState::setText(PhoneState::ClockSetAt, setAt)
-        && PhoneState::setText(PhoneState::ClockMode, mode == Mode::Frozen
-                                                          ? QStringLiteral("frozen")
-                                                          : QStringLiteral("running"));
+        && PhoneState::setText(PhoneState::ClockMode,
+            mode == Mode::Frozen ? QStringLiteral("frozen") : QStringLiteral("running"));
 }
 
 bool setReal()

@@ -252,8 +252,10 @@ void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
     FakeApp silent(QStringLiteral("Sorbenix"));
     writeFile(QStringLiteral("/shot.png"), "old");
     QByteArray err;
-    QCOMPARE(run({ QStringLiteral("screenshot"), phonePath(QStringLiteral("/shot.png")) }, nullptr,
-                 &err),
+    // A short wait: this test is about the failure, not the default of five seconds.
+    QCOMPARE(run({ QStringLiteral("screenshot"), phonePath(QStringLiteral("/shot.png")),
+                     QStringLiteral("--wait"), QStringLiteral("300") },
+                 nullptr, &err),
         1);
     QVERIFY2(err.contains("wrote no screenshot"), err);
     QCOMPARE(silent.got.size(), 1);
@@ -354,6 +356,11 @@ void TestPhoneVerbs::badArgumentsExit2_data()
     QTest::newRow("screenshot empty file") << QStringList { "screenshot", "" };
     QTest::newRow("screenshot missing folder") << QStringList { "screenshot", "no/such/x.png" };
     QTest::newRow("screenshot of a folder") << QStringList { "screenshot", "usr" };
+    QTest::newRow("screenshot --wait without time")
+        << QStringList { "screenshot", "x.png", "--wait" };
+    QTest::newRow("screenshot --wait 0") << QStringList { "screenshot", "x.png", "--wait", "0" };
+    QTest::newRow("screenshot --wait word")
+        << QStringList { "screenshot", "--wait", "soon", "x.png" };
     QTest::newRow("idle with argument") << QStringList { "idle", "1" };
     QTest::newRow("theme without name") << QStringList { "theme" };
     QTest::newRow("theme path") << QStringList { "theme", "theme/Night" };

@@ -1,0 +1,271 @@
+// What the clock tick paints, on the demo phone with the shipped program files: the screen
+// painted bit by bit over ticks is the screen painted afresh with every cache emptied, a minute
+// tick repaints only the elements that changed, and a picture changed on disk shows after a
+// skin reload.
+
+#include "desktopfixture.h"
+#include "globals.h"
+#include "phoneclock.h"
+#include "phoneheader.h"
+#include "phonepaint.h"
+#include "picturecache.h"
+#include "screenx.h"
+#include "zimage.h"
+#include "zlabel.h"
+#include "zscrollpanel.h"
+#include "zsoftkey.h"
+
+#include <QDirIterator>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+
+using namespace DesktopFixture;
+
+namespace {
+
+const QDate April3(2024, 4, 3);
+
+// Copies a tree, leaving out links (the demo phone's proc).
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(
+        from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink())
+            continue;
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
+        QFile::remove(target);
+        if (info.isDir() ? !QDir().mkpath(target)
+                         : !QDir().mkpath(QFileInfo(target).absolutePath())
+                    || !QFile::copy(info.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// Records, per widget, the region each paint event asked for, in the window's coordinates.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    QMap<QWidget *, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            const QRegion region = static_cast<QPaintEvent *>(event)->region();
+            painted[widget] += region.translated(widget->mapTo(m_window, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+class TestRepaint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bitByBitIsAfresh_data();
+    void bitByBitIsAfresh();
+    void minuteTickRepaintsChangesOnly_data();
+    void minuteTickRepaintsChangesOnly();
+    void changedPictureShowsAfterReload();
+
+private:
+    void makeScreen(const QString &layout, const QTime &at);
+    void tickAt(const QTime &time);
+    // What the window shows now: its backing store, as the last paints left it.
+    QImage shown() const { return m_screen->screen()->grabWindow(m_screen->winId()).toImage(); }
+
+    std::unique_ptr<Phone> m_phone;
+    std::unique_ptr<ScreenX> m_screen;
+};
+
+// One demo phone for the run: each screen starts from the backup configuration again.
+void TestRepaint::initTestCase()
+{
+    QVERIFY(copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/data"), appDirectory()));
+    m_phone = std::make_unique<Phone>();
+    QVERIFY(m_phone->isValid());
+    QVERIFY(copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/sim/root"), m_phone->path("/")));
+}
+
+void TestRepaint::init()
+{
+    layoutDone = 0;
+    lastHour = lastMinute = lastSecond = lastDayOfWeek = lastDay = lastMonth = 0;
+}
+
+void TestRepaint::cleanup()
+{
+    m_screen.reset();
+}
+
+// layout: "standard-" + bar position, "analog-" + bar position (the standard layout with the
+// analog clock), or "skin-" + a shipped skin.
+void TestRepaint::makeScreen(const QString &layout, const QTime &at)
+{
+    const QString config = m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg");
+    QVERIFY(writeFile(config, [] {
+        QFile backup(appDirectory() + "ezxsorbenixbackup.cfg");
+        return backup.open(QIODevice::ReadOnly) ? backup.readAll() : QByteArray();
+    }()));
+    const QString kind = layout.section(QLatin1Char('-'), 0, 0);
+    const QString value = layout.section(QLatin1Char('-'), 1);
+    if (kind == QLatin1String("skin")) {
+        m_phone->config("AM", "Walltype", "Wallclock");
+        m_phone->config("AM", "WallclockSelected", value);
+    } else {
+        m_phone->config("AM", "BarPosition", value);
+        if (kind == QLatin1String("analog"))
+            m_phone->config("AM", "Clock", "Analog");
+    }
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, at), Ezx::PhoneClock::Mode::Frozen));
+    m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+    // The ticks come from the test only.
+    for (QTimer *timer : m_screen->findChildren<QTimer *>())
+        timer->stop();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    QCoreApplication::processEvents();
+}
+
+void TestRepaint::tickAt(const QTime &time)
+{
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, time), Ezx::PhoneClock::Mode::Frozen));
+    m_screen->Clocktick();
+    QCoreApplication::processEvents();
+}
+
+void TestRepaint::bitByBitIsAfresh_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (const char *layout : { "standard-Up", "standard-Down", "standard-Left", "standard-Right",
+             "analog-Up", "analog-Right", "skin-01", "skin-02", "skin-03" })
+        QTest::newRow(layout) << QString::fromLatin1(layout);
+}
+
+// Ticks across an hour change move every hand, digit and text; what the partial repaints left
+// must be what a full repaint draws with nothing kept from before.
+void TestRepaint::bitByBitIsAfresh()
+{
+    QFETCH(QString, layout);
+    makeScreen(layout, QTime(9, 58, 30));
+    tickAt(QTime(9, 59, 58));
+    tickAt(QTime(10, 0, 0));
+    tickAt(QTime(10, 0, 0));
+
+    // The header repaints itself at a new minute, on its own timer (stopped here).
+    auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    header->repaint();
+    const QImage bitByBit = shown();
+
+    Ezx::Paint::clearTextCache();
+    PictureCache::clear();
+    m_screen->repaint();
+    const QImage afresh = shown();
+    QCOMPARE(bitByBit.size(), QSize(240, 320));
+    if (bitByBit != afresh) {
+        QRect differs;
+        for (int y = 0; y < afresh.height(); ++y)
+            for (int x = 0; x < afresh.width(); ++x)
+                if (bitByBit.pixel(x, y) != afresh.pixel(x, y))
+                    differs |= QRect(x, y, 1, 1);
+        bitByBit.save(QDir::tempPath() + "/repaint-" + layout + "-bitbybit.png");
+        afresh.save(QDir::tempPath() + "/repaint-" + layout + "-afresh.png");
+        QFAIL(qPrintable(QStringLiteral("pixels differ in %1,%2 %3x%4 (pictures in %5)")
+                             .arg(differs.x())
+                             .arg(differs.y())
+                             .arg(differs.width())
+                             .arg(differs.height())
+                             .arg(QDir::tempPath())));
+    }
+}
+
+void TestRepaint::minuteTickRepaintsChangesOnly_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("changed");
+    QTest::newRow("standard-Up") << "standard-Up" << QStringList { "timeLabel" };
+    QTest::newRow("standard-Left") << "standard-Left" << QStringList { "timeLabel" };
+    QTest::newRow("analog-Down") << "analog-Down" << QStringList { "analogHands" };
+    // Skin 01 shows the next note on every tick; 9:05 to 9:06 changes the minute's units only.
+    QTest::newRow("skin-01") << "skin-01" << QStringList { "clockImage4", "notesLabel" };
+    QTest::newRow("skin-02") << "skin-02" << QStringList { "clockImage2", "clockImage3" };
+    QTest::newRow("skin-03") << "skin-03" << QStringList { "analogHands" };
+}
+
+// The elements whose content changed paint, their parents paint only under them, and nothing
+// else paints: not the header, not the soft keys, not the background elsewhere. No picture is
+// decoded.
+void TestRepaint::minuteTickRepaintsChangesOnly()
+{
+    QFETCH(QString, layout);
+    QFETCH(QStringList, changed);
+    makeScreen(layout, QTime(9, 5, 30));
+    tickAt(QTime(9, 5, 35));
+    const int decodes = PictureCache::decodes();
+
+    PaintRecorder recorder(m_screen.get());
+    tickAt(QTime(9, 6, 0));
+    QCOMPARE(PictureCache::decodes(), decodes);
+
+    // Where the changed elements are; an element above one of them repaints there too.
+    QRegion allowed;
+    for (const QString &name : changed) {
+        auto *element = m_screen->findChild<QWidget *>(name);
+        QVERIFY2(element, qPrintable(name));
+        QVERIFY2(recorder.painted.contains(element), qPrintable(name + " did not repaint"));
+        allowed += QRect(element->mapTo(m_screen.get(), QPoint()), element->size());
+    }
+    for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it) {
+        QWidget *widget = it.key();
+        QVERIFY2(!qobject_cast<ZSoftKey *>(widget) && !qobject_cast<Ezx::PhoneHeader *>(widget),
+            widget->metaObject()->className());
+        QVERIFY2((it.value() - allowed).isEmpty(),
+            qPrintable(QStringLiteral("%1 repainted outside the changed elements")
+                           .arg(widget->objectName())));
+    }
+}
+
+// A digit picture replaced on disk shows once the skin is reloaded, without a restart.
+void TestRepaint::changedPictureShowsAfterReload()
+{
+    makeScreen("skin-01", QTime(9, 7, 30));
+    auto *units = m_screen->findChild<ZImage *>(QStringLiteral("clockImage4"));
+    QVERIFY(units);
+    const QSize size = units->pixmap().size();
+    QVERIFY(!size.isEmpty());
+    const QColor Magenta(255, 0, 255);
+    QVERIFY(
+        writeAppImage("screen/01/hour/7.png", solidImage(size.width(), size.height(), Magenta)));
+
+    clockReload = QStringLiteral("Yes");
+    m_screen->Recargar();
+    QCOMPARE(units->pixmap().toImage().pixelColor(size.width() / 2, size.height() / 2), Magenta);
+    QFile::remove(appDirectory() + "screen/01/hour/7.png");
+    QFile::copy(QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/01/hour/7.png"),
+        appDirectory() + "screen/01/hour/7.png");
+}
+
+DESKTOP_TEST_MAIN(TestRepaint)
+#include "tst_repaint.moc"
