@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The clock tick's cost, case by case, in instructions (callgrind) against the baseline of a
-# plain label's repaint, then the same cases' picture decodes and native times.
+# plain label's repaint, an idle minute of each layout against the standard one's, then the
+# same cases' picture decodes and native times.
 # Builds bench_tick in build/ (or $SORBENIX_BUILD) and installs valgrind when it is missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,6 +64,12 @@ print("| case | instructions | x baseline |")
 print("|---|---|---|")
 for name, instr, _ in rows:
     print(f"| {name} | {instr:,.0f} | {instr / base:.2f} |" if base else f"| {name} | {instr:,.0f} | - |")
+idle = {r[0]: r[1] for r in rows if r[0].endswith(" 60 s")}
+if "standard-Up 60 s" in idle:
+    print()
+    print("An idle minute (the \"60 s\" rows are totals), against standard-Up's:")
+    for name, instr in idle.items():
+        print(f"- {name[:-5]}: {instr / idle['standard-Up 60 s']:.2f} x")
 print()
 print("| case | picture decodes per tick | µs per tick (native) |")
 print("|---|---|---|")

@@ -6,7 +6,9 @@
 //   minute  the tick after a minute boundary (the time text and the hands change);
 //   second  the tick one second later (only where seconds show);
 //   steady  a tick where nothing the clock shows changes: five seconds later, or the same
-//           second again where seconds show.
+//           second again where seconds show;
+//   60 s    all the ticks of one idle minute at the layout's own interval (5 s, or the skin's),
+//           across a minute boundary, as one total.
 // The wallpaper changer's interval is set beyond the hour the cases walk through: its step
 // changes the wallpaper and is not a tick's cost. Each case runs a few ticks first, so what is
 // measured is the tick of a running screen.
@@ -122,10 +124,12 @@ public:
         return name.startsWith(m_only) || name == QLatin1String("baseline");
     }
 
-    // Runs tick() m_ticks times, each after prepare(i); only the ticks are collected.
+    // Runs tick() m_ticks times (or count times), each after prepare(i); only the ticks are
+    // collected. A total is reported as the cost of all its ticks together.
     void run(const QString &name, const std::function<void(int)> &prepare,
-        const std::function<void()> &tick)
+        const std::function<void()> &tick, int count = 0, bool total = false)
     {
+        const int ticks = count > 0 ? count : m_ticks;
         if (!wanted(name))
             return;
         for (int i = 0; i < WarmTicks; ++i) {
@@ -134,7 +138,7 @@ public:
         }
         qint64 ns = 0;
         CALLGRIND_ZERO_STATS;
-        for (int i = 0; i < m_ticks; ++i) {
+        for (int i = 0; i < ticks; ++i) {
             prepare(WarmTicks + i);
             QElapsedTimer timer;
             timer.start();
@@ -144,8 +148,9 @@ public:
             ns += timer.nsecsElapsed();
         }
         // The dump's name carries the number of ticks it holds.
-        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("%1|%2").arg(name).arg(m_ticks)));
-        const double perTick = double(ns) / m_ticks;
+        const int per = total ? 1 : ticks;
+        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("%1|%2").arg(name).arg(per)));
+        const double perTick = double(ns) / per;
         if (m_baselineNs == 0 && name == QLatin1String("baseline"))
             m_baselineNs = perTick;
         std::printf("| %s | %.1f | %s |\n", qPrintable(name), perTick / 1000.0,
@@ -247,6 +252,7 @@ int main(int argc, char **argv)
         // Each layout starts as a fresh program does, with no text drawn yet.
         Ezx::Paint::clearTextCache();
         layoutDone = 0;
+        clockInterval = 5000;
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         stopTimers(screen.get());
         const auto *timeLabel = screen->findChild<ZLabel *>(QStringLiteral("timeLabel"));
@@ -284,6 +290,7 @@ int main(int argc, char **argv)
         // Each layout starts as a fresh program does, with no text drawn yet.
         Ezx::Paint::clearTextCache();
         layoutDone = 0;
+        clockInterval = 5000;
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         stopTimers(screen.get());
         QCoreApplication::processEvents();
@@ -313,6 +320,16 @@ int main(int argc, char **argv)
                     setClock(QTime(9, base, qMin(59, 5 * (i + 1))));
             },
             tick);
+        base += 1;
+        // A minute of idling at the layout's own tick interval, across a minute boundary.
+        const int interval = qMax(1000, clockInterval);
+        bench.run(
+            layout.name + QStringLiteral(" 60 s"),
+            [&](int i) {
+                const int at = qMax(0, i - WarmTicks + 1) * interval / 1000;
+                setClock(QTime(9, base, 30).addSecs(at));
+            },
+            tick, 60000 / interval, true);
         screen.reset();
         QCoreApplication::processEvents();
     }

@@ -41,16 +41,33 @@ QString textKey(const TextBlock &b)
     return key;
 }
 
-// A colour's premultiplied components at each coverage 0-255.
-std::array<QRgb, 256> coverageTable(const QColor &color)
+// A colour's premultiplied components at each coverage 0-255. The last few colours' tables are
+// kept: a screen draws its texts in one or two colours.
+const std::array<QRgb, 256> &coverageTable(const QColor &color)
 {
-    const QRgb c = qPremultiply(color.rgba());
-    std::array<QRgb, 256> table;
+    struct Table
+    {
+        QRgb rgba = 0;
+        std::array<QRgb, 256> at;
+    };
+    thread_local std::array<Table, 4> tables;
+    thread_local int next = 0;
+    thread_local int filled = 0;
+    const QRgb rgba = color.rgba();
+    for (int i = 0; i < filled; ++i) {
+        if (tables[i].rgba == rgba)
+            return tables[i].at;
+    }
+    Table &table = tables[next];
+    next = (next + 1) % int(tables.size());
+    filled = qMin(filled + 1, int(tables.size()));
+    table.rgba = rgba;
+    const QRgb c = qPremultiply(rgba);
     for (int a = 0; a < 256; ++a) {
         const auto part = [a](int v) { return (v * a + 127) / 255; };
-        table[a] = qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
+        table.at[a] = qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
     }
-    return table;
+    return table.at;
 }
 
 TextPicture drawTextPicture(const TextBlock &b)
@@ -81,6 +98,7 @@ TextPicture drawTextPicture(const TextBlock &b)
         = bounds.adjusted(-margin, -margin, margin, margin).intersected(QRect(QPoint(), b.size));
     if (area.isEmpty())
         return {};
+    // Copies: a second table asked for may take the first one's place.
     const std::array<QRgb, 256> textColor = coverageTable(b.textColor);
     const std::array<QRgb, 256> outlineColor
         = coverageTable(b.outline ? b.outlineColor : QColor(Qt::transparent));
@@ -96,17 +114,18 @@ TextPicture drawTextPicture(const TextBlock &b)
         for (int x = 0; x < area.width(); ++x) {
             const int text = row[x];
             int outline = 0;
-            if (b.outline && text < 255) {
+            if (b.outline && qAlpha(textColor[text]) < 255) {
                 const uchar around[8] = { above[x - 1], above[x], above[x + 1], row[x - 1],
                     row[x + 1], below[x - 1], below[x], below[x + 1] };
                 // Eight layers over each other let through the product of what each lets
-                // through.
-                int through = 255;
-                for (const uchar a : around) {
-                    if (a)
+                // through; most pixels have none around them.
+                if (around[0] | around[1] | around[2] | around[3] | around[4] | around[5]
+                    | around[6] | around[7]) {
+                    int through = 255;
+                    for (const uchar a : around)
                         through = through * (255 - a) / 255;
+                    outline = 255 - through;
                 }
-                outline = 255 - through;
             }
             // Premultiplied text over the outline: the sum never carries from one channel to
             // the next, since the outline gets only what the text leaves.

@@ -23,17 +23,29 @@ struct Setting
     qint64 setAt = 0;
 };
 
-// Parsing the base is most of what now() costs, and every clock tick asks for the time: the
-// last text parsed is kept with its result.
+// The base as written by set(): "yyyy-MM-dd HH:mm:ss". Reading it by hand costs a tenth of the
+// general parser, which every clock tick would pay; any other shape goes to the parser.
 QDateTime parsedBase(const QString &text)
 {
-    thread_local QString lastText;
-    thread_local QDateTime lastBase;
-    if (text != lastText || lastText.isNull()) {
-        lastText = text;
-        lastBase = QDateTime::fromString(text, QLatin1String(BaseFormat));
+    const auto digits = [&text](int from, int count, int *value) {
+        *value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (text.size() == 19 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' '
+        && text.at(13) == u':' && text.at(16) == u':' && digits(0, 4, &y) && digits(5, 2, &mo)
+        && digits(8, 2, &d) && digits(11, 2, &h) && digits(14, 2, &mi) && digits(17, 2, &sec)) {
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, sec);
+        return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
     }
-    return lastBase;
+    return QDateTime::fromString(text, QLatin1String(BaseFormat));
 }
 
 Setting readSetting()
