@@ -76,3 +76,10 @@ int lastDayOfWeek = 0, lastDay = 0, lastMonth = 0;
 int keyRepeatCount = 0;
 int heldKey = 0;
 int speakerVolume = 3;
+
+// Settings dialogs.
+int screenOptionsPage = 0;
+QString editorMode = QStringLiteral("Teclas");
+QString editorState = QStringLiteral("browser");
+int shortcutCount = 0;
+int buttonNumber = 1;

@@ -85,3 +85,10 @@ extern int lastDayOfWeek, lastDay, lastMonth;
 extern int keyRepeatCount; // key presses since the last release; above 5 makes a long press
 extern int heldKey; // the key whose first press the desktop got and not yet its release
 extern int speakerVolume; // 0-7, stepped by the volume keys while the media player runs
+
+// Settings dialogs.
+extern int screenOptionsPage; // 0 the screen options' main page, 1 its shortcut-bar page
+extern QString editorMode; // "Teclas" (shortcuts) or "Botones" (buttons): what ZSettings edits
+extern QString editorState; // ZSettings' view: "browser", "Reorder", "AddApp", "apps"
+extern int shortcutCount; // AM/Icons as the editor's last shortcut list read it
+extern int buttonNumber; // 1-8: the button whose application is being chosen

@@ -13,6 +13,7 @@
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
+#include "zscreen.h"
 #include "zscrollpanel.h"
 #include "zsoftkey.h"
 
@@ -367,9 +368,15 @@ void ScreenX::layoutStandardNotes(int hdrH)
 
 void ScreenX::ScreenOptions()
 {
-    // The screen-options dialog runs here once it exists; it may rewrite group AM.
+    // The dialog may rewrite group AM and the theme; everything is read again after it.
     QCoreApplication::processEvents();
+    {
+        ZScreen dialog;
+        dialog.exec();
+    }
     clockReload = Yes;
+    if (Lookup::currentTheme() != knownTheme)
+        RecargarMenu();
     LeerDatos();
     iconTextLabel->setOutline(
         true, QColor::fromRgb(QRgb(skinOutlineColor)), QColor::fromRgb(QRgb(skinTextColor)));

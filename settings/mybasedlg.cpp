@@ -1,8 +1,28 @@
 #include "mybasedlg.h"
 
+#include "globals.h"
+#include "language.h"
+#include "lookup.h"
+#include "phonekeys.h"
+#include "startup.h"
 #include "zapplication.h"
+#include "zlistbox.h"
+#include "zsoftkey.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int ListWidth = 240;
+
+ZApplication *zApp()
+{
+    return qobject_cast<ZApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
 
 MyBaseDlg::MyBaseDlg()
     : ZKbMainWidget(3, nullptr, "ZMainWidget", 3)
@@ -20,7 +40,11 @@ MyBaseDlg::~MyBaseDlg()
 int MyBaseDlg::exec()
 {
     m_result = 0;
+    const ZApplication *app = zApp();
+    QWidget *before = app ? app->keyWindow() : QApplication::activeWindow();
+    m_keysBefore = before != this ? before : nullptr;
     show();
+    activateWindow();
     QEventLoop loop;
     m_loop = &loop;
     m_inLoop = true;
@@ -36,15 +60,18 @@ int MyBaseDlg::exec()
 void MyBaseDlg::done(int r)
 {
     hide();
+    const bool wasWaiting = m_inLoop;
     if (m_inLoop) {
         m_inLoop = false;
         if (m_loop)
             m_loop->quit();
     }
     m_result = r;
-    auto *app = qobject_cast<ZApplication *>(QCoreApplication::instance());
+    auto *app = zApp();
     if (app && app->mainWidget() == this)
         QCoreApplication::quit();
+    if (wasWaiting)
+        giveKeysBack();
 }
 
 void MyBaseDlg::accept()
@@ -55,4 +82,69 @@ void MyBaseDlg::accept()
 void MyBaseDlg::reject()
 {
     done(0);
+}
+
+QString MyBaseDlg::text(const QString &group, const QString &key, const QString &def)
+{
+    return Language::text(group, key, def);
+}
+
+void MyBaseDlg::buildFrame(const QString &titleGroup, const QString &titleKey, ZListBox *list,
+    const std::function<void()> &onReturn)
+{
+    appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
+    languageFile = Lookup::languageFile(appDir);
+    setMainWidgetTitle(text(titleGroup, titleKey));
+    list->setFixedWidth(ListWidth);
+    connect(list, &ZListBox::returnPressed, this, [onReturn](ZListBoxItem *) { onReturn(); });
+    setContentWidget(list);
+    list->setFocus();
+}
+
+ZSoftKey *MyBaseDlg::buildSoftKeys(
+    const std::function<void()> &left, const std::function<void()> &right)
+{
+    auto *bar = new ZSoftKey("CST_2A", this, this);
+    const QString common = QStringLiteral("COMMON");
+    bar->setText(ZSoftKey::LEFT, text(common, QStringLiteral("MENU_SELECT")), 0);
+    bar->setText(ZSoftKey::RIGHT, text(common, QStringLiteral("MENU_BACK")), 0);
+    bar->setClickedSlot(ZSoftKey::LEFT, this, left);
+    bar->setClickedSlot(ZSoftKey::RIGHT, this, right);
+    setCSTWidget(bar);
+    return bar;
+}
+
+void MyBaseDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (Ezx::Keys::isCancel(event->key())) {
+        event->accept();
+        cancelKey();
+        return;
+    }
+    event->ignore();
+}
+
+void MyBaseDlg::cancelKey()
+{
+    reject();
+}
+
+void MyBaseDlg::closeEvent(QCloseEvent *event)
+{
+    // The window's close button: a rejection, so exec() returns and the caller goes on.
+    event->accept();
+    if (isVisible() || m_inLoop)
+        reject();
+}
+
+void MyBaseDlg::giveKeysBack()
+{
+    QWidget *back = m_keysBefore;
+    if (!back || !back->isVisible()) {
+        const ZApplication *app = zApp();
+        back = app && app->mainWidget() ? app->mainWidget()->window() : nullptr;
+    }
+    m_keysBefore = nullptr;
+    if (back && back != this && back->isVisible())
+        back->activateWindow();
 }

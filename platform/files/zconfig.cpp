@@ -413,6 +413,44 @@ bool ZConfig::removeEntry(const QString &group, const QString &key)
     return d->apply([&](SettingsFile &file) { return file.removeValue(group, key); });
 }
 
+void ZConfig::Batch::writeEntry(const QString &group, const QString &key, const QString &value)
+{
+    m_changes.append({ group, key, SettingsFile::trimmed(value), false });
+}
+
+void ZConfig::Batch::writeEntry(const QString &group, const QString &key, int value)
+{
+    writeEntry(group, key, QString::number(value));
+}
+
+void ZConfig::Batch::removeEntry(const QString &group, const QString &key)
+{
+    m_changes.append({ group, key, QString(), true });
+}
+
+bool ZConfig::commit(const Batch &batch)
+{
+    for (const Batch::Change &change : batch.m_changes) {
+        if (!SettingsFile::isValidGroup(change.group) || !SettingsFile::isValidKey(change.key)
+            || (!change.remove && !SettingsFile::isValidValue(change.value))) {
+            qCWarning(lcConfig) << "cannot store" << change.group << change.key << "in" << d->path
+                                << "- names and values must fit on one line;"
+                                << "nothing of the batch is written";
+            return false;
+        }
+    }
+    if (batch.isEmpty())
+        return true;
+    return d->apply([&](SettingsFile &file) {
+        bool changed = false;
+        for (const Batch::Change &change : batch.m_changes) {
+            changed |= change.remove ? file.removeValue(change.group, change.key)
+                                     : file.setValue(change.group, change.key, change.value);
+        }
+        return changed;
+    });
+}
+
 void ZConfig::getGroupsKeyList(QStringList &groups) const
 {
     groups = d->file->groups();

@@ -5,6 +5,7 @@
 // write different keys both keep them and a crash leaves the old file or the new one.
 // The path is a host path: callers put phone paths through Ezx::devicePath() first.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,32 @@ public:
         return writeEntry(group, key, QString::fromUtf8(value));
     }
     bool removeEntry(const QString &group, const QString &key);
+
+    // Writes and removals gathered to reach the file as one change: commit() applies them in
+    // order under one lock and one replacement of the file, so no reader and no crash ever
+    // sees some of them without the others.
+    class Batch
+    {
+    public:
+        void writeEntry(const QString &group, const QString &key, const QString &value);
+        void writeEntry(const QString &group, const QString &key, int value);
+        void removeEntry(const QString &group, const QString &key);
+        bool isEmpty() const { return m_changes.isEmpty(); }
+
+    private:
+        friend class ZConfig;
+        struct Change
+        {
+            QString group;
+            QString key;
+            QString value;
+            bool remove = false;
+        };
+        QList<Change> m_changes;
+    };
+    // True when the file holds every change afterwards. A name or value that cannot be stored
+    // refuses the whole batch, and a failed write leaves the file as it was.
+    bool commit(const Batch &batch);
 
     // Names of all groups, in file order.
     void getGroupsKeyList(QStringList &groups) const;

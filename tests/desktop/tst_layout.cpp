@@ -1,6 +1,7 @@
 // The desktop's layout: where the standard layout and a skin put every element, the text
 // style rule, and that the layout is done once until the screen options lay it out again.
 
+#include "../support/dialogdriver.h"
 #include "desktopfixture.h"
 #include "globals.h"
 #include "screenx.h"
@@ -8,6 +9,9 @@
 #include "textstyle.h"
 #include "zimage.h"
 #include "zlabel.h"
+#include "zlistbox.h"
+#include "zscreen.h"
+#include "zsingleselectdlg.h"
 #include "zsoftkey.h"
 
 #include <QVariantMap>
@@ -144,8 +148,12 @@ private Q_SLOTS:
     void unknownBarPosition();
     void shippedSkins_data();
     void shippedSkins();
+    void screenOptionsMoveTheBar();
 
 private:
+    // Runs the screen options from the desktop: the user does what inside does in the dialog
+    // and then leaves it with the cancel key.
+    void screenOptions(const std::function<void()> &inside = {});
     void makeScreen();
     void writeSkin(const QByteArray &settings, const QString &name = QStringLiteral("t1"));
     template<typename T> T *element(const char *name)
@@ -196,6 +204,22 @@ void TestLayout::makeScreen()
     // The tables below are written for the phone's header and soft-key bar.
     QCOMPARE(hdrH(), 24);
     QCOMPARE(skH(), 30);
+}
+
+void TestLayout::screenOptions(const std::function<void()> &inside)
+{
+    bool opened = false;
+    DialogDriver::whenShown<ZScreen>([&](ZScreen *) {
+        opened = true;
+        if (inside)
+            inside();
+        // Back from the shortcut-bar page, then out.
+        for (int i = 0; i < 3 && DialogDriver::shown<ZScreen>(); ++i)
+            DialogDriver::press(Ezx::Keys::Cancel);
+    });
+    m_screen->ScreenOptions();
+    QVERIFY(opened);
+    QVERIFY(!DialogDriver::shown<ZScreen>());
 }
 
 void TestLayout::writeSkin(const QByteArray &settings, const QString &name)
@@ -453,7 +477,7 @@ void TestLayout::secondLayoutMovesNothing()
     QCOMPARE(showTextDate, 0);
 
     // The screen options lay the desktop out again.
-    m_screen->ScreenOptions();
+    screenOptions();
     QCOMPARE(barPosition, QStringLiteral("Left"));
     QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
     // The bar's reload runs the layout's first step again, which clears the flag; the label
@@ -498,7 +522,7 @@ void TestLayout::unknownBarPosition()
     QCOMPARE(clockPosWritten(), 30);
 
     m_phone->config("AM", "BarPosition", "Middle");
-    m_screen->ScreenOptions();
+    screenOptions();
     QCOMPARE(barPosition, QStringLiteral("Middle"));
     QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
     QCOMPARE(barTop, 30);
@@ -566,6 +590,38 @@ void TestLayout::shippedSkins()
     for (auto it = outline.cbegin(); it != outline.cend(); ++it)
         QCOMPARE(
             element<ZLabel>(it.key().toLatin1().constData())->hasOutline(), it.value().toBool());
+}
+
+// Choosing another bar position in the dialog moves the bar as soon as the dialog closes.
+void TestLayout::screenOptionsMoveTheBar()
+{
+    QVERIFY(m_phone->write(Config, "[AM]\nBarPosition = Up\n"));
+    makeScreen();
+    m_screen->show();
+    QCOMPARE(slotPlaces(), row(10));
+    screenOptions([] {
+        using namespace DialogDriver;
+        // The shortcut-bar page (third row), its bar position (third row), "Left".
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        whenShown<ZSingleSelectDlg>([](ZSingleSelectDlg *choice) {
+            QCOMPARE(choice->getCheckedItemIndex(), 0);
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_Return);
+    });
+    QCOMPARE(ZConfig(m_phone->path(Config), false).readEntry("AM", "BarPosition"),
+        QStringLiteral("Left"));
+    QCOMPARE(barPosition, QStringLiteral("Left"));
+    QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
+    QCOMPARE(element<ZImage>("slotImage1")->pos(), QPoint(10, 30));
+    // The desktop has the keys again.
+    QTRY_COMPARE(QApplication::activeWindow(), m_screen.get());
 }
 
 DESKTOP_TEST_MAIN(TestLayout)

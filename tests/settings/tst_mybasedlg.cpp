@@ -119,7 +119,7 @@ void TestMyBaseDlg::nestedDialogsReturnInOrder()
         first.reject();
     });
     order << QStringLiteral("first %1").arg(first.exec());
-    QCOMPARE(order, QStringList({QStringLiteral("second 1"), QStringLiteral("first 0")}));
+    QCOMPARE(order, QStringList({ QStringLiteral("second 1"), QStringLiteral("first 0") }));
 }
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -49,6 +50,22 @@ int runWriter(const QStringList &args)
             config.writeEntry(QStringLiteral("Big"), QStringLiteral("Version"), version);
         }
     }
+    if (mode
+        == QLatin1String("batch")) { // PATH COUNT: rewrites K1..COUNT as one batch until killed
+        const int count = args.value(2).toInt();
+        for (int version = 1;; ++version) {
+            ZConfig::Batch batch;
+            for (int i = 1; i <= count; ++i)
+                batch.writeEntry(QStringLiteral("B"), QStringLiteral("K%1").arg(i), version);
+            // The odd versions have one key more, as a delete and an add would leave them.
+            if (version % 2)
+                batch.writeEntry(QStringLiteral("B"), QStringLiteral("Extra"), version);
+            else
+                batch.removeEntry(QStringLiteral("B"), QStringLiteral("Extra"));
+            if (!ZConfig(path).commit(batch))
+                return 1;
+        }
+    }
     return 2;
 }
 
@@ -81,6 +98,10 @@ private slots:
     void changeSeenByNextReader_data();
     void changeSeenByNextReader();
     void killMidWrite();
+
+    void batch_data();
+    void batch();
+    void readerNeverSeesHalfABatch();
 
 private:
     QString file(const QString &name = QStringLiteral("setup/test.cfg")) const
@@ -490,6 +511,90 @@ void TstZConfig::killMidWrite()
     // The killed writer held no lock that outlives it.
     ZConfig after(path);
     QVERIFY(after.writeEntry(QStringLiteral("Big"), QStringLiteral("Done"), 1));
+}
+
+void TstZConfig::batch_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("changes"); // "set G K V" or "remove G K"
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("writes and removals in order")
+        << QByteArray("[P]\nA = 1\nB = 2\nC = 3\n")
+        << QStringList { "set P A 2", "set P B 3", "remove P C", "set Q N 5" } << true
+        << QByteArray("[P]\nA = 2\nB = 3\n\n[Q]\nN = 5\n");
+    QTest::newRow("a later change of the same key wins")
+        << QByteArray("[P]\nA = 1\n") << QStringList { "set P A 2", "remove P A", "set P A 3" }
+        << true << QByteArray("[P]\nA = 3\n");
+    QTest::newRow("nothing to change leaves the file as it is")
+        << QByteArray("[P]\nA = 1\n") << QStringList { "set P A 1", "remove P Z" } << true
+        << QByteArray("[P]\nA = 1\n");
+    QTest::newRow("one value that cannot be stored refuses all")
+        << QByteArray("[P]\nA = 1\n") << QStringList { "set P A 2", "set P B two\nlines" } << false
+        << QByteArray("[P]\nA = 1\n");
+    QTest::newRow("an empty batch")
+        << QByteArray("[P]\nA = 1\n") << QStringList() << true << QByteArray("[P]\nA = 1\n");
+}
+
+void TstZConfig::batch()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, changes);
+    QFETCH(bool, committed);
+    QFETCH(QByteArray, after);
+    put(file(), before);
+    ZConfig::Batch batch;
+    for (const QString &change : changes) {
+        const QStringList w = change.split(QLatin1Char(' '));
+        if (w[0] == QLatin1String("set"))
+            batch.writeEntry(w[1], w[2], w.mid(3).join(QLatin1Char(' ')));
+        else
+            batch.removeEntry(w[1], w[2]);
+    }
+    if (!committed)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot store"));
+    ZConfig config(file());
+    QCOMPARE(config.commit(batch), committed);
+    QCOMPARE(contents(file()), after);
+    // The object reads what it committed.
+    const ZConfig fresh(file());
+    for (const QString &key : fresh.keys(QStringLiteral("P")))
+        QCOMPARE(config.readEntry(QStringLiteral("P"), key), fresh.readEntry("P", key));
+}
+
+// A batch stands for entries that only make sense together (a list with its count): another
+// process reads them all of one version, and a writer killed mid-way leaves one version.
+void TstZConfig::readerNeverSeesHalfABatch()
+{
+    constexpr int Count = 20;
+    const QString path = file();
+    QProcess *p = startWriter({ "batch", path, QString::number(Count) });
+    auto oneVersion = [&](int *version) {
+        const ZConfig config(path);
+        const int first = config.readNumEntry(QStringLiteral("B"), QStringLiteral("K1"), -1);
+        for (int i = 2; i <= Count; ++i) {
+            if (config.readNumEntry(QStringLiteral("B"), QStringLiteral("K%1").arg(i), -1) != first)
+                return false;
+        }
+        const int extra = config.readNumEntry(QStringLiteral("B"), QStringLiteral("Extra"), -1);
+        *version = first;
+        return first % 2 ? extra == first : extra == -1;
+    };
+    int version = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(oneVersion(&version) && version >= 1, 30000);
+    int seen = version;
+    QElapsedTimer time;
+    time.start();
+    while (seen < version + 50) {
+        QVERIFY2(p->state() == QProcess::Running && time.elapsed() < 60000, "the writer stopped");
+        int now = 0;
+        QVERIFY2(oneVersion(&now), "a reader saw a half-written batch");
+        QVERIFY(now >= seen);
+        seen = now;
+    }
+    p->kill();
+    QVERIFY(p->waitForFinished(10000));
+    QVERIFY(oneVersion(&version));
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,28 @@
+#pragma once
+// The path rules of the wallpaper pickers, on phone paths.
+
+#include <QString>
+#include <QStringList>
+
+namespace FolderListing {
+
+struct Listing
+{
+    bool readable = false;
+    QStringList folders; // subfolders, hidden ones included, in plain text order
+    QStringList files; // files likewise
+};
+
+// The entries of a phone folder; an unreadable or missing folder reads as not readable.
+Listing list(const QString &folder);
+
+// Whether a folder is the phone's root, which has no ".." row.
+bool isRoot(const QString &folder);
+
+// folder + "/" + name, with the one doubled "/" that joining to "/" makes taken out.
+QString join(const QString &folder, const QString &name);
+
+// The folder above: cut at the last "/"; the root for a first-level folder.
+QString parent(const QString &folder);
+
+} // namespace FolderListing

@@ -1,0 +1,23 @@
+#include "zbrowser3.h"
+
+#include "devicepath.h"
+
+#include <QFileInfo>
+
+ZBrowser3::ZBrowser3(const QString &startFolder)
+    : PhoneBrowser(startFolder)
+{
+}
+
+void ZBrowser3::selected()
+{
+    open();
+}
+
+bool ZBrowser3::takeFile(const QString &path)
+{
+    if (!QFileInfo(Ezx::devicePath(path)).isFile())
+        return false;
+    choose(QStringLiteral("AnimationImage"), path);
+    return true;
+}

@@ -1,0 +1,206 @@
+#include "zwall.h"
+
+#include "configfiles.h"
+#include "devicepath.h"
+#include "globals.h"
+#include "lookup.h"
+#include "zbrowser2.h"
+#include "zbrowser3.h"
+#include "zconfig.h"
+#include "zlabel.h"
+#include "zlistbox.h"
+#include "zlistboxitem.h"
+#include "znummodule.h"
+#include "znumpickerdlg.h"
+#include "zsingleselectdlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+constexpr char RowLayout[] = "%I%M";
+constexpr int MinInterval = 1;
+constexpr int MaxInterval = 300;
+
+const QString Wall = QStringLiteral("WALL");
+const QString AM = QStringLiteral("AM");
+const QString Walltype = QStringLiteral("Walltype");
+
+// The kinds the kind chooser offers, in its order; "Animate" is kept but not offered.
+const QStringList Kinds = { "Default", "Wallchanger", "Wallclock" };
+
+QString configPath()
+{
+    return Ezx::devicePath(QLatin1String(Files::Config));
+}
+
+// A chooser's row that shows what is stored now: highlighted, not checked, so confirming at
+// once keeps it.
+void highlight(ZSingleSelectDlg &dialog, int index)
+{
+    if (index >= 0)
+        dialog.getListBox()->setCurrentItem(index);
+}
+
+} // namespace
+
+ZWall::ZWall()
+    : m_list(new ZListBox(QLatin1String(RowLayout), this))
+{
+    m_list->sort(false);
+    buildFrame(QStringLiteral("SCREEN"), QStringLiteral("WALL"), m_list, [this] { brClicked(); });
+    CargarItems();
+    buildSoftKeys([this] { brClicked(); }, [this] { slot_cancel(); });
+}
+
+ZWall::~ZWall() = default;
+
+QString ZWall::BaseName(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.mid(slash + 1);
+}
+
+void ZWall::addRow(int index, const QString &labelKey, const QString &value)
+{
+    auto *row = new ZListBoxItem(m_list, QLatin1String(RowLayout));
+    row->appendSubItem(1, text(Wall, labelKey));
+    row->appendSubItem(1, value);
+    m_list->insertItem(row, index, true);
+}
+
+void ZWall::CargarItems()
+{
+    const ZConfig config(configPath(), true);
+    const QString kind = config.readEntry(AM, Walltype, QStringLiteral("Default"));
+    m_list->clear();
+    addRow(0, QStringLiteral("WALLTYPE"), text(Wall, kind.toUpper()));
+
+    const QString path
+        = config.readEntry(AM, QStringLiteral("Wallpath"), QStringLiteral("/mmc/mmca1/Images"));
+    const QString interval
+        = config.readEntry(AM, QStringLiteral("Wallinterval"), QStringLiteral("5"))
+        + QLatin1Char(' ') + text(Wall, QStringLiteral("MINUTES"));
+    if (kind == QLatin1String("Wallchanger")) {
+        addRow(1, QStringLiteral("WALLPATH"), path);
+        addRow(2, QStringLiteral("TIMETEXT"), interval);
+    } else if (kind == QLatin1String("Animate")) {
+        addRow(1, QStringLiteral("IMAGE"),
+            BaseName(config.readEntry(AM, QStringLiteral("AnimationImage"), QStringLiteral("-"))));
+    } else if (kind == QLatin1String("Wallclock")) {
+        addRow(
+            1, QStringLiteral("THEME"), config.readEntry(AM, QStringLiteral("WallclockSelected")));
+        // With no skin named, the changer test looks at skin "01", the desktop's default.
+        const ZConfig skin(Lookup::skinSettingsFile(appDir, Lookup::selectedSkinName()), false);
+        if (skin.readEntry(
+                QStringLiteral("SCREEN"), QStringLiteral("Wallchanger"), QStringLiteral("No"))
+            == QLatin1String("Yes")) {
+            addRow(2, QStringLiteral("WALLPATH"), path);
+            addRow(3, QStringLiteral("TIMETEXT"), interval);
+        }
+    }
+}
+
+void ZWall::reloadAt(int row)
+{
+    CargarItems();
+    m_list->setCurrentItem(row);
+}
+
+void ZWall::brClicked()
+{
+    QCoreApplication::processEvents();
+    const int row = m_list->currentItem();
+    if (row < 0)
+        return;
+    const QString kind = ZConfig(configPath(), true).readEntry(AM, Walltype);
+    const bool changer = kind == QLatin1String("Wallchanger");
+    const bool skin = kind == QLatin1String("Wallclock");
+    if (row == 0) {
+        if (chooseKind())
+            reloadAt(0);
+    } else if ((changer && row == 1) || (skin && row == 2)) {
+        ZBrowser2 picker(QStringLiteral("/"));
+        picker.exec();
+        reloadAt(row);
+    } else if ((changer && row == 2) || (skin && row == 3)) {
+        chooseInterval();
+        reloadAt(row);
+    } else if (kind == QLatin1String("Animate")) {
+        ZBrowser3 picker(QStringLiteral("/"));
+        picker.exec();
+        reloadAt(1);
+    } else if (skin && row == 1) {
+        if (chooseSkin())
+            reloadAt(1);
+    }
+}
+
+bool ZWall::chooseKind()
+{
+    ZSingleSelectDlg dialog(
+        text(Wall, QStringLiteral("WALLTYPE")), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
+    dialog.addItemsList({ text(Wall, QStringLiteral("DEFAULT")),
+        text(Wall, QStringLiteral("WALLCHANGER")), text(Wall, QStringLiteral("WALLCLOCK")) });
+    ZConfig config(configPath(), true);
+    highlight(dialog, int(Kinds.indexOf(config.readEntry(AM, Walltype, Kinds[0]))));
+    if (dialog.exec() != 1)
+        return false;
+    for (int i = 0; i < Kinds.size(); ++i) {
+        if (dialog.getListBox()->itemChecked(i)) {
+            config.writeEntry(AM, Walltype, Kinds[i]);
+            break;
+        }
+    }
+    return true;
+}
+
+void ZWall::chooseInterval()
+{
+    ZConfig config(configPath(), true);
+    const QString key = QStringLiteral("Wallinterval");
+    ZNumPickerDlg dialog(10, this, "ZNumPickerDlg", 0);
+    ZNumModule *module = dialog.getNumModule();
+    module->setMaxValue(MaxInterval);
+    module->setMinValue(MinInterval);
+    module->setValue(config.readNumEntry(AM, key, 5));
+    module->setLabel(new ZLabel(text(Wall, QStringLiteral("MINUTES")), module, nullptr, 0, 4), 0);
+    dialog.setTitle(text(Wall, QStringLiteral("TIMETEXT")));
+    if (dialog.exec() != 0) {
+        config.writeEntry(AM, key, dialog.getNumValue());
+        QCoreApplication::processEvents();
+    }
+}
+
+bool ZWall::chooseSkin()
+{
+    QDir skins(appDir + QLatin1String(Files::SkinsDir));
+    if (!skins.isReadable())
+        return false;
+    QStringList names = skins.entryList(
+        { QStringLiteral("*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.sort();
+    ZSingleSelectDlg dialog(
+        text(Wall, QStringLiteral("THEME")), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
+    dialog.addItemsList(names);
+    ZConfig config(configPath(), true);
+    highlight(
+        dialog, int(names.indexOf(config.readEntry(AM, QStringLiteral("WallclockSelected")))));
+    if (dialog.exec() == 1) {
+        const int checked = dialog.getCheckedItemIndex();
+        if (checked >= 0)
+            config.writeEntry(AM, QStringLiteral("WallclockSelected"), names[checked]);
+    }
+    return true;
+}
+
+void ZWall::slot_cancel()
+{
+    reject();
+}
+
+void ZWall::accept()
+{
+    brClicked();
+}
