@@ -56,7 +56,7 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
         return;
     if (item->m_list && item->m_list != this)
         item->m_list->forget(item);
-    const int existing = m_items.indexOf(item);
+    const int existing = item->m_list == this ? int(m_items.indexOf(item)) : -1;
     if (existing >= 0)
         m_items.removeAt(existing);
     if (index < 0 || index > m_items.size())
@@ -64,10 +64,13 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
     ZListBoxItem *current = this->item(m_current);
     m_items.insert(index, item);
     item->m_list = this;
-    if (current)
+    item->m_height = -1;
+    // Rows added after the highlighted one leave its index alone.
+    if (current && (existing >= 0 || index <= m_current))
         m_current = int(m_items.indexOf(current));
     else if (m_current < 0)
         m_current = 0;
+    refreshMetrics();
     updateGeometry();
     ensureVisible();
     update();
@@ -197,8 +200,29 @@ void ZListBox::sort(bool ascending)
 
 void ZListBox::itemChanged()
 {
+    refreshMetrics();
     updateGeometry();
     update();
+}
+
+void ZListBox::refreshMetrics() const
+{
+    // The heights themselves are compared: a new size or a new family both change them.
+    const int first = QFontMetrics(lineFont(0)).height();
+    const int further = QFontMetrics(lineFont(1)).height();
+    if (m_listSize >= 0 && first == m_lineHeights[0] && further == m_lineHeights[1])
+        return;
+    m_listSize = PhoneTheme::current().listSize;
+    m_lineHeights[0] = first;
+    m_lineHeights[1] = further;
+    ++m_generation;
+}
+
+int ZListBox::lineHeight(int line) const
+{
+    if (m_listSize < 0)
+        refreshMetrics();
+    return m_lineHeights[line == 0 ? 0 : 1];
 }
 
 int ZListBox::itemHeight(int index) const
@@ -206,13 +230,17 @@ int ZListBox::itemHeight(int index) const
     const ZListBoxItem *row = item(index);
     if (!row)
         return 0;
+    if (m_listSize < 0)
+        refreshMetrics();
+    if (row->m_height >= 0 && row->m_heightGeneration == m_generation)
+        return row->m_height;
     const QList<ListLayout::Column> columns = ListLayout::parse(row->layout());
     int tallest = 0;
     for (int c = 0; c < columns.size(); ++c) {
         int h = 0;
         if (columns.at(c).kind == ListLayout::Kind::Text) {
             for (int line = 0; line < row->subItemCount(c); ++line) {
-                const int textHeight = QFontMetrics(lineFont(line)).height();
+                const int textHeight = lineHeight(line);
                 const int iconHeight = qMin(MaxLineIcon, row->getSubItemPixmap(c, line).height());
                 h += qMax(textHeight, iconHeight) + (line ? 1 : 0);
             }
@@ -220,7 +248,9 @@ int ZListBox::itemHeight(int index) const
         h = qMax(h, row->getPixmap(c).height());
         tallest = qMax(tallest, h);
     }
-    return qMax(MinRowHeight, tallest + RowPad);
+    row->m_height = qMax(MinRowHeight, tallest + RowPad);
+    row->m_heightGeneration = m_generation;
+    return row->m_height;
 }
 
 int ZListBox::contentHeight() const
@@ -333,6 +363,7 @@ void ZListBox::wheelEvent(QWheelEvent *event)
 
 void ZListBox::paintEvent(QPaintEvent *event)
 {
+    refreshMetrics();
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect dirty = event->rect();

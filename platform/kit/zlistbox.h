@@ -79,6 +79,9 @@ private:
     void forget(ZListBoxItem *item);
     void itemChanged();
     void ensureVisible();
+    // Measures the theme's list fonts; new line heights drop every row's remembered height.
+    void refreshMetrics() const;
+    int lineHeight(int line) const;
     void paintRow(QPainter &p, int index, const QRect &row);
     int contentHeight() const;
     int rowAt(int y) const;
@@ -88,5 +91,10 @@ private:
     int m_current = -1;
     int m_scroll = 0;
     int m_pressedRow = -1;
+    // Rows remember their heights for this generation, so that a long list is not measured
+    // again, with the theme's fonts, row by row at every insert.
+    mutable int m_listSize = -1; // -1 until first measured
+    mutable int m_lineHeights[2] = { 0, 0 };
+    mutable int m_generation = 0;
     bool m_pressedWasCurrent = false;
 };

@@ -98,6 +98,8 @@ QString ZListBoxItem::text() const
 
 void ZListBoxItem::changed()
 {
-    if (m_list && m_list->index(this) >= 0)
+    m_height = -1;
+    // A row built for a list but not inserted yet only costs the list a repaint.
+    if (m_list)
         m_list->itemChanged();
 }

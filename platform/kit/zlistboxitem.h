@@ -58,4 +58,6 @@ private:
     QMap<int, QList<Line>> m_lines;
     QMap<int, QPixmap> m_pixmaps;
     bool m_checked = false;
+    mutable int m_height = -1; // as its list measured it, for m_heightGeneration
+    mutable int m_heightGeneration = -1;
 };

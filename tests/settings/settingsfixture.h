@@ -103,13 +103,18 @@ public:
         write(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg"),
             "[THEME_GROUP_LOG]\nCurrentSkin = /theme\n");
         for (const auto &[name, color] : themeIcons())
-            solid(24, 24, color).save(path(QStringLiteral("/theme/") + name + ".png"));
+            image(QStringLiteral("/theme/") + name + ".png", solid(24, 24, color));
     }
     bool isValid() const { return m_root.isValid(); }
     QString path(const QString &phonePath) const { return Ezx::devicePath(phonePath); }
     bool write(const QString &phonePath, const QByteArray &content) const
     {
         return writeFile(path(phonePath), content);
+    }
+    bool image(const QString &phonePath, const QImage &picture) const
+    {
+        QDir().mkpath(QFileInfo(path(phonePath)).absolutePath());
+        return picture.save(path(phonePath));
     }
     QByteArray read(const QString &phonePath) const { return readFile(path(phonePath)); }
     QString config(const QString &group, const QString &key, const QString &def = {}) const

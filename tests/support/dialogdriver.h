@@ -64,6 +64,24 @@ template<typename T> void whenShown(std::function<void(T *)> step, int timeoutMs
     timer->start();
 }
 
+// Runs action and tells whether a window of type T came up meanwhile (it is closed at once, so
+// that the action can end).
+template<typename T> bool cameUp(const std::function<void()> &action)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (T *window = shown<T>()) {
+            seen = true;
+            window->close();
+        }
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
 // A phone key pressed and released, as the keyboard gives it. The press may close the last
 // window, and the release then finds none to take it.
 inline void press(int qtKey)
