@@ -40,9 +40,6 @@ MyBaseDlg::~MyBaseDlg()
 int MyBaseDlg::exec()
 {
     m_result = 0;
-    const ZApplication *app = zApp();
-    QWidget *before = app ? app->keyWindow() : QApplication::activeWindow();
-    m_keysBefore = before != this ? before : nullptr;
     show();
     activateWindow();
     QEventLoop loop;
@@ -59,8 +56,8 @@ int MyBaseDlg::exec()
 
 void MyBaseDlg::done(int r)
 {
+    // The application gives the keys back to the window under this one once it is hidden.
     hide();
-    const bool wasWaiting = m_inLoop;
     if (m_inLoop) {
         m_inLoop = false;
         if (m_loop)
@@ -70,8 +67,6 @@ void MyBaseDlg::done(int r)
     auto *app = zApp();
     if (app && app->mainWidget() == this)
         QCoreApplication::quit();
-    if (wasWaiting)
-        giveKeysBack();
 }
 
 void MyBaseDlg::accept()
@@ -135,16 +130,4 @@ void MyBaseDlg::closeEvent(QCloseEvent *event)
     event->accept();
     if (isVisible() || m_inLoop)
         reject();
-}
-
-void MyBaseDlg::giveKeysBack()
-{
-    QWidget *back = m_keysBefore;
-    if (!back || !back->isVisible()) {
-        const ZApplication *app = zApp();
-        back = app && app->mainWidget() ? app->mainWidget()->window() : nullptr;
-    }
-    m_keysBefore = nullptr;
-    if (back && back != this && back->isVisible())
-        back->activateWindow();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every full-screen dialog: a keyboard main window that runs like a modal dialog.
 // exec() shows it and waits in a nested event loop until done() ends that loop; a window
-// manager's close ends it as a rejection. When it closes, the window that had the keys before
-// it (the desktop, or the dialog that opened it) has them again.
+// manager's close ends it as a rejection. When it closes, the window under it (the desktop,
+// or the dialog that opened it) takes the keys again.
 //
 // It also holds what the settings dialogs build alike: the title and texts from the language
 // file, the one list as content, the Select and Back soft keys, and the two cancel keys.
@@ -54,10 +54,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void giveKeysBack();
-
     bool m_inLoop = false;
     int m_result = 0;
     QPointer<QEventLoop> m_loop;
-    QPointer<QWidget> m_keysBefore; // the window that had the keys when exec() began
 };
