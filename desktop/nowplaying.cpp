@@ -126,9 +126,12 @@ void ScreenX::getTrackInfo()
     slotImage1->setPixmap(bar);
 
     // The bar keeps the cover at the album-art size for its next rebuild; without a cover, the
-    // small picture above is what gets scaled.
-    TrackPath::loadCover(bar, directory);
-    bar = scaledTo(bar, albumArtWidth, albumArtHeight);
+    // small picture above is what gets scaled. Without an album-art area (0 x 0 outside a skin
+    // that has one) it keeps the small picture: a cover scaled to nothing would empty the slot.
+    if (albumArtWidth > 0 && albumArtHeight > 0) {
+        TrackPath::loadCover(bar, directory);
+        bar = scaledTo(bar, albumArtWidth, albumArtHeight);
+    }
 
     nowPlayingLabel->setTruncateString(QStringLiteral("..."));
     nowPlayingLabel->setText(TrackPath::trackName(path));

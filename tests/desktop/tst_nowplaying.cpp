@@ -53,6 +53,8 @@ private Q_SLOTS:
     void coverWinsOverFolder();
     void folderWinsOverDefault();
     void neitherCover();
+    void musicModeKeepsBarCover_data();
+    void musicModeKeepsBarCover();
     void platformPlayerLeavesBarAlone();
     void noPlayerTurnsAlbumArtOff();
     void garbageFileIsHarmless();
@@ -190,6 +192,34 @@ void TestNowPlaying::neitherCover()
     m_screen->getAlbumArt();
     QCOMPARE(element<ZImage>("albumArtImage")->pixmap().size(), QSize(20, 20));
     QCOMPARE(colourOf(element<ZImage>("albumArtImage")), Grey);
+}
+
+void TestNowPlaying::musicModeKeepsBarCover_data()
+{
+    QTest::addColumn<int>("artSize");
+    QTest::newRow("standard layout, no album art") << 0;
+    QTest::newRow("skin with album art") << 48;
+}
+
+void TestNowPlaying::musicModeKeepsBarCover()
+{
+    QFETCH(int, artSize);
+    QVERIFY(
+        writeImage(m_phone->path(Album + QStringLiteral("cover.jpg")), solidImage(16, 16, Blue)));
+    play("/MMC/Music/Band/Album/01 Intro.mp3");
+    makeScreen();
+    QCopChannel player(QStringLiteral("EZX/Application/rockboxui.portrait"));
+    albumArtWidth = albumArtHeight = artSize;
+    activePlayer = 2;
+    musicMode = 1;
+
+    // Switching into the music controls, then two more rebuilds of the bar.
+    const ZImage *slot = element<ZImage>("slotImage1");
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        m_screen->RecargarIconos();
+        QCOMPARE(slot->pixmap().size(), QSize(30, 30));
+        QCOMPARE(colourOf(slot), Blue);
+    }
 }
 
 void TestNowPlaying::platformPlayerLeavesBarAlone()
