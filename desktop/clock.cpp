@@ -69,14 +69,13 @@ void ScreenX::keypadLockStep() { }
 
 void ScreenX::ShowClock()
 {
-    const ZConfig config(phoneFile(Files::Config));
-    const QString kind
-        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
-
     if (Lookup::currentTheme() != knownTheme)
         RecargarMenu();
-    if (kind == QLatin1String("Default")
-        && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != themeWallpaper)
+    // Compared with the wallpaper the picture was made of, not with themeWallpaper: every
+    // layout reads that again (LeerDatos()), so after a theme change it already holds the new
+    // value while the old picture is still shown.
+    if (!composedThemeWallpaper.isNull()
+        && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != composedThemeWallpaper)
         Recargar();
 
     if (showAnalog == 1)

@@ -149,6 +149,8 @@ private:
     QPixmap basePixmap; // work pixmap of the bar base
     QPixmap facePixmap; // the analog clock face
     QRect analogFace; // where the face was drawn, screen coordinates
+    // The theme wallpaper wallpaperPixmap was composed from; null when it shows another one.
+    QString composedThemeWallpaper;
 
     // Shortcut bar's own members.
     // The shortcut shown in each slot: its name, its command (what the centre key starts) and

@@ -89,6 +89,8 @@ void ScreenX::Recargar()
     QString ownBase = QStringLiteral("No");
     QString ownBasePath;
     QPixmap picture;
+    // Null unless the picture is the theme's wallpaper.
+    QString fromTheme;
 
     if (kind == QLatin1String("Wallchanger")) {
         const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
@@ -97,6 +99,7 @@ void ScreenX::Recargar()
         } else {
             LeerDatos();
             loadPhoneImage(picture, themeWallpaper);
+            fromTheme = themeWallpaper;
         }
     } else if (kind == QLatin1String("Animate")) {
         loadPhoneImage(picture, config.readEntry(Am, QStringLiteral("AnimationImage"), QString()));
@@ -113,10 +116,13 @@ void ScreenX::Recargar()
         }
         LeerDatos();
         loadPhoneImage(picture, themeWallpaper);
+        fromTheme = themeWallpaper;
         const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
         if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
-            && !wall.isEmpty())
+            && !wall.isEmpty()) {
             loadPhoneImage(picture, wall);
+            fromTheme = QString();
+        }
 
         // The skin picture goes over the wallpaper as the platform shows it.
         setScreenFSBA(picture, 100, 5);
@@ -135,7 +141,9 @@ void ScreenX::Recargar()
     } else if (kind == QLatin1String("Default")) {
         LeerDatos();
         loadPhoneImage(picture, themeWallpaper);
+        fromTheme = themeWallpaper;
     }
+    composedThemeWallpaper = fromTheme;
 
     // The animation plays in backgroundImage above the composed still picture.
     wallpaperMovie.stop();

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void changerStops();
     void intervalCheck_data();
     void intervalCheck();
+    void themeChangeAtNextRefresh_data();
+    void themeChangeAtNextRefresh();
 
 private:
     // A screen with the layout state a test sets afterwards.
@@ -531,6 +533,45 @@ void TestWallpaper::intervalCheck()
         config.readEntry("AM", "Wall"), QString(advances ? "/mmc/pics/b.png" : "/mmc/pics/a.png"));
     QCOMPARE(lastWallpaperChange, advances ? now : now.addSecs(-elapsed));
     QCOMPARE(wallChangerOn, changerOn);
+}
+
+void TestWallpaper::themeChangeAtNextRefresh_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("skin");
+    QTest::newRow("theme wallpaper") << "Default" << QByteArray();
+    // The skin picture covers the upper half; the theme's wallpaper shows below it.
+    QTest::newRow("skin over the theme wallpaper")
+        << "Wallclock" << QByteArray("[SCREEN]\nWallpaper = half.png\nShowBase = No\n");
+}
+
+void TestWallpaper::themeChangeAtNextRefresh()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, skin);
+    m_phone->config("AM", "Walltype", kind);
+    if (!skin.isEmpty()) {
+        QVERIFY(writeAppFile("screen/t1/settings.cfg", skin));
+        QImage half = solidImage(240, 320, Qt::transparent);
+        QPainter(&half).fillRect(0, 0, 240, 160, Cyan);
+        QVERIFY(writeAppImage("screen/t1/half.png", half));
+        m_phone->config("AM", "WallclockSelected", "t1");
+    }
+    m_phone->write("/night/theme.ini", "[THEME]\nWallpaper = wall.png\n");
+    QVERIFY(writeImage(m_phone->path("/night/wall.png"), solidImage(240, 320, Green)));
+    m_screen = makeScreen();
+    QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 300), Red);
+
+    // The platform switches the theme and tells the program, which rebuilds its bar as Salir()
+    // does (and reads the theme again); the next clock refresh shows the new wallpaper.
+    m_phone->write("/ezxlocal/download/appwrite/setup/ezx_theme.cfg",
+        "[THEME_GROUP_LOG]\nCurrentSkin = /night\n");
+    reloadIcons = 1;
+    m_screen->RecargarIconos();
+    m_screen->Clocktick();
+    QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 300), Green);
+    if (!skin.isEmpty())
+        QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 20), Cyan);
 }
 
 DESKTOP_TEST_MAIN(TestWallpaper)
