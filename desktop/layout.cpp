@@ -26,7 +26,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLayout, "sorbenix.layout")
+Q_LOGGING_CATEGORY(lcLayout, "sorbenix.layout", QtInfoMsg)
 
 constexpr int Parked = 321;
 constexpr int LineHeight = 26;

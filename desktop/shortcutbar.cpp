@@ -19,7 +19,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBar, "sorbenix.bar")
+Q_LOGGING_CATEGORY(lcBar, "sorbenix.bar", QtInfoMsg)
 
 constexpr int Parked = 321;
 constexpr int ArrowSize = 7;

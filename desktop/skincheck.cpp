@@ -16,7 +16,7 @@ namespace SkinCheck {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin")
+Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
 
 using SkinCatalogue::Kind;
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcWallpaper, "sorbenix.wallpaper")
+Q_LOGGING_CATEGORY(lcWallpaper, "sorbenix.wallpaper", QtInfoMsg)
 
 const QString Am = QStringLiteral("AM");
 const QString Screen = QStringLiteral("SCREEN");

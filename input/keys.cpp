@@ -31,7 +31,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcKeys, "sorbenix.keys")
+Q_LOGGING_CATEGORY(lcKeys, "sorbenix.keys", QtInfoMsg)
 
 constexpr char RockboxChannel[] = "EZX/Application/SDL";
 // While the platform's media player runs, the volume keys set the speaker volume.

@@ -22,7 +22,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcAppMenu, "sorbenix.menu")
+Q_LOGGING_CATEGORY(lcAppMenu, "sorbenix.menu", QtInfoMsg)
 
 namespace {
 

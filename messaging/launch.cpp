@@ -11,7 +11,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcLaunch, "sorbenix.launch")
+Q_LOGGING_CATEGORY(lcLaunch, "sorbenix.launch", QtInfoMsg)
 
 namespace {
 

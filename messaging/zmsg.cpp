@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcZMsg, "sorbenix.messaging")
+Q_LOGGING_CATEGORY(lcZMsg, "sorbenix.messaging", QtInfoMsg)
 
 namespace {
 

@@ -1,3 +1,3 @@
 #include "popupslog.h"
 
-Q_LOGGING_CATEGORY(lcPopups, "sorbenix.popups")
+Q_LOGGING_CATEGORY(lcPopups, "sorbenix.popups", QtInfoMsg)

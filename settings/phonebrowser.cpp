@@ -11,7 +11,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcBrowser, "sorbenix.settings")
+Q_LOGGING_CATEGORY(lcBrowser, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcScreen, "sorbenix.settings")
+Q_LOGGING_CATEGORY(lcScreen, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 

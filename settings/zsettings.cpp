@@ -19,7 +19,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcEditor, "sorbenix.settings")
+Q_LOGGING_CATEGORY(lcEditor, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace Ezx {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBus, "ezx.bus")
+Q_LOGGING_CATEGORY(lcBus, "ezx.bus", QtInfoMsg)
 
 constexpr char DaemonService[] = "org.freedesktop.DBus";
 constexpr char DaemonPath[] = "/org/freedesktop/DBus";

@@ -21,7 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcConfig, "ezx.config")
+Q_LOGGING_CATEGORY(lcConfig, "ezx.config", QtInfoMsg)
 
 using Ezx::SettingsFile;
 

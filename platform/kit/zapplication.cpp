@@ -19,7 +19,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcApp, "ezx.application")
+Q_LOGGING_CATEGORY(lcApp, "ezx.application", QtInfoMsg)
 
 // Enough for a burst of keys during start-up; a program that never shows a window must not
 // make the list grow without bound.

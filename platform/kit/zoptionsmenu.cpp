@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Q_LOGGING_CATEGORY(lcMenu, "ezx.widgets.menu")
+Q_LOGGING_CATEGORY(lcMenu, "ezx.widgets.menu", QtInfoMsg)
 
 using namespace Ezx;
 

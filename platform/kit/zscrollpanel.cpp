@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPanel, "ezx.widgets.panel")
+Q_LOGGING_CATEGORY(lcPanel, "ezx.widgets.panel", QtInfoMsg)
 
 ZScrollPanel::ZScrollPanel(QWidget *parent, const char *name, int flags, int classId)
     : QWidget(parent)

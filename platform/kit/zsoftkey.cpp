@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Q_LOGGING_CATEGORY(lcSoftKey, "ezx.widgets.softkey")
+Q_LOGGING_CATEGORY(lcSoftKey, "ezx.widgets.softkey", QtInfoMsg)
 
 using namespace Ezx;
 

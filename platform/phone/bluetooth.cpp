@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcBluetooth, "ezx.phone.bluetooth")
+Q_LOGGING_CATEGORY(lcBluetooth, "ezx.phone.bluetooth", QtInfoMsg)
 
 using namespace Ezx;
 

@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcKeypad, "ezx.phone.keypad")
+Q_LOGGING_CATEGORY(lcKeypad, "ezx.phone.keypad", QtInfoMsg)
 
 using namespace Ezx;
 

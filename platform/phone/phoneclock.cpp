@@ -6,7 +6,7 @@
 #include <QLatin1String>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcClock, "ezx.clock")
+Q_LOGGING_CATEGORY(lcClock, "ezx.clock", QtInfoMsg)
 
 namespace Ezx::PhoneClock {
 

@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSetup, "ezx.phone.setup")
+Q_LOGGING_CATEGORY(lcSetup, "ezx.phone.setup", QtInfoMsg)
 
 using namespace Ezx;
 

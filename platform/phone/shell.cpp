@@ -17,7 +17,7 @@
 #include <cstring>
 #include <optional>
 
-Q_LOGGING_CATEGORY(lcShell, "ezx.shell")
+Q_LOGGING_CATEGORY(lcShell, "ezx.shell", QtInfoMsg)
 
 namespace Ezx::Shell {
 

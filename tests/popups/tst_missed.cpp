@@ -19,6 +19,7 @@
 #include "zsoftkey.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -485,6 +486,8 @@ void TestMissed::alarmStatus()
     Qt2::writeCString(out, "daily");
     out << qint32(2);
 
+    // The trace lines are debug lines, off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("sorbenix.popups.debug=true"));
     QTest::ignoreMessage(QtDebugMsg, "ALARMA: alarmStatus(QDateTime,QCString,QCString,int)");
     QTest::ignoreMessage(QtDebugMsg,
         qPrintable(QStringLiteral("MENSAJE: %1 - Wake - daily - 2").arg(when.toString())));
