@@ -26,6 +26,9 @@ const QString Screen = QStringLiteral("SCREEN");
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 constexpr int DigitModeIntervalMs = 5000;
+// Ticks stand this far after the boundary they are aimed at, so none reads the time before it.
+constexpr int TickLateMs = 20;
+constexpr int TickToleranceMs = 50;
 
 QString phoneFile(const char *path)
 {
@@ -63,6 +66,33 @@ void ScreenX::Clocktick()
 
     if (hasFocus())
         keypadLockStep();
+
+    alignClockTick();
+}
+
+void ScreenX::alignClockTick()
+{
+    // A stopped timer (a dark screen) stays stopped; a frozen clock has no minute to meet.
+    if (!clockTimer->isActive() || Ezx::PhoneClock::mode() == Ezx::PhoneClock::Mode::Frozen)
+        return;
+    if (!clockAligner) {
+        // One tick on the boundary, then the timer's own interval from there.
+        clockAligner = new QTimer(this);
+        clockAligner->setSingleShot(true);
+        clockAligner->setTimerType(Qt::PreciseTimer);
+        connect(clockAligner, &QTimer::timeout, this, [this] {
+            if (!clockTimer->isActive())
+                return;
+            clockTimer->start();
+            Clocktick();
+        });
+    }
+    const int wanted
+        = ClockFormat::msToNextTick(Ezx::PhoneClock::now().time(), clockTimer->interval())
+        + TickLateMs;
+    if (clockAligner->isActive() || qAbs(clockTimer->remainingTime() - wanted) <= TickToleranceMs)
+        return;
+    clockAligner->start(wanted);
 }
 
 void ScreenX::keypadLockStep() { }

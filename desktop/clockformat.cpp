@@ -34,6 +34,18 @@ QString timeText(const QTime &time, int timeFormat)
     return (m < 10 ? QStringLiteral("%1:0%2am") : QStringLiteral("%1:%2am")).arg(hour).arg(m);
 }
 
+int msToNextTick(const QTime &time, int interval)
+{
+    constexpr int Minute = 60000;
+    const int intoMinute = time.second() * 1000 + time.msec();
+    const int toMinute = Minute - intoMinute;
+    if (interval >= Minute)
+        return toMinute + (interval / Minute - 1) * Minute;
+    if (interval <= 0)
+        return toMinute;
+    return qMin(interval - intoMinute % interval, toMinute);
+}
+
 QString dateText(const QDate &date, int dateFormat)
 {
     const QString day = twoDigits(date.day());

@@ -14,6 +14,11 @@ namespace ClockFormat {
 // timeFormat 0: the 12-hour text ("12:07am", "1:05pm"); any other value: "HH:MM".
 QString timeText(const QTime &time, int timeFormat);
 
+// Milliseconds from `time` to the next tick of a clock that ticks every `interval` ms from each
+// whole minute on: the earlier of its next step and the next minute, so that what it shows
+// changes with the minute. An interval of a minute or more steps in whole minutes.
+int msToNextTick(const QTime &time, int interval);
+
 // dateFormat 0: MM/DD/YYYY, 1: YYYY/MM/DD, 2: DD/MM/YYYY; any other value: "".
 QString dateText(const QDate &date, int dateFormat);
 

@@ -165,6 +165,10 @@ private:
 
     // Clocks' own members.
     void keypadLockStep();
+    // Keeps the clock timer's ticks just after the minute (after a start, an interval change or
+    // a clock that moved), so the desktop changes with the header.
+    void alignClockTick();
+    QTimer *clockAligner = nullptr;
     // Loads every picture the skin's image clock can show, so no tick decodes one.
     void preloadClockPictures(const QString &skinDir, bool valueMode);
     AnalogHands *analogHands = nullptr; // over the face drawn into the background

@@ -124,6 +124,8 @@ void ScreenX::buildWindow()
     }
 
     connect(clockTimer, &QTimer::timeout, this, &ScreenX::Clocktick);
+    // A coarse timer may fire a little early, before the minute its tick is aimed at.
+    clockTimer->setTimerType(Qt::PreciseTimer);
     clockTimer->start(ClockTickMs);
     clockReload = QStringLiteral("Yes");
     lastWallpaperChange = wallpaperCheckTime = Ezx::PhoneClock::now();

@@ -5,6 +5,7 @@
 #include "phonetheme.h"
 
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 
@@ -41,10 +42,23 @@ void PhoneHeader::hideEvent(QHideEvent *event)
     m_tick->stop();
 }
 
+QString PhoneHeader::timeText() const
+{
+    const QTime time = PhoneClock::now().time();
+    if (PhoneClock::timeFormat() != 0)
+        return time.toString(QStringLiteral("HH:mm"));
+    return QLocale::c().toString(time, QStringLiteral("h:mmap"));
+}
+
 void PhoneHeader::scheduleTick()
 {
     // The time is read when painting; the timer only repaints at the next minute. Clamped, so
-    // a clock that the simulator moves is caught up within a minute.
+    // a clock that the simulator moves is caught up within a minute; a frozen one is looked at
+    // once a minute.
+    if (PhoneClock::mode() == PhoneClock::Mode::Frozen) {
+        m_tick->start(60000);
+        return;
+    }
     const QTime t = PhoneClock::now().time();
     const int toNextMinute = (60 - t.second()) * 1000 - t.msec() + 50;
     m_tick->start(qBound(1000, toNextMinute, 60000));
@@ -73,7 +87,7 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
 
     Paint::signalBars(p, QRect(5, 6, 19, 12), 5, text);
 
-    const QString time = PhoneClock::now().time().toString(QStringLiteral("HH:mm"));
+    const QString time = timeText();
     const QFont timeFont = PhoneTheme::font(12, true);
     p.setFont(timeFont);
     const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);

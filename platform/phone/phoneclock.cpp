@@ -1,5 +1,6 @@
 #include "phoneclock.h"
 
+#include "devicepath.h"
 #include "phonestate.h"
 #include "zconfig.h"
 
@@ -13,6 +14,7 @@ namespace Ezx::PhoneClock {
 namespace {
 
 constexpr char BaseFormat[] = "yyyy-MM-dd HH:mm:ss";
+constexpr char SystemSettings[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 
 // What the state file says, reduced to what now() needs. Anything malformed means the host's
 // clock, so a half-written or hand-edited setting never stops the phone's time.
@@ -114,6 +116,12 @@ bool setReal()
 Mode mode()
 {
     return readSetting().mode;
+}
+
+int timeFormat()
+{
+    const ZConfig system(devicePath(QLatin1String(SystemSettings)), false);
+    return system.readNumEntry(QStringLiteral("SYS_SYSTEM_SET"), QStringLiteral("TimeFormat"), 0);
 }
 
 } // namespace Ezx::PhoneClock

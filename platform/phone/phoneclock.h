@@ -17,4 +17,8 @@ bool set(const QDateTime &instant, Mode mode);
 bool setReal();
 Mode mode();
 
+// The phone's time format, SYS_SYSTEM_SET/TimeFormat of the system settings: 0 (the default)
+// the 12-hour clock, any other value the 24-hour clock.
+int timeFormat();
+
 } // namespace Ezx::PhoneClock

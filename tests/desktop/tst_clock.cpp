@@ -5,6 +5,7 @@
 #include "desktopfixture.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "phoneheader.h"
 #include "screenx.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void handAngles_data();
     void handAngles();
     void clockImages();
+    void msToNextTick_data();
+    void msToNextTick();
     void nextNote();
 
     void labels_data();
@@ -109,6 +112,10 @@ private Q_SLOTS:
     void steadyTick_data();
     void steadyTick();
     void hands();
+    void headerAgrees_data();
+    void headerAgrees();
+    void changesWithinASecond_data();
+    void changesWithinASecond();
 
 private:
     // The desktop on the skin `skin` (kind "Wallclock"), its clock frozen at `at`.
@@ -445,6 +452,80 @@ void TestClock::hands()
     QCOMPARE(colourAt(0, 12), Blue);
     QCOMPARE(colourAt(0, -12), Grey);
     QCOMPARE(colourAt(12, 3), Red); // 105 degrees
+}
+
+void TestClock::msToNextTick_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("on the minute") << QTime(9, 30) << 5000 << 5000;
+    QTest::newRow("between steps") << QTime(9, 30, 2, 300) << 5000 << 2700;
+    QTest::newRow("half a second before the minute") << QTime(23, 41, 59, 500) << 5000 << 500;
+    QTest::newRow("every second") << QTime(13, 7, 13, 250) << 1000 << 750;
+    QTest::newRow("the minute comes before the step") << QTime(9, 30, 57) << 7000 << 3000;
+    QTest::newRow("on a step") << QTime(9, 30, 14) << 7000 << 7000;
+    QTest::newRow("two minutes") << QTime(9, 30, 30) << 120000 << 90000;
+    QTest::newRow("no interval") << QTime(9, 30, 30) << 0 << 30000;
+}
+
+void TestClock::msToNextTick()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, interval);
+    QFETCH(int, ms);
+    QCOMPARE(ClockFormat::msToNextTick(time, interval), ms);
+}
+
+void TestClock::headerAgrees_data()
+{
+    QTest::addColumn<int>("timeFormat");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12-hour") << 0 << "11:42pm";
+    QTest::newRow("24-hour") << 1 << "23:42";
+}
+
+void TestClock::headerAgrees()
+{
+    QFETCH(int, timeFormat);
+    QFETCH(QString, text);
+    QVERIFY(m_phone->write("/ezxlocal/download/appwrite/setup/ezx_system.cfg",
+        QStringLiteral("[SYS_SYSTEM_SET]\nTimeFormat = %1\n").arg(timeFormat).toUtf8()));
+    makeScreen(QString(), {}, QDateTime(April3, QTime(23, 42, 30)));
+    const auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    QCOMPARE(element<ZLabel>("timeLabel")->text(), text);
+    QCOMPARE(header->timeText(), text);
+}
+
+void TestClock::changesWithinASecond_data()
+{
+    QTest::addColumn<bool>("seconds");
+    QTest::newRow("the minute of the text clock") << false;
+    QTest::newRow("the second of a value skin") << true;
+}
+
+void TestClock::changesWithinASecond()
+{
+    QFETCH(bool, seconds);
+    // Running from just before the change, on an interval that is not the time to it.
+    const QTime start = seconds ? QTime(13, 7, 13) : QTime(23, 41, 59);
+    const QTime change = start.addSecs(1);
+    if (seconds) {
+        writeSkinPictures("t2");
+        QVERIFY(writeAppFile(QStringLiteral("screen/t2/settings.cfg"), ValueSkin));
+        m_phone->config("AM", "Walltype", "Wallclock");
+        m_phone->config("AM", "WallclockSelected", "t2");
+    }
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, start), Ezx::PhoneClock::Mode::Running));
+    m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Ezx::PhoneClock::now().time() >= change, 3000);
+    if (seconds)
+        QTRY_COMPARE_WITH_TIMEOUT(
+            colourOf(element<ZImage>("clockImage3")), pictureColour("min", 14), 1000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(element<ZLabel>("timeLabel")->text(), "11:42pm", 1000);
 }
 
 DESKTOP_TEST_MAIN(TestClock)
