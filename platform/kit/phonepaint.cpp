@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace Ezx::Paint {
 
@@ -27,7 +29,14 @@ void appendNumber(QString &key, quint32 v)
 
 QString textKey(const TextBlock &b)
 {
-    QString key = b.font.key();
+    // A screen draws in a few fonts: the last one's key is kept.
+    thread_local QFont lastFont;
+    thread_local QString lastFontKey;
+    if (lastFontKey.isNull() || !(b.font == lastFont)) {
+        lastFont = b.font;
+        lastFontKey = b.font.key();
+    }
+    QString key = lastFontKey;
     key.reserve(key.size() + 16 + b.lines.size() * 40);
     for (const quint32 v : { quint32(b.size.width()), quint32(b.size.height()), quint32(b.flags),
              quint32(b.textColor.rgba()), quint32(b.outline ? b.outlineColor.rgba() : 0),
@@ -72,10 +81,10 @@ const std::array<QRgb, 256> &coverageTable(const QColor &color)
 
 TextPicture drawTextPicture(const TextBlock &b)
 {
-    // The text is laid out and drawn once, as coverage; the outline is that coverage moved by
-    // one pixel in each of the eight directions and laid under it, which is what drawing the
-    // text eight times in the outline colour and once on top gives. The coverage has a border
-    // of one empty pixel, so every pixel of the widget has eight neighbours to read.
+    // The text is laid out and drawn once, as coverage; the outline is that coverage spread by
+    // one pixel in each of the eight directions and laid under it, as drawing the text eight
+    // times in the outline colour and once on top would. The coverage has a border of one
+    // empty pixel, so every pixel of the widget has eight neighbours to read.
     QImage coverage(b.size + QSize(2, 2), QImage::Format_Alpha8);
     coverage.fill(0);
     QRect bounds;
@@ -104,32 +113,36 @@ TextPicture drawTextPicture(const TextBlock &b)
         = coverageTable(b.outline ? b.outlineColor : QColor(Qt::transparent));
     const uchar *const bits = coverage.constBits();
     const qsizetype stride = coverage.bytesPerLine();
+    const int w = area.width();
+    const int h = area.height();
+    // Row r of the bordered coverage, from the pixel left of the area on.
+    const auto rowAt
+        = [&](int r) { return bits + (area.top() + r + 1) * stride + area.left() + 1; };
+    // The most coverage among each pixel and its left and right neighbours, for the rows from
+    // the one above the area to the one below it.
+    std::vector<uchar> across;
+    if (b.outline) {
+        across.resize(size_t(w) * size_t(h + 2));
+        for (int r = -1; r <= h; ++r) {
+            const uchar *row = rowAt(r);
+            uchar *most = across.data() + size_t(r + 1) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                most[x] = std::max({ row[x - 1], row[x], row[x + 1] });
+        }
+    }
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < area.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        // Rows above, at and below the pixel, in the bordered coverage.
-        const uchar *row = bits + (area.top() + y + 1) * stride + area.left() + 1;
-        const uchar *above = row - stride;
-        const uchar *below = row + stride;
-        for (int x = 0; x < area.width(); ++x) {
-            const int text = row[x];
-            int outline = 0;
-            if (b.outline && qAlpha(textColor[text]) < 255) {
-                const uchar around[8] = { above[x - 1], above[x], above[x + 1], row[x - 1],
-                    row[x + 1], below[x - 1], below[x], below[x + 1] };
-                // Eight layers over each other let through the product of what each lets
-                // through; most pixels have none around them.
-                if (around[0] | around[1] | around[2] | around[3] | around[4] | around[5]
-                    | around[6] | around[7]) {
-                    int through = 255;
-                    for (const uchar a : around)
-                        through = through * (255 - a) / 255;
-                    outline = 255 - through;
-                }
-            }
+        const uchar *row = rowAt(y);
+        const uchar *above = b.outline ? across.data() + size_t(y) * size_t(w) : nullptr;
+        const uchar *below = b.outline ? across.data() + size_t(y + 2) * size_t(w) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const QRgb top = textColor[row[x]];
+            // The outline under a pixel is the most its eight neighbours are covered.
+            const int outline
+                = b.outline ? std::max({ above[x], below[x], row[x - 1], row[x + 1] }) : 0;
             // Premultiplied text over the outline: the sum never carries from one channel to
             // the next, since the outline gets only what the text leaves.
-            const QRgb top = textColor[text];
             out[x] = top + outlineColor[outline * (255 - qAlpha(top)) / 255];
         }
     }
