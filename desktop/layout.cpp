@@ -374,6 +374,11 @@ void ScreenX::ScreenOptions()
         ZScreen dialog;
         dialog.exec();
     }
+    relayout();
+}
+
+void ScreenX::relayout()
+{
     clockReload = Yes;
     if (Lookup::currentTheme() != knownTheme)
         RecargarMenu();
@@ -394,4 +399,5 @@ void ScreenX::ScreenOptions()
     Clocktick();
     if (showAnalog == 1)
         AnalogClock();
+    watchFiles();
 }

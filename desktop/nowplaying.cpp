@@ -4,6 +4,7 @@
 #include "configfiles.h"
 #include "devicepath.h"
 #include "globals.h"
+#include "livereload.h"
 #include "lookup.h"
 #include "qcopchannel.h"
 #include "screenx.h"
@@ -88,6 +89,9 @@ void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
         musicMode = 0;
         RecargarIconos();
         desktopPanel->moveChild(albumArtImage, Parked, Parked);
+    } else if (msg == "reload()" && liveReload) {
+        // "ezxphone reload": the files are read again at once.
+        liveReload->ask(QStringLiteral("reload() asked"));
     }
 }
 

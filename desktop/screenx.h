@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 class AnalogHands;
+class LiveReload;
 class QCopChannel;
 class QTimer;
 class ZImage;
@@ -61,6 +62,8 @@ public Q_SLOTS:
     void LeerDatos();
     void CheckPositions();
     void ScreenOptions();
+    // Lays the desktop out again from its files, as after the screen options.
+    void relayout();
 
     // Wallpaper (desktop/wallpaper.cpp).
     void Recargar();
@@ -139,6 +142,9 @@ private:
     // the last steps of CheckPositions().
     void layoutSkin(int hdrH);
     void layoutStandardNotes(int hdrH);
+    // Watches the files the layout just read (desktop/livereload.cpp).
+    void watchFiles();
+    LiveReload *liveReload = nullptr;
 
     // Wallpaper's own members.
     // The interval check of the changer, a step of every ShowClock().

@@ -140,4 +140,5 @@ void ScreenX::buildWindow()
     Recargar();
     RecargarIconos();
     Clocktick();
+    watchFiles();
 }
