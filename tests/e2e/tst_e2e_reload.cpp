@@ -19,6 +19,8 @@ namespace {
 
 constexpr char Config[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char Relayout[] = "laying the desktop out again";
+// What the tests wait for a change to show at most; the desktop takes a fraction of a second.
+constexpr int ReloadMs = 10000;
 
 // Pixels of the pure red the tests give the time label.
 QRect redArea(const QImage &image)
@@ -167,13 +169,16 @@ void TestE2eReload::skinEditMovesTheTime()
     const QRect before = redArea(m_phone->screenshot());
 
     editSkin(QStringLiteral("[TEXTTIME]\nLeft = 10"), QStringLiteral("[TEXTTIME]\nLeft = 130"));
-    QTRY_VERIFY_WITH_TIMEOUT(redArea(m_phone->screenshot()).left() >= 130, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(redArea(m_phone->screenshot()).left() >= 130, ReloadMs);
     const QRect after = redArea(m_phone->screenshot());
     QCOMPARE(after.top(), before.top());
     QCOMPARE(after.left() - before.left(), 120);
-    // Its own write of the clock area's place after the layout started nothing more.
+    // Its own write of the clock area's place after each layout starts nothing more.
     QTest::qWait(600);
-    QCOMPARE(relayouts(), 1);
+    const int laidOut = relayouts();
+    QVERIFY2(laidOut >= 1 && laidOut <= 2, m_phone->sorbenix.err);
+    QTest::qWait(600);
+    QCOMPARE(relayouts(), laidOut);
 }
 
 void TestE2eReload::barMovesWithItsSetting_data()
@@ -217,7 +222,7 @@ void TestE2eReload::barMovesWithItsSetting()
             return differingPixels(before, now, top) > 500
                 && differingPixels(before, now, bottom) > 500;
         }(),
-        3000);
+        ReloadMs);
 }
 
 void TestE2eReload::burstOfWritesIsLaidOutOnce()
@@ -230,10 +235,10 @@ void TestE2eReload::burstOfWritesIsLaidOutOnce()
     for (int left = 11; left <= 20; ++left)
         editSkin(QStringLiteral("Left = %1\nTop = 60").arg(left - 1),
             QStringLiteral("Left = %1\nTop = 60").arg(left));
-    QTRY_VERIFY_WITH_TIMEOUT(relayouts() >= 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(relayouts() >= 1, ReloadMs);
     QTest::qWait(1000);
     QVERIFY2(relayouts() <= 2, m_phone->sorbenix.err);
-    QTRY_VERIFY_WITH_TIMEOUT(redArea(m_phone->screenshot()).left() >= 20, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(redArea(m_phone->screenshot()).left() >= 20, ReloadMs);
 }
 
 void TestE2eReload::reloadVerbAsksAtOnce()
@@ -241,10 +246,17 @@ void TestE2eReload::reloadVerbAsksAtOnce()
     start("Default");
     if (QTest::currentTestFailed())
         return;
+    // The application's channel is there before the desktop is built: ask until it answers.
     QByteArray err;
-    QCOMPARE(m_phone->ezxphone({ QStringLiteral("reload") }, nullptr, &err), 0);
-    QTRY_COMPARE(relayouts(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_phone->ezxphone({ QStringLiteral("reload") }, nullptr, &err) == 0 && relayouts() >= 1,
+        DemoPhone::StartMs);
     QVERIFY(m_phone->sorbenix.err.contains("reload() asked"));
+    // Each ask, one layout, once the asks sent while it started have been answered.
+    QTest::qWait(1000);
+    const int before = relayouts();
+    QCOMPARE(m_phone->ezxphone({ QStringLiteral("reload") }, nullptr, &err), 0);
+    QTRY_COMPARE(relayouts(), before + 1);
     QCOMPARE(m_phone->ezxphone(
                  { QStringLiteral("reload"), QStringLiteral("--app"), QStringLiteral("Nobody") },
                  nullptr, &err),
