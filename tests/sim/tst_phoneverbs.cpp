@@ -446,7 +446,8 @@ void TestPhoneVerbs::missingTargetsFail()
 void TestPhoneVerbs::helpOnEveryVerb_data()
 {
     QTest::addColumn<QString>("verb");
-    for (const char *verb : { "key", "screenshot", "idle", "theme", "language", "clock" })
+    for (const char *verb :
+        { "key", "screenshot", "idle", "theme", "language", "clock", "skin", "reload" })
         QTest::newRow(verb) << QString::fromLatin1(verb);
 }
 
