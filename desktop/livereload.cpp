@@ -17,7 +17,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcReload, "sorbenix.reload")
+Q_LOGGING_CATEGORY(lcReload, "sorbenix.reload", QtInfoMsg)
 
 // Long enough to take an editor's save (write, rename, touch) as one change.
 constexpr int GatherMs = 150;
