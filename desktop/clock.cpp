@@ -19,7 +19,34 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
+
+// The texts change with the minute, the day or the format only; most ticks reuse the last one.
+QString shownTimeText(const QTime &time, int format)
+{
+    thread_local std::pair<int, int> last { -1, 0 };
+    thread_local QString text;
+    const std::pair<int, int> now { time.hour() * 60 + time.minute(), format };
+    if (now != last) {
+        last = now;
+        text = ClockFormat::timeText(time, format);
+    }
+    return text;
+}
+
+QString shownDateText(const QDate &date, int format)
+{
+    thread_local std::pair<qint64, int> last { -1, 0 };
+    thread_local QString text;
+    const std::pair<qint64, int> now { date.toJulianDay(), format };
+    if (now != last) {
+        last = now;
+        text = ClockFormat::dateText(date, format);
+    }
+    return text;
+}
 
 const QString Am = QStringLiteral("AM");
 const QString Screen = QStringLiteral("SCREEN");
@@ -114,9 +141,9 @@ void ScreenX::ShowClock()
     const QDateTime now = Ezx::PhoneClock::now();
     const ZConfig system(phoneFile(Files::System));
     const QString systemGroup = QStringLiteral("SYS_SYSTEM_SET");
-    timeLabel->setText(ClockFormat::timeText(
+    timeLabel->setText(shownTimeText(
         now.time(), system.readNumEntry(systemGroup, QStringLiteral("TimeFormat"), 0)));
-    dateLabel->setText(ClockFormat::dateText(
+    dateLabel->setText(shownDateText(
         now.date(), system.readNumEntry(systemGroup, QStringLiteral("DateFormat"), 0)));
 
     if (notesEnabled == Yes) {
