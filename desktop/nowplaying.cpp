@@ -2,6 +2,7 @@
 // and the player's messages on the idle screen's own channel.
 
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "livereload.h"
@@ -27,7 +28,7 @@ constexpr char LandscapeChannel[] = "EZX/Application/rockboxui.landscape";
 void loadInto(QPixmap &picture, const QString &hostPath)
 {
     QPixmap loaded;
-    if (loaded.load(hostPath))
+    if (Ezx::DeviceFile::isRegular(hostPath) && loaded.load(hostPath))
         picture = loaded;
 }
 

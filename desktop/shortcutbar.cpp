@@ -4,6 +4,7 @@
 
 #include "barwindow.h"
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "language.h"
@@ -31,9 +32,16 @@ void keepIfLoaded(QPixmap &target, const QPixmap &loaded)
         target = loaded;
 }
 
+QPixmap phonePicture(const QString &phonePath)
+{
+    const QString path = Ezx::devicePath(phonePath);
+    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
+}
+
 QPixmap placeholder()
 {
-    return QPixmap(appDir + QLatin1String(Files::Placeholder));
+    const QString path = appDir + QLatin1String(Files::Placeholder);
+    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
 }
 
 QPixmap scaledSquare(const QPixmap &pixmap, int size)
@@ -94,8 +102,8 @@ void ScreenX::CargarProgramas()
         *execs[k] = config.readEntry(programs, QStringLiteral("Exec%1").arg(number));
         const BarWindow::IconSource icon = BarWindow::iconSource(
             config.readEntry(programs, QStringLiteral("Icon%1").arg(number)), *execs[k]);
-        const QPixmap loaded = icon.themeIcon ? iconReader().getIcon(icon.value)
-                                              : QPixmap(Ezx::devicePath(icon.value));
+        const QPixmap loaded
+            = icon.themeIcon ? iconReader().getIcon(icon.value) : phonePicture(icon.value);
         if (loaded.isNull())
             qCDebug(lcBar) << "no icon for shortcut" << number << icon.value;
         keepIfLoaded(*pixmaps[k], loaded);

@@ -1,10 +1,13 @@
 #include "trackpath.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 
 #include <QFile>
 #include <QPixmap>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace TrackPath {
 
@@ -18,7 +21,8 @@ constexpr qint64 MaxPath = 4096;
 void loadInto(QPixmap &picture, const QString &phonePath)
 {
     QPixmap loaded;
-    if (loaded.load(Ezx::devicePath(phonePath)))
+    const QString hostPath = Ezx::devicePath(phonePath);
+    if (Ezx::DeviceFile::isRegular(hostPath) && loaded.load(hostPath))
         picture = loaded;
 }
 
@@ -33,9 +37,15 @@ QString replaceLeadingRoot(const QString &directory, QLatin1String root, QLatin1
 
 QString nowPlaying()
 {
-    QFile file(Ezx::devicePath(QLatin1String(NowPlayingFile)));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A FIFO or a folder in the file's place reads as no track, without waiting on it.
+    const int fd = Ezx::DeviceFile::openForReading(Ezx::devicePath(QLatin1String(NowPlayingFile)));
+    if (fd < 0)
         return QString();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QString();
+    }
     QTextStream in(&file);
     return in.readLine(MaxPath);
 }

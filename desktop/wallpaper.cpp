@@ -2,6 +2,7 @@
 
 #include "analoghands.h"
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
@@ -149,7 +150,9 @@ void ScreenX::Recargar()
     wallpaperMovie.stop();
     if (kind == QLatin1String("Animate")) {
         const QString animation = config.readEntry(Am, QStringLiteral("AnimationImage"), QString());
-        wallpaperMovie.setFileName(animation.isEmpty() ? QString() : Ezx::devicePath(animation));
+        const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
+        // A FIFO in the file's place would stall the movie's first read.
+        wallpaperMovie.setFileName(Ezx::DeviceFile::isRegular(hostPath) ? hostPath : QString());
         if (backgroundImage) {
             backgroundImage->setMovie(&wallpaperMovie);
             desktopPanel->moveChild(backgroundImage, 0, -hdrH);

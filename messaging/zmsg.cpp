@@ -1,5 +1,6 @@
 #include "zmsg.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
@@ -40,28 +41,6 @@ QByteArray queueRecord(const QByteArray &channel, const QByteArray &message, con
     out << quint32(data.size());
     out.writeRawData(data.constData(), int(data.size()));
     return record;
-}
-
-// Opens the queue file for appending, creating it if missing. A symbolic link planted in /tmp is
-// not followed and only regular files are used. Returns -1 when the file cannot be had.
-int openQueueFile(const QString &hostPath)
-{
-    if (hostPath.contains(QChar(0)))
-        return -1;
-    const QByteArray native = QFile::encodeName(hostPath);
-    int fd;
-    do {
-        fd = ::open(
-            native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 bool isStale(int fd)
@@ -130,7 +109,7 @@ void ZMsg::send()
         } else {
             const QString path
                 = Ezx::devicePath(QLatin1String(QueueFilePrefix) + QString::fromUtf8(name));
-            const int fd = openQueueFile(path);
+            const int fd = Ezx::DeviceFile::openForAppending(path);
             if (fd >= 0) {
                 if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                     // Somebody is reading or writing the queue: the message is dropped.

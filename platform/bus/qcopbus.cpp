@@ -35,18 +35,18 @@ QPointer<QCopBus> &currentBus()
 QCopBus *QCopBus::instance()
 {
     QPointer<QCopBus> &bus = currentBus();
-    if (!bus) {
-        if (QCoreApplication *app = QCoreApplication::instance()) {
-            bus = new QCopBus(app);
-        } else {
-            // Without an application object there is no event loop to deliver from; keep one
-            // disconnected bus for the life of the process.
-            static std::unique_ptr<QCopBus> orphan;
-            orphan.reset(new QCopBus(nullptr));
-            bus = orphan.get();
-        }
+    if (bus)
+        return bus;
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        bus = new QCopBus(app);
+        return bus;
     }
-    return bus;
+    // Without an application object there is no event loop to deliver from: the call gets a
+    // bus that keeps messages inside this process, and the first call once the application
+    // object exists connects for real. The stand-in lives as long as the process, so callers
+    // that kept it stay safe.
+    static const std::unique_ptr<QCopBus> standIn(new QCopBus(nullptr));
+    return standIn.get();
 }
 
 QCopBus *QCopBus::existingInstance()
@@ -55,7 +55,8 @@ QCopBus *QCopBus::existingInstance()
 }
 
 QCopBus::QCopBus(QObject *parent)
-    : QObject(parent), m_connection(QLatin1String(ConnectionName))
+    : QObject(parent)
+    , m_connection(QLatin1String(ConnectionName))
 {
     if (!parent) {
         qCWarning(lcBus) << "No application object: QCop messages stay inside this process";
@@ -63,12 +64,12 @@ QCopBus::QCopBus(QObject *parent)
     }
     // A connection of our own, so that what we do to its match rules below touches no other
     // user of the session bus in this process.
-    m_connection =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(ConnectionName));
+    m_connection
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(ConnectionName));
     m_connected = m_connection.isConnected();
     if (!m_connected) {
         qCWarning(lcBus).noquote() << "No D-Bus session bus (" + m_connection.lastError().message()
-                                          + "): QCop messages stay inside this process";
+                + "): QCop messages stay inside this process";
         return;
     }
     // One slot takes every QCop message this connection gets; listen() decides which ones the
@@ -76,9 +77,9 @@ QCopBus::QCopBus(QObject *parent)
     // unquoted and as Latin-1, which breaks on "'" and aborts the process on non-ASCII text.
     // It also asks the daemon for every QCop message; that rule is taken back at once.
     m_connection.connect(QString(), QLatin1String(Wire::QCopPath),
-                         QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember), this,
-                         SLOT(busMessage(QDBusMessage)));
-    sendToDaemon("RemoveMatch", {qcopMatchRuleAllChannels()});
+        QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember), this,
+        SLOT(busMessage(QDBusMessage)));
+    sendToDaemon("RemoveMatch", { qcopMatchRuleAllChannels() });
 }
 
 QCopBus::~QCopBus() = default;
@@ -92,7 +93,7 @@ void QCopBus::listen(const QString &channel)
     // A blocking request: once the receiver exists, every process sees the channel registered.
     // The daemon handles our AddMatch before it, so messages sent after this also arrive.
     QDBusMessage reply;
-    callDaemon("RequestName", {qcopBusName(channel), uint(0)}, &reply);
+    callDaemon("RequestName", { qcopBusName(channel), uint(0) }, &reply);
 }
 
 void QCopBus::unlisten(const QString &channel)
@@ -104,7 +105,7 @@ void QCopBus::unlisten(const QString &channel)
     if (!QCoreApplication::instance())
         return;
     removeRule(ruleFor(channel));
-    sendToDaemon("ReleaseName", {qcopBusName(channel)});
+    sendToDaemon("ReleaseName", { qcopBusName(channel) });
 }
 
 QString QCopBus::ruleFor(const QString &channel)
@@ -119,7 +120,7 @@ bool QCopBus::hasListener(const QString &channel) const
     if (!m_connected)
         return false;
     QDBusMessage reply;
-    if (!callDaemon("NameHasOwner", {qcopBusName(channel)}, &reply))
+    if (!callDaemon("NameHasOwner", { qcopBusName(channel) }, &reply))
         return false;
     return reply.arguments().value(0).toBool();
 }
@@ -130,13 +131,12 @@ bool QCopBus::emitMessage(const QString &channel, const QByteArray &msg, const Q
         return false;
     // D-Bus strings end at a NUL; the message would reach another channel or message name.
     if (channel.contains(QChar(0)) || msg.contains('\0')) {
-        qCWarning(lcBus) << "Not sending a channel or message name with a NUL on D-Bus:"
-                         << channel << msg;
+        qCWarning(lcBus) << "Not sending a channel or message name with a NUL on D-Bus:" << channel
+                         << msg;
         return false;
     }
     QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(Wire::QCopPath),
-                                                     QLatin1String(Wire::QCopInterface),
-                                                     QLatin1String(Wire::QCopMember));
+        QLatin1String(Wire::QCopInterface), QLatin1String(Wire::QCopMember));
     signal << channel << QString::fromUtf8(msg) << data;
     if (!m_connection.send(signal)) {
         qCWarning(lcBus) << "D-Bus refused a message on" << channel << msg
@@ -155,14 +155,14 @@ void QCopBus::busMessage(const QDBusMessage &message)
         return;
     }
     const QVariantList args = message.arguments();
-    Q_EMIT messageReceived(args.at(0).toString(), args.at(1).toString().toUtf8(),
-                           args.at(2).toByteArray());
+    Q_EMIT messageReceived(
+        args.at(0).toString(), args.at(1).toString().toUtf8(), args.at(2).toByteArray());
 }
 
 void QCopBus::addRule(const QString &rule)
 {
     if (m_rules[rule]++ == 0)
-        sendToDaemon("AddMatch", {rule});
+        sendToDaemon("AddMatch", { rule });
 }
 
 void QCopBus::removeRule(const QString &rule)
@@ -172,15 +172,14 @@ void QCopBus::removeRule(const QString &rule)
         return;
     if (--it.value() == 0) {
         m_rules.erase(it);
-        sendToDaemon("RemoveMatch", {rule});
+        sendToDaemon("RemoveMatch", { rule });
     }
 }
 
 bool QCopBus::callDaemon(const char *method, const QVariantList &args, QDBusMessage *reply) const
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(DaemonService), QLatin1String(DaemonPath),
-                                       QLatin1String(DaemonInterface), QLatin1String(method));
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
+        QLatin1String(DaemonPath), QLatin1String(DaemonInterface), QLatin1String(method));
     call.setArguments(args);
     // Block, not BlockWithGui: no event may be handled (no message delivered) inside the call.
     *reply = m_connection.call(call, QDBus::Block);
@@ -193,9 +192,8 @@ bool QCopBus::callDaemon(const char *method, const QVariantList &args, QDBusMess
 
 void QCopBus::sendToDaemon(const char *method, const QVariantList &args) const
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(DaemonService), QLatin1String(DaemonPath),
-                                       QLatin1String(DaemonInterface), QLatin1String(method));
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
+        QLatin1String(DaemonPath), QLatin1String(DaemonInterface), QLatin1String(method));
     call.setArguments(args);
     if (!m_connection.send(call))
         qCWarning(lcBus) << method << args << "could not be sent";

@@ -40,6 +40,9 @@ Ezx::QCopBus *bus()
     if (wired != current) {
         QObject::connect(current, &Ezx::QCopBus::messageReceived, current, &deliver);
         wired = current;
+        // Receivers made before the application object existed listen on the new bus too.
+        for (auto it = localReceivers().cbegin(); it != localReceivers().cend(); ++it)
+            current->listen(it.key());
     }
     return current;
 }
@@ -47,7 +50,8 @@ Ezx::QCopBus *bus()
 } // namespace
 
 QCopChannel::QCopChannel(const QString &channel, QObject *parent, const char *name)
-    : QObject(parent), m_channel(channel)
+    : QObject(parent)
+    , m_channel(channel)
 {
     if (name)
         setObjectName(QLatin1String(name));
@@ -84,8 +88,7 @@ void QCopChannel::send(const QString &channel, const QByteArray &msg, const QByt
         sendLocally(channel, msg, data);
 }
 
-void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg,
-                              const QByteArray &data)
+void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     // Queued, as a message from the bus would be: never inside the sender's call.
     Ezx::QCopBus *current = bus();

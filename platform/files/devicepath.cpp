@@ -2,10 +2,34 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
 
 #include <cstdlib>
 
+Q_LOGGING_CATEGORY(lcDevice, "ezx.files")
+
 namespace Ezx {
+
+namespace {
+
+// Each refused path is warned about once; a file full of them does not flood the log.
+constexpr qsizetype MaxWarned = 256;
+
+void warnRefused(const QString &phonePath)
+{
+    static QMutex mutex;
+    static QSet<QString> warned;
+    QMutexLocker lock(&mutex);
+    if (warned.size() >= MaxWarned || warned.contains(phonePath))
+        return;
+    warned.insert(phonePath);
+    qCWarning(lcDevice) << "refused a path that leaves the phone:" << phonePath;
+}
+
+} // namespace
 
 QString deviceRoot()
 {
@@ -25,15 +49,44 @@ QString deviceRoot()
     return root;
 }
 
+QString normalisedPhonePath(const QString &phonePath)
+{
+    // Nearly every path is in normal form already: absolute, no "." or ".." part, no "//".
+    if (phonePath.startsWith(QLatin1Char('/')) && !phonePath.contains(QLatin1String("/."))
+        && !phonePath.contains(QLatin1String("//")) && !phonePath.contains(QChar(0)))
+        return phonePath;
+    if (phonePath.contains(QChar(0)))
+        return QString();
+    QStringList parts;
+    for (const QStringView part : QStringView(phonePath).split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return QString();
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part.toString());
+    }
+    QString clean = QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    // A folder stays a folder: callers append names to it.
+    if (phonePath.endsWith(QLatin1Char('/')) && !parts.isEmpty())
+        clean += QLatin1Char('/');
+    return clean;
+}
+
 QString devicePath(const QString &phonePath)
 {
+    const QString clean = normalisedPhonePath(phonePath);
+    if (clean.isEmpty()) {
+        warnRefused(phonePath);
+        return QString();
+    }
     const QString root = deviceRoot();
     if (root == QLatin1String("/"))
-        return phonePath.startsWith(QLatin1Char('/')) ? phonePath : QLatin1Char('/') + phonePath;
-    QStringView rest(phonePath);
-    while (rest.startsWith(QLatin1Char('/')))
-        rest = rest.mid(1);
-    return root + rest.toString();
+        return clean;
+    return root + clean.mid(1);
 }
 
 QString phonePathOf(const QString &hostPath)

@@ -1,12 +1,17 @@
 #include "settingsfile.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
+#include <limits>
 
 namespace Ezx {
 
 namespace {
+
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qint32 NoIndex = -1;
 
 bool isBlank(char c)
 {
@@ -19,11 +24,6 @@ void trim(const char *&begin, const char *&end)
         ++begin;
     while (end > begin && isBlank(end[-1]))
         --end;
-}
-
-QString decode(const char *begin, const char *end)
-{
-    return QString::fromUtf8(begin, end - begin);
 }
 
 bool isBlankChar(QChar c)
@@ -45,73 +45,197 @@ bool breaksLine(const QString &text)
     return false;
 }
 
-} // namespace
-
-void SettingsFile::Group::reindex()
+size_t hashOf(QByteArrayView name, size_t seed)
 {
-    index.clear();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].key.isEmpty())
-            index.insert(lines[i].key, i);
-    }
+    return qHash(name, seed);
 }
+
+size_t entrySeed(qint32 group)
+{
+    return size_t(group) * size_t(0x9E3779B97F4A7C15ULL) + 1;
+}
+
+// A table at most half full, and never smaller than 16 slots.
+qsizetype slotsFor(qsizetype count)
+{
+    qsizetype size = 16;
+    while (size < count * 2)
+        size *= 2;
+    return size;
+}
+
+} // namespace
 
 SettingsFile::SettingsFile()
 {
     m_groups.append(Group());
-    m_groupIndex.insert(QString(), 0);
+    m_groupSlots = Slots(slotsFor(1), NoIndex);
+    indexGroup(0);
+}
+
+QByteArrayView SettingsFile::bytes(Span span) const
+{
+    if (span.begin >= 0)
+        return QByteArrayView(m_text.constData() + span.begin, span.size);
+    return QByteArrayView(m_added.constData() + ~span.begin, span.size);
+}
+
+SettingsFile::Span SettingsFile::add(const QByteArray &text)
+{
+    const Span span { ~qint32(m_added.size()), qint32(text.size()) };
+    m_added += text;
+    return span;
+}
+
+qint32 SettingsFile::findGroup(QByteArrayView name) const
+{
+    const qsizetype mask = m_groupSlots.size() - 1;
+    for (qsizetype i = qsizetype(hashOf(name, 0)) & mask;; i = (i + 1) & mask) {
+        const qint32 g = m_groupSlots[i];
+        if (g == NoIndex || bytes(m_groups[g].name) == name)
+            return g;
+    }
+}
+
+qint32 SettingsFile::findEntry(qint32 group, QByteArrayView key) const
+{
+    if (m_entrySlots.isEmpty())
+        return NoIndex;
+    const qsizetype mask = m_entrySlots.size() - 1;
+    for (qsizetype i = qsizetype(hashOf(key, entrySeed(group))) & mask;; i = (i + 1) & mask) {
+        const qint32 l = m_entrySlots[i];
+        if (l == NoIndex || (m_lines[l].group == group && bytes(m_lines[l].key) == key))
+            return l;
+    }
+}
+
+void SettingsFile::indexGroup(qint32 group)
+{
+    if (m_groups.size() * 2 > m_groupSlots.size()) {
+        m_groupSlots = Slots(slotsFor(m_groups.size()), NoIndex);
+        for (qint32 g = 0; g < group; ++g)
+            indexGroup(g);
+    }
+    const QByteArrayView name = bytes(m_groups[group].name);
+    const qsizetype mask = m_groupSlots.size() - 1;
+    qsizetype i = qsizetype(hashOf(name, 0)) & mask;
+    while (m_groupSlots[i] != NoIndex)
+        i = (i + 1) & mask;
+    m_groupSlots[i] = group;
+}
+
+void SettingsFile::indexEntry(qint32 line)
+{
+    if ((m_entryCount + 1) * 2 > m_entrySlots.size()) {
+        Slots old = std::move(m_entrySlots);
+        m_entrySlots = Slots(slotsFor(m_entryCount + 1), NoIndex);
+        m_entryCount = 0;
+        for (qint32 l : old) {
+            if (l != NoIndex)
+                indexEntry(l);
+        }
+    }
+    const Line &entry = m_lines[line];
+    const QByteArrayView key = bytes(entry.key);
+    const qsizetype mask = m_entrySlots.size() - 1;
+    qsizetype i = qsizetype(hashOf(key, entrySeed(entry.group))) & mask;
+    for (;; i = (i + 1) & mask) {
+        const qint32 l = m_entrySlots[i];
+        if (l == NoIndex) {
+            ++m_entryCount;
+            break;
+        }
+        // A repeated key: the last one wins.
+        if (m_lines[l].group == entry.group && bytes(m_lines[l].key) == key)
+            break;
+    }
+    m_entrySlots[i] = line;
+}
+
+void SettingsFile::rebuildIndex()
+{
+    m_entrySlots.clear();
+    m_entryCount = 0;
+    for (const Group &group : std::as_const(m_groups)) {
+        for (qint32 l = group.first; l != NoIndex; l = m_lines[l].next) {
+            if (m_lines[l].key.size > 0)
+                indexEntry(l);
+        }
+    }
+}
+
+void SettingsFile::appendToGroup(qint32 group, qint32 line)
+{
+    Group &g = m_groups[group];
+    m_lines[line].group = group;
+    if (g.last == NoIndex)
+        g.first = line;
+    else
+        m_lines[g.last].next = line;
+    g.last = line;
 }
 
 SettingsFile SettingsFile::parse(const QByteArray &data)
 {
     SettingsFile file;
-    file.m_data = data;
-    const char *const base = data.constData();
-    const qsizetype size = data.size();
-    qsizetype current = 0;
-    QByteArray cleaned;
+    // Offsets are 32-bit; the readers refuse files anywhere near that size.
+    file.m_text = data.left(std::numeric_limits<qint32>::max() / 2);
+    const char *const base = file.m_text.constData();
+    const qsizetype size = file.m_text.size();
+    qsizetype pos = 0;
+    if (file.m_text.startsWith(ByteOrderMark)) {
+        file.m_byteOrderMark = true;
+        pos = 3;
+    }
+    file.m_lines.reserve(file.m_text.count('\n') + 1);
+    qint32 current = 0;
 
-    for (qsizetype pos = 0; pos < size;) {
+    while (pos < size) {
         const void *newline = std::memchr(base + pos, '\n', size_t(size - pos));
         const qsizetype end = newline ? static_cast<const char *>(newline) - base : size;
-        if (pos == 0 && newline && end > 0 && base[end - 1] == '\r')
+        if (file.m_lines.isEmpty() && newline && end > 0 && base[end - 1] == '\r')
             file.m_lineEnd = "\r\n";
 
         Line line;
-        line.start = pos;
-        line.length = end - pos;
+        line.text = { qint32(pos), qint32(end - pos) };
         const char *begin = base + pos;
         const char *stop = base + end;
+        qint32 shift = qint32(pos); // Span begin of *begin
         // NUL bytes carry nothing readable; drop them so the rest of the line still counts.
         if (std::memchr(begin, '\0', size_t(stop - begin))) {
-            cleaned = QByteArray(begin, stop - begin);
+            QByteArray cleaned(begin, stop - begin);
             cleaned.removeIf([](char c) { return c == '\0'; });
-            begin = cleaned.constData();
+            shift = file.add(cleaned).begin;
+            begin = file.m_added.constData() + ~shift;
             stop = begin + cleaned.size();
         }
+        const char *const lineBegin = begin;
+        const auto spanOf = [&](const char *from, const char *to) {
+            const qint32 offset = qint32(from - lineBegin);
+            return Span { shift >= 0 ? shift + offset : shift - offset, qint32(to - from) };
+        };
         trim(begin, stop);
 
-        Group *group = &file.m_groups[current];
+        const qint32 index = qint32(file.m_lines.size());
         if (begin < stop && (*begin == '#' || *begin == ';')) {
-            group->lines.append(line); // comment
+            file.m_lines.append(line); // comment
+            file.appendToGroup(current, index);
         } else if (begin < stop && *begin == '[' && stop[-1] == ']' && stop - begin >= 2) {
             const char *nameBegin = begin + 1;
             const char *nameEnd = stop - 1;
             trim(nameBegin, nameEnd);
-            const QString name = decode(nameBegin, nameEnd);
-            const auto known = file.m_groupIndex.constFind(name);
-            if (known != file.m_groupIndex.constEnd()) {
+            const Span name = spanOf(nameBegin, nameEnd);
+            file.m_lines.append(line);
+            const qint32 known = file.findGroup(file.bytes(name));
+            if (known != NoIndex) {
                 // A repeated header continues the earlier group; the line itself stays put.
-                current = *known;
-                file.m_groups[current].lines.append(line);
+                current = known;
+                file.appendToGroup(current, index);
             } else {
-                Group added;
-                added.name = name;
-                added.headerStart = line.start;
-                added.headerLength = line.length;
-                current = file.m_groups.size();
-                file.m_groups.append(added);
-                file.m_groupIndex.insert(name, current);
+                current = qint32(file.m_groups.size());
+                file.m_groups.append(Group { name, index, NoIndex, NoIndex });
+                file.indexGroup(current);
+                file.m_lines[index].group = current;
             }
         } else {
             const void *eq = begin < stop ? std::memchr(begin, '=', size_t(stop - begin)) : nullptr;
@@ -122,60 +246,63 @@ SettingsFile SettingsFile::parse(const QByteArray &data)
                 const char *valueBegin = static_cast<const char *>(eq) + 1;
                 const char *valueEnd = stop;
                 trim(valueBegin, valueEnd);
-                line.key = decode(keyBegin, keyEnd);
-                line.value = decode(valueBegin, valueEnd);
-                // A repeated key: the last one wins.
-                group->index.insert(line.key, group->lines.size());
+                line.key = spanOf(keyBegin, keyEnd);
+                line.value = spanOf(valueBegin, valueEnd);
             }
-            group->lines.append(line); // an entry, or a blank or garbage line kept as it is
+            // An entry, or a blank or garbage line kept as it is.
+            file.m_lines.append(line);
+            file.appendToGroup(current, index);
+            if (line.key.size > 0)
+                file.indexEntry(index);
         }
         pos = newline ? end + 1 : size;
     }
+    file.m_groups.squeeze();
     return file;
-}
-
-void SettingsFile::appendLine(QByteArray &out, qsizetype start, qsizetype length) const
-{
-    out.append(m_data.constData() + start, length);
-    out.append('\n');
 }
 
 QByteArray SettingsFile::serialize() const
 {
     QByteArray out;
-    out.reserve(m_data.size() + 256);
+    out.reserve(m_text.size() + m_added.size() + 256);
+    if (m_byteOrderMark)
+        out += ByteOrderMark;
     const QByteArray blankLine = m_lineEnd + m_lineEnd;
+    const auto put = [&](qint32 index) {
+        const Line &line = m_lines[index];
+        out += bytes(line.text);
+        out += line.text.begin >= 0 ? QByteArrayView("\n") : QByteArrayView(m_lineEnd);
+    };
     for (qsizetype g = 0; g < m_groups.size(); ++g) {
         const Group &group = m_groups[g];
         if (g > 0) {
-            if (group.headerStart >= 0) {
-                appendLine(out, group.headerStart, group.headerLength);
+            if (group.header != NoIndex) {
+                put(group.header);
             } else {
-                if (!out.isEmpty() && !out.endsWith(blankLine) && !out.endsWith("\n\n"))
+                if (out.size() > (m_byteOrderMark ? 3 : 0) && !out.endsWith(blankLine)
+                    && !out.endsWith("\n\n"))
                     out += m_lineEnd;
-                out += '[' + group.name.toUtf8() + ']' + m_lineEnd;
+                out += '[';
+                out += bytes(group.name);
+                out += ']';
+                out += m_lineEnd;
             }
         }
-        for (const Line &line : group.lines) {
-            if (line.start >= 0)
-                appendLine(out, line.start, line.length);
-            else
-                out += line.key.toUtf8() + " = " + line.value.toUtf8() + m_lineEnd;
-        }
+        for (qint32 l = group.first; l != NoIndex; l = m_lines[l].next)
+            put(l);
     }
     return out;
 }
 
-const QString *SettingsFile::value(const QString &group, const QString &key) const
+std::optional<QString> SettingsFile::value(const QString &group, const QString &key) const
 {
-    const auto g = m_groupIndex.constFind(group);
-    if (g == m_groupIndex.constEnd())
-        return nullptr;
-    const Group &found = m_groups[*g];
-    const auto line = found.index.constFind(key);
-    if (line == found.index.constEnd())
-        return nullptr;
-    return &found.lines[*line].value;
+    const qint32 g = findGroup(group.toUtf8());
+    if (g == NoIndex)
+        return std::nullopt;
+    const qint32 line = findEntry(g, key.toUtf8());
+    if (line == NoIndex)
+        return std::nullopt;
+    return QString::fromUtf8(bytes(m_lines[line].value));
 }
 
 QStringList SettingsFile::groups() const
@@ -183,21 +310,22 @@ QStringList SettingsFile::groups() const
     QStringList names;
     names.reserve(m_groups.size() - 1);
     for (qsizetype g = 1; g < m_groups.size(); ++g)
-        names.append(m_groups[g].name);
+        names.append(QString::fromUtf8(bytes(m_groups[g].name)));
     return names;
 }
 
 QStringList SettingsFile::keys(const QString &group) const
 {
     QStringList names;
-    const auto g = m_groupIndex.constFind(group);
-    if (g == m_groupIndex.constEnd())
+    const qint32 g = findGroup(group.toUtf8());
+    if (g == NoIndex)
         return names;
-    QSet<QString> seen;
-    for (const Line &line : m_groups[*g].lines) {
-        if (!line.key.isEmpty() && !seen.contains(line.key)) {
-            seen.insert(line.key);
-            names.append(line.key);
+    QSet<QByteArrayView> seen;
+    for (qint32 l = m_groups[g].first; l != NoIndex; l = m_lines[l].next) {
+        const QByteArrayView key = bytes(m_lines[l].key);
+        if (!key.isEmpty() && !seen.contains(key)) {
+            seen.insert(key);
+            names.append(QString::fromUtf8(key));
         }
     }
     return names;
@@ -210,9 +338,11 @@ bool SettingsFile::isValidGroup(const QString &group)
 
 bool SettingsFile::isValidKey(const QString &key)
 {
+    // "[" would make the line read as a group header, a byte-order mark vanish at the start.
     return !key.isEmpty() && !breaksLine(key) && !hasOuterBlank(key)
         && !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('#'))
-        && !key.startsWith(QLatin1Char(';'));
+        && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['))
+        && !key.startsWith(QChar(0xFEFF));
 }
 
 bool SettingsFile::isValidValue(const QString &value)
@@ -231,56 +361,88 @@ QString SettingsFile::trimmed(const QString &text)
     return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
 }
 
-SettingsFile::Group &SettingsFile::groupFor(const QString &name)
+qint32 SettingsFile::groupFor(const QString &name)
 {
-    const auto known = m_groupIndex.constFind(name);
-    if (known != m_groupIndex.constEnd())
-        return m_groups[*known];
-    Group added;
-    added.name = name;
-    m_groupIndex.insert(name, m_groups.size());
-    m_groups.append(added);
-    return m_groups.last();
+    const QByteArray utf8 = name.toUtf8();
+    const qint32 known = findGroup(utf8);
+    if (known != NoIndex)
+        return known;
+    const qint32 added = qint32(m_groups.size());
+    m_groups.append(Group { add(utf8), NoIndex, NoIndex, NoIndex });
+    indexGroup(added);
+    return added;
 }
 
 bool SettingsFile::setValue(const QString &group, const QString &key, const QString &value)
 {
     if (!isValidGroup(group) || !isValidKey(key) || !isValidValue(value))
         return false;
-    Group &g = groupFor(group);
-    const auto known = g.index.constFind(key);
-    if (known != g.index.constEnd()) {
-        Line &line = g.lines[*known];
-        if (line.value == value)
+    const qint32 g = groupFor(group);
+    const QByteArray keyBytes = key.toUtf8();
+    const QByteArray valueBytes = value.toUtf8();
+    const Span text = add(keyBytes + " = " + valueBytes);
+    const Span keySpan { text.begin, qint32(keyBytes.size()) };
+    const Span valueSpan { text.begin - qint32(keyBytes.size()) - 3, qint32(valueBytes.size()) };
+
+    const qint32 known = findEntry(g, keyBytes);
+    if (known != NoIndex) {
+        Line &line = m_lines[known];
+        if (bytes(line.value) == valueBytes) {
+            m_added.truncate(~text.begin);
             return false;
-        line.value = value;
-        line.start = -1;
+        }
+        line.text = text;
+        line.key = keySpan;
+        line.value = valueSpan;
         return true;
     }
     // New keys go after the group's last entry, before the blank or comment lines that
     // usually lead to the next group.
-    qsizetype at = g.lines.size();
-    while (at > 0 && g.lines[at - 1].key.isEmpty())
-        --at;
-    Line line;
-    line.key = key;
-    line.value = value;
-    g.lines.insert(at, line);
-    g.reindex();
+    qint32 after = NoIndex;
+    for (qint32 l = m_groups[g].first; l != NoIndex; l = m_lines[l].next) {
+        if (m_lines[l].key.size > 0)
+            after = l;
+    }
+    const qint32 index = qint32(m_lines.size());
+    m_lines.append(Line { text, keySpan, valueSpan, g, NoIndex });
+    Group &target = m_groups[g];
+    if (after == NoIndex) {
+        m_lines[index].next = target.first;
+        target.first = index;
+    } else {
+        m_lines[index].next = m_lines[after].next;
+        m_lines[after].next = index;
+    }
+    if (m_lines[index].next == NoIndex)
+        target.last = index;
+    indexEntry(index);
     return true;
 }
 
 bool SettingsFile::removeValue(const QString &group, const QString &key)
 {
-    const auto known = m_groupIndex.constFind(group);
-    if (known == m_groupIndex.constEnd())
-        return false;
-    Group &g = m_groups[*known];
-    if (!g.index.contains(key))
+    const qint32 g = findGroup(group.toUtf8());
+    const QByteArray keyBytes = key.toUtf8();
+    if (g == NoIndex || findEntry(g, keyBytes) == NoIndex)
         return false;
     // Every copy of a repeated key goes, or an earlier one would show through.
-    g.lines.removeIf([&key](const Line &line) { return line.key == key; });
-    g.reindex();
+    Group &target = m_groups[g];
+    qint32 previous = NoIndex;
+    for (qint32 l = target.first; l != NoIndex;) {
+        const qint32 next = m_lines[l].next;
+        if (bytes(m_lines[l].key) == keyBytes && m_lines[l].key.size > 0) {
+            if (previous == NoIndex)
+                target.first = next;
+            else
+                m_lines[previous].next = next;
+            if (target.last == l)
+                target.last = previous;
+        } else {
+            previous = l;
+        }
+        l = next;
+    }
+    rebuildIndex();
     return true;
 }
 

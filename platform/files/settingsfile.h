@@ -2,12 +2,15 @@
 // One parsed settings file: ordered groups of ordered "Key = Value" lines.
 // Lines that are not entries (comments, blank lines, garbage) are kept as they were, and so are
 // the bytes of every line that is not changed, so rewriting a file loses nothing of it.
+// Names and values are kept as byte ranges of the file's text and decoded when asked for, so a
+// parsed file takes a small multiple of its size, however many groups it holds.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace Ezx {
 
@@ -16,16 +19,17 @@ class SettingsFile
 public:
     SettingsFile();
 
-    // Reads what can be read; never fails.
+    // Reads what can be read; never fails. A leading UTF-8 byte-order mark is skipped, and
+    // written again by serialize().
     static SettingsFile parse(const QByteArray &data);
     QByteArray serialize() const;
 
     // The bytes the file was parsed from.
-    const QByteArray &data() const { return m_data; }
+    const QByteArray &data() const { return m_text; }
 
-    // The stored value, or nullptr when the group or key is missing. Group "" holds the
+    // The stored value, or nothing when the group or key is missing. Group "" holds the
     // entries before the first group header.
-    const QString *value(const QString &group, const QString &key) const;
+    std::optional<QString> value(const QString &group, const QString &key) const;
     // Named groups in file order.
     QStringList groups() const;
     QStringList keys(const QString &group) const;
@@ -42,29 +46,48 @@ public:
     bool removeValue(const QString &group, const QString &key);
 
 private:
+    // A byte range: begin >= 0 in m_text, begin < 0 at ~begin in m_added.
+    struct Span
+    {
+        qint32 begin = 0;
+        qint32 size = 0;
+    };
     struct Line
     {
-        qsizetype start = -1; // offset in m_data; -1 for a line written by setValue()
-        qsizetype length = 0;
-        QString key;          // empty for a line that is not an entry
-        QString value;
+        Span text; // the line without its "\n"; in m_added for a line written by setValue()
+        Span key; // empty for a line that is not an entry
+        Span value;
+        qint32 group = 0;
+        qint32 next = -1; // the group's next line
     };
     struct Group
     {
-        QString name;
-        qsizetype headerStart = -1; // -1 for the unnamed first group and for new groups
-        qsizetype headerLength = 0;
-        QList<Line> lines;
-        QHash<QString, qsizetype> index; // key -> its last line: a repeated key, last one wins
-        void reindex();
+        Span name;
+        qint32 header = -1; // line of the "[name]" header; -1 for group 0 and for new groups
+        qint32 first = -1;
+        qint32 last = -1;
     };
+    // Open addressing over indexes into m_groups or m_lines; -1 marks a free slot.
+    using Slots = QList<qint32>;
 
-    Group &groupFor(const QString &name);
-    void appendLine(QByteArray &out, qsizetype start, qsizetype length) const;
+    QByteArrayView bytes(Span span) const;
+    Span add(const QByteArray &text);
+    qint32 findGroup(QByteArrayView name) const;
+    qint32 findEntry(qint32 group, QByteArrayView key) const;
+    qint32 groupFor(const QString &name);
+    void indexGroup(qint32 group);
+    void indexEntry(qint32 line);
+    void rebuildIndex();
+    void appendToGroup(qint32 group, qint32 line);
 
-    QByteArray m_data;
+    QByteArray m_text;
+    QByteArray m_added; // names and lines made by setValue(), and lines cleaned of NUL bytes
+    QList<Line> m_lines;
     QList<Group> m_groups; // m_groups[0] is the unnamed group before the first header
-    QHash<QString, qsizetype> m_groupIndex;
+    Slots m_groupSlots;
+    Slots m_entrySlots;
+    qsizetype m_entryCount = 0;
+    bool m_byteOrderMark = false;
     QByteArray m_lineEnd = "\n"; // the file's own line end, for the lines we write
 };
 

@@ -1,5 +1,6 @@
 #include "zconfig.h"
 
+#include "devicefile.h"
 #include "settingsfile.h"
 
 #include <QCache>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <chrono>
@@ -69,12 +69,12 @@ struct Stamp
 
     static Stamp of(const struct stat &st)
     {
-        return {st.st_dev, st.st_ino, st.st_size, nanos(st.st_mtim), nanos(st.st_ctim)};
+        return { st.st_dev, st.st_ino, st.st_size, nanos(st.st_mtim), nanos(st.st_ctim) };
     }
     bool operator==(const Stamp &o) const
     {
-        return device == o.device && inode == o.inode && size == o.size
-            && modified == o.modified && changed == o.changed;
+        return device == o.device && inode == o.inode && size == o.size && modified == o.modified
+            && changed == o.changed;
     }
     bool operator!=(const Stamp &o) const { return !(*this == o); }
     bool settledAt(qint64 seen) const
@@ -94,7 +94,7 @@ struct CacheEntry
 struct ParsedFileCache
 {
     QMutex mutex;
-    QCache<QString, CacheEntry> entries{CacheCostKiB};
+    QCache<QString, CacheEntry> entries { CacheCostKiB };
 };
 
 Q_GLOBAL_STATIC(ParsedFileCache, parsedFiles)
@@ -110,7 +110,7 @@ void remember(const QString &path, const Stamp &stamp, const FilePtr &file, bool
     const int cost = 1 + int(qMin<qint64>(stamp.size / 1024, CacheCostKiB + 1));
     QMutexLocker lock(&parsedFiles->mutex);
     // QCache owns the entry; one larger than the whole cache is dropped at once.
-    parsedFiles->entries.insert(path, new CacheEntry{stamp, file, settled}, cost);
+    parsedFiles->entries.insert(path, new CacheEntry { stamp, file, settled }, cost);
 }
 
 void forget(const QString &path)
@@ -119,7 +119,10 @@ void forget(const QString &path)
     parsedFiles->entries.remove(path);
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+using Ezx::DeviceFile::Status;
+
+// No settings file is near this size; a larger one is not read (and so never rewritten).
+constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
 struct FileRead
 {
@@ -129,50 +132,19 @@ struct FileRead
     int error = 0;
 };
 
-ReadResult readFile(const QByteArray &nativePath, FileRead &read)
+Status readFile(const QString &path, FileRead &read,
+    Ezx::DeviceFile::Links links = Ezx::DeviceFile::Links::Follow)
 {
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        read.error = errno;
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
-    }
     struct stat before;
+    const QByteArray native = QFile::encodeName(path);
+    const bool statted = ::stat(native.constData(), &before) == 0;
+    const Status status = Ezx::DeviceFile::read(path, read.data, MaxFileSize, &read.error, links);
     struct stat after;
-    ReadResult result = ReadResult::Ok;
-    if (::fstat(fd, &before) != 0) {
-        read.error = errno;
-        result = ReadResult::Failed;
-    } else if (!S_ISREG(before.st_mode)) {
-        read.error = EISDIR;
-        result = ReadResult::Failed;
-    } else {
-        // st_size is only a hint: files of the kernel report 0 and still have text.
-        read.data.resize(qMax<qint64>(before.st_size, 0) + 1);
-        qsizetype used = 0;
-        for (;;) {
-            if (used == read.data.size())
-                read.data.resize(read.data.size() * 2);
-            const ssize_t got =
-                ::read(fd, read.data.data() + used, size_t(read.data.size() - used));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                read.error = errno;
-                result = ReadResult::Failed;
-                break;
-            }
-            if (got == 0)
-                break;
-            used += got;
-        }
-        read.data.truncate(used);
-        if (result == ReadResult::Ok && ::fstat(fd, &after) == 0) {
-            read.stamp = Stamp::of(after);
-            read.stable = Stamp::of(before) == read.stamp && after.st_size == used;
-        }
+    if (status == Status::Ok && statted && ::stat(native.constData(), &after) == 0) {
+        read.stamp = Stamp::of(after);
+        read.stable = Stamp::of(before) == read.stamp && after.st_size == read.data.size();
     }
-    ::close(fd);
-    return result;
+    return status;
 }
 
 // The parsed file at path, from the cache when the file has not changed since.
@@ -202,14 +174,14 @@ FilePtr load(const QString &path, bool warn = true)
 
     const qint64 seen = nowNanos();
     FileRead read;
-    switch (readFile(native, read)) {
-    case ReadResult::Missing:
+    switch (readFile(path, read)) {
+    case Status::Missing:
         return emptyFile();
-    case ReadResult::Failed:
+    case Status::Failed:
         if (warn)
             qCWarning(lcConfig) << "cannot read" << path << errorText(read.error);
         return emptyFile();
-    case ReadResult::Ok:
+    case Status::Ok:
         break;
     }
     FilePtr file;
@@ -231,9 +203,17 @@ public:
     explicit WriteLock(const QString &lockPath)
     {
         const QByteArray native = QFile::encodeName(lockPath);
-        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        // A link or a FIFO planted in the lock file's place is neither followed nor waited on.
+        constexpr int Flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | Flags, 0666);
+        if (m_fd < 0 && errno != ELOOP)
+            m_fd = ::open(native.constData(), O_RDONLY | Flags);
+        struct stat st;
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+            errno = EINVAL;
+        }
         if (m_fd < 0) {
             m_error = errno;
             return;
@@ -277,40 +257,34 @@ private:
 // written (the file on disk is then unchanged).
 FilePtr update(const QString &path, const std::function<bool(SettingsFile &)> &change)
 {
-    if (path.isEmpty())
+    // The last name is replaced, never followed: a link there counts as no file.
+    const QString target = Ezx::DeviceFile::writeTarget(path, Ezx::DeviceFile::Folders::Create);
+    if (target.isEmpty())
         return nullptr;
-    const QFileInfo info(path);
-    // Through a symbolic link, lock and replace the file it points to.
-    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QFileInfo targetInfo(target);
     const QString dir = targetInfo.absolutePath();
-    if (!QDir().mkpath(dir)) {
-        qCWarning(lcConfig) << "cannot create folder" << dir << "for" << path;
-        return nullptr;
-    }
-    const WriteLock lock(dir + QLatin1String("/.") + targetInfo.fileName()
-                         + QLatin1String(".lock"));
+    const WriteLock lock(
+        dir + QLatin1String("/.") + targetInfo.fileName() + QLatin1String(".lock"));
     if (!lock.locked()) {
         qCWarning(lcConfig) << "cannot lock" << path << errorText(lock.error());
         return nullptr;
     }
 
     FileRead read;
-    const ReadResult result = readFile(QFile::encodeName(target), read);
-    if (result == ReadResult::Failed) {
+    const Status result = readFile(target, read, Ezx::DeviceFile::Links::NoFollow);
+    if (result == Status::Failed) {
         // Writing now would drop whatever the file holds.
         qCWarning(lcConfig) << "cannot read" << path << errorText(read.error) << "- not written";
         return nullptr;
     }
-    SettingsFile file =
-        result == ReadResult::Missing ? SettingsFile() : SettingsFile::parse(read.data);
+    SettingsFile file = result == Status::Missing ? SettingsFile() : SettingsFile::parse(read.data);
     if (!change(file))
         return std::make_shared<const SettingsFile>(std::move(file));
 
     const QByteArray bytes = file.serialize();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        qCWarning(lcConfig) << "cannot write" << path << out.errorString();
+    QString error;
+    if (!Ezx::DeviceFile::replace(target, bytes, true, &error)) {
+        qCWarning(lcConfig) << "cannot write" << path << error;
         return nullptr;
     }
     auto written = std::make_shared<const SettingsFile>(SettingsFile::parse(bytes));
@@ -339,7 +313,8 @@ struct ZConfig::Private
     }
 };
 
-ZConfig::ZConfig(const QString &path, bool writable) : d(std::make_unique<Private>())
+ZConfig::ZConfig(const QString &path, bool writable)
+    : d(std::make_unique<Private>())
 {
     Q_UNUSED(writable);
     d->path = path;
@@ -355,13 +330,13 @@ QString ZConfig::path() const
 
 QString ZConfig::readEntry(const QString &group, const QString &key, const QString &def) const
 {
-    const QString *value = d->file->value(group, key);
+    const std::optional<QString> value = d->file->value(group, key);
     return value ? *value : def;
 }
 
 int ZConfig::readNumEntry(const QString &group, const QString &key, int def) const
 {
-    const QString *value = d->file->value(group, key);
+    const std::optional<QString> value = d->file->value(group, key);
     if (!value)
         return def;
     bool ok = false;
@@ -371,7 +346,7 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
 
 QStringList ZConfig::readListEntry(const QString &group, const QString &key, QChar separator) const
 {
-    const QString *value = d->file->value(group, key);
+    const std::optional<QString> value = d->file->value(group, key);
     if (!value)
         return {};
     // Empty parts are dropped, so "a;b;" and "" give no empty items.
@@ -390,7 +365,7 @@ bool ZConfig::writeEntry(const QString &group, const QString &key, const QString
     }
     // Already there: nothing to write, no lock to take. A failed read is told by the write.
     FilePtr current = load(d->path, false);
-    if (const QString *there = current->value(group, key); there && *there == stored) {
+    if (const std::optional<QString> there = current->value(group, key); there == stored) {
         d->file = std::move(current);
         return true;
     }

@@ -23,8 +23,8 @@ public:
 
     QString path() const;
 
-    QString readEntry(const QString &group, const QString &key,
-                      const QString &def = QString()) const;
+    QString readEntry(
+        const QString &group, const QString &key, const QString &def = QString()) const;
     int readNumEntry(const QString &group, const QString &key, int def = 0) const;
     QStringList readListEntry(const QString &group, const QString &key, QChar separator) const;
 

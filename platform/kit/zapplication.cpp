@@ -1,5 +1,6 @@
 #include "zapplication.h"
 
+#include "devicefile.h"
 #include "keyrouting.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
@@ -7,13 +8,13 @@
 #include "screenmetrics.h"
 #include "wirenames.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -204,14 +205,23 @@ bool ZApplication::saveScreenshot(const QString &path) const
         qCWarning(lcApp) << "Screenshot needs an absolute path, not" << path;
         return false;
     }
-    const QImage screen = grabScreen();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcApp) << "Cannot write the screenshot" << path << file.errorString();
+    // The system would cut the name at a NUL and write somewhere else than asked.
+    if (path.contains(QChar(0))) {
+        qCWarning(lcApp) << "Screenshot path holds a NUL, nothing written:" << path;
         return false;
     }
-    if (!screen.save(&file, "PNG") || !file.commit()) {
-        qCWarning(lcApp) << "Cannot write the screenshot" << path << file.errorString();
+    const QImage screen = grabScreen();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!screen.save(&buffer, "PNG")) {
+        qCWarning(lcApp) << "Cannot encode the screenshot" << path;
+        return false;
+    }
+    // Replaced, never written through: a link or a FIFO at the path is not followed.
+    if (!Ezx::DeviceFile::replace(path, png, false, &error)) {
+        qCWarning(lcApp) << "Cannot write the screenshot" << path << error;
         return false;
     }
     qCDebug(lcApp) << "Screenshot saved to" << path;

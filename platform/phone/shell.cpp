@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "platformserver.h"
@@ -10,12 +11,13 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcShell, "ezx.shell", QtInfoMsg)
 
@@ -24,9 +26,9 @@ namespace Ezx::Shell {
 namespace {
 
 // The program's one line that a real phone pipes through ps, grep, sed and awk.
-constexpr char PhonePidLookup[] =
-    "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
-    "echo \"PID = $num\" >> /tmp/pid";
+constexpr char PhonePidLookup[]
+    = "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
+      "echo \"PID = $num\" >> /tmp/pid";
 constexpr char PidFile[] = "/tmp/pid";
 
 // Outside double quotes these would mean shell syntax that is not carried out here.
@@ -74,7 +76,7 @@ std::optional<Line> parse(const QString &text)
             flush();
             const bool append = c == QLatin1Char('>') && i + 1 < text.size()
                 && text.at(i + 1) == QLatin1Char('>');
-            tokens.append({append ? QStringLiteral(">>") : QString(c), true});
+            tokens.append({ append ? QStringLiteral(">>") : QString(c), true });
             if (append)
                 ++i;
         } else if (c.unicode() < 128 && std::strchr(Refused, c.toLatin1())) {
@@ -119,21 +121,34 @@ bool arePhonePaths(const QStringList &paths)
     return std::all_of(paths.cbegin(), paths.cend(), isPhonePath);
 }
 
+// No file the program's lines copy is near this size.
+constexpr qint64 MaxCopySize = 64 * 1024 * 1024;
+
 bool writeFile(const QString &phonePath, const QByteArray &data, bool append)
 {
     const QString path = devicePath(phonePath);
     if (append) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(data) == data.size())
-            return true;
-        qCWarning(lcShell) << "cannot append to" << path << file.errorString();
-        return false;
+        const int fd = DeviceFile::openForAppending(path);
+        bool written = fd >= 0;
+        for (qsizetype at = 0; written && at < data.size();) {
+            const ssize_t n = ::write(fd, data.constData() + at, size_t(data.size() - at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            at += written ? n : 0;
+        }
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            qCWarning(lcShell) << "cannot append to" << path << std::strerror(error);
+        return written;
     }
     // Readers of the registry dump or the pid file see the old file or the whole new one.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    QString error;
+    if (DeviceFile::replace(path, data, false, &error))
         return true;
-    qCWarning(lcShell) << "cannot write" << path << file.errorString();
+    qCWarning(lcShell) << "cannot write" << path << error;
     return false;
 }
 
@@ -145,9 +160,9 @@ int cat(const Line &line)
         return Unrecognised;
     QByteArray data;
     for (const QString &source : sources) {
-        QFile file(devicePath(source));
-        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
-            data += file.readAll();
+        QByteArray part;
+        if (DeviceFile::read(devicePath(source), part, MaxCopySize) == DeviceFile::Status::Ok)
+            data += part;
     }
     return writeFile(line.target, data, false) ? Ok : Failed;
 }
@@ -156,15 +171,16 @@ int cp(const Line &line)
 {
     if (!line.redirect.isEmpty() || line.words.size() != 3 || !arePhonePaths(line.words.mid(1)))
         return Unrecognised;
-    QFile source(devicePath(line.words.at(1)));
-    if (!QFileInfo(source).isFile() || !source.open(QIODevice::ReadOnly)) {
-        qCWarning(lcShell) << "cannot read" << source.fileName();
+    const QString source = devicePath(line.words.at(1));
+    QByteArray data;
+    if (DeviceFile::read(source, data, MaxCopySize) != DeviceFile::Status::Ok) {
+        qCWarning(lcShell) << "cannot read" << source;
         return Failed;
     }
     QString target = line.words.at(2);
     if (QFileInfo(devicePath(target)).isDir())
         target += QLatin1Char('/') + QFileInfo(line.words.at(1)).fileName();
-    return writeFile(target, source.readAll(), false) ? Ok : Failed;
+    return writeFile(target, data, false) ? Ok : Failed;
 }
 
 int rm(const Line &line)
@@ -239,7 +255,11 @@ struct Command
 };
 
 constexpr Command Commands[] = {
-    {"cat", cat}, {"cp", cp}, {"rm", rm}, {"echo", echo}, {"busybox", busybox},
+    { "cat", cat },
+    { "cp", cp },
+    { "rm", rm },
+    { "echo", echo },
+    { "busybox", busybox },
 };
 
 int dispatch(const Line &line)
