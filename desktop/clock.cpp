@@ -73,8 +73,8 @@ void showImage(ZImage *image, const QString &hostPath)
 // (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
 QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
 {
-    return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20),
-        skin.readNumEntry(group, QStringLiteral("Top"), 20) - hdrH);
+    return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20, Ezx::Numbers::Position),
+        skin.readNumEntry(group, QStringLiteral("Top"), 20, Ezx::Numbers::Position) - hdrH);
 }
 
 } // namespace
@@ -149,7 +149,8 @@ void ScreenX::ShowClock()
     if (notesEnabled == Yes) {
         const ZConfig notes(phoneFile(Files::Notepad));
         const QString group = QStringLiteral("NOTES");
-        const int count = notes.readNumEntry(group, QStringLiteral("Count"), 0);
+        const int count
+            = notes.readNumEntry(group, QStringLiteral("Count"), 0, Ezx::Numbers::Count);
         if (count < 0) {
             notesLabel->setText(QString());
         } else if (count > 0) {
@@ -275,10 +276,16 @@ void ScreenX::readWallClock()
             const QPoint minute = skinPosition(skin, minuteGroup, hdrH);
             place(clockImage1, hour);
             place(clockImage2,
-                hour + QPoint(skin.readNumEntry(hourGroup, QStringLiteral("Space"), 5), 0));
+                hour
+                    + QPoint(skin.readNumEntry(
+                                 hourGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
+                        0));
             place(clockImage3, minute);
             place(clockImage4,
-                minute + QPoint(skin.readNumEntry(minuteGroup, QStringLiteral("Space"), 5), 0));
+                minute
+                    + QPoint(skin.readNumEntry(
+                                 minuteGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
+                        0));
         } else {
             for (ZImage *image : clocks)
                 park(image);
@@ -298,14 +305,18 @@ void ScreenX::readWallClock()
             place(calendarImage1, skinPosition(skin, QStringLiteral("DAYOFWEEK"), hdrH));
             place(calendarImage2, day);
             place(calendarImage3,
-                day + QPoint(skin.readNumEntry(dateGroup, QStringLiteral("Space"), 5), 0));
+                day
+                    + QPoint(skin.readNumEntry(
+                                 dateGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
+                        0));
             place(calendarImage4, skinPosition(skin, QStringLiteral("MONTH"), hdrH));
         } else {
             for (ZImage *image : calendars)
                 park(image);
         }
     } else {
-        clockInterval = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000);
+        clockInterval
+            = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000, Ezx::Numbers::IntervalMs);
         // A timer of 0 ms or less would spin; such a skin gets the default.
         if (clockInterval <= 0)
             clockInterval = 5000;

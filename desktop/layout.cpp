@@ -136,10 +136,10 @@ void ScreenX::CheckPositions()
             showTextDate = 1;
         if (skin->readEntry(screen, QStringLiteral("ShowTime")) == Yes)
             showTextTime = 1;
-        notesLabel->setNumLines(
-            skin->readNumEntry(QStringLiteral("NOTES"), QStringLiteral("Lines"), 1));
-        notesLabel->setLeading(
-            skin->readNumEntry(QStringLiteral("NOTES"), QStringLiteral("Leading"), 1));
+        notesLabel->setNumLines(skin->readNumEntry(
+            QStringLiteral("NOTES"), QStringLiteral("Lines"), 1, Ezx::Numbers::Lines));
+        notesLabel->setLeading(skin->readNumEntry(
+            QStringLiteral("NOTES"), QStringLiteral("Leading"), 1, Ezx::Numbers::Size));
         if (skin->readEntry(screen, QStringLiteral("Wallchanger")) == Yes)
             wallChangerOn = 1;
     }
@@ -190,8 +190,9 @@ void ScreenX::CheckPositions()
         const TextStyle::Style style
             = TextStyle::read(*skin, group, skinTextColor, skinOutlineColor, 12);
         const auto lineKey = [&group, &skin](int line, const char *what, int def) {
-            return skin->readNumEntry(
-                group, QStringLiteral("Line%1%2").arg(line).arg(QLatin1String(what)), def);
+            return skin->readNumEntry(group,
+                QStringLiteral("Line%1%2").arg(line).arg(QLatin1String(what)), def,
+                Ezx::Numbers::Position);
         };
         const auto lineAlign = [&group, &skin](int line) {
             return skin->readEntry(
@@ -262,16 +263,17 @@ void ScreenX::layoutSkin(int hdrH)
     const QString iconText = QStringLiteral("ICONTEXT");
     const QString notes = QStringLiteral("NOTES");
 
-    notesTop = skin.readNumEntry(notes, QStringLiteral("Top"), 6);
-    notesLeft = skin.readNumEntry(notes, QStringLiteral("Left"), 6);
+    notesTop = skin.readNumEntry(notes, QStringLiteral("Top"), 6, Ezx::Numbers::Position);
+    notesLeft = skin.readNumEntry(notes, QStringLiteral("Left"), 6, Ezx::Numbers::Position);
 
     if (skin.readEntry(screen, QStringLiteral("AlbumArt"), QStringLiteral("No")) == Yes) {
         const QString art = QStringLiteral("ALBUMART");
         albumArtEnabled = 1;
-        albumArtLeft = skin.readNumEntry(art, QStringLiteral("Left"), Parked);
-        albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked);
-        albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), 30);
-        albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), 30);
+        albumArtLeft
+            = skin.readNumEntry(art, QStringLiteral("Left"), Parked, Ezx::Numbers::Position);
+        albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked, Ezx::Numbers::Position);
+        albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), 30, Ezx::Numbers::Size);
+        albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), 30, Ezx::Numbers::Size);
         desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
         getAlbumArt();
     } else {
@@ -286,14 +288,18 @@ void ScreenX::layoutSkin(int hdrH)
     int *lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
     int *tops[] = { &iconTop1, &iconTop2, &iconTop3, &iconTop4, &iconTop5 };
     for (int i = 0; i < 5; ++i) {
-        *lefts[i] = skin.readNumEntry(icons, QStringLiteral("Left%1").arg(i + 1), *lefts[i]);
-        *tops[i] = skin.readNumEntry(icons, QStringLiteral("Top%1").arg(i + 1), *tops[i]);
+        *lefts[i] = skin.readNumEntry(
+            icons, QStringLiteral("Left%1").arg(i + 1), *lefts[i], Ezx::Numbers::Position);
+        *tops[i] = skin.readNumEntry(
+            icons, QStringLiteral("Top%1").arg(i + 1), *tops[i], Ezx::Numbers::Position);
     }
 
     iconTextEnabled = skin.readEntry(screen, QStringLiteral("IconText"), iconTextEnabled);
     if (iconTextEnabled == Yes) {
-        const int left = skin.readNumEntry(iconText, QStringLiteral("Left"), 0);
-        const int top = skin.readNumEntry(iconText, QStringLiteral("Top"), 0);
+        const int left
+            = skin.readNumEntry(iconText, QStringLiteral("Left"), 0, Ezx::Numbers::Position);
+        const int top
+            = skin.readNumEntry(iconText, QStringLiteral("Top"), 0, Ezx::Numbers::Position);
         // A 0 in either keeps the standard place.
         if (left != 0 && top != 0)
             desktopPanel->moveChild(iconTextLabel, left, top);
@@ -303,11 +309,12 @@ void ScreenX::layoutSkin(int hdrH)
     }
 
     barStyle = skin.readNumEntry(icons, QStringLiteral("BarStyle"), barStyle);
-    fixedSlot = skin.readNumEntry(icons, QStringLiteral("IconFixed"), 3);
-    selectedIconSize = skin.readNumEntry(icons, QStringLiteral("IconOn"), 40);
+    fixedSlot = skin.readNumEntry(icons, QStringLiteral("IconFixed"), 3, Ezx::Numbers::Count);
+    selectedIconSize = skin.readNumEntry(icons, QStringLiteral("IconOn"), 40, Ezx::Numbers::Size);
     int *sizes[] = { &iconSize1, &iconSize2, &iconSize3, &iconSize4, &iconSize5 };
     for (int i = 0; i < 5; ++i)
-        *sizes[i] = skin.readNumEntry(icons, QStringLiteral("Icon%1size").arg(i + 1), 30);
+        *sizes[i] = skin.readNumEntry(
+            icons, QStringLiteral("Icon%1size").arg(i + 1), 30, Ezx::Numbers::Size);
 
     const std::pair<ZLabel *, QString> texts[]
         = { { dateLabel, QStringLiteral("ShowDate") }, { timeLabel, QStringLiteral("ShowTime") } };
@@ -318,8 +325,9 @@ void ScreenX::layoutSkin(int hdrH)
             = label == dateLabel ? QStringLiteral("TEXTDATE") : QStringLiteral("TEXTTIME");
         applyAlignment(
             label, skin.readEntry(group, QStringLiteral("Align"), QStringLiteral("Left")));
-        desktopPanel->moveChild(label, skin.readNumEntry(group, QStringLiteral("Left"), Parked),
-            skin.readNumEntry(group, QStringLiteral("Top"), Parked));
+        desktopPanel->moveChild(label,
+            skin.readNumEntry(group, QStringLiteral("Left"), Parked, Ezx::Numbers::Position),
+            skin.readNumEntry(group, QStringLiteral("Top"), Parked, Ezx::Numbers::Position));
         TextStyle::apply(label, TextStyle::read(skin, group, skinTextColor, skinOutlineColor, 12));
     }
 
@@ -328,11 +336,11 @@ void ScreenX::layoutSkin(int hdrH)
         = skin.readEntry(icons, QStringLiteral("ShowArrow"), QStringLiteral("No"));
     if (showArrow == Yes) {
         desktopPanel->moveChild(arrowImage1,
-            skin.readNumEntry(icons, QStringLiteral("Arrow1left"), 0),
-            skin.readNumEntry(icons, QStringLiteral("Arrow1top"), 0));
+            skin.readNumEntry(icons, QStringLiteral("Arrow1left"), 0, Ezx::Numbers::Position),
+            skin.readNumEntry(icons, QStringLiteral("Arrow1top"), 0, Ezx::Numbers::Position));
         desktopPanel->moveChild(arrowImage2,
-            skin.readNumEntry(icons, QStringLiteral("Arrow2left"), 0),
-            skin.readNumEntry(icons, QStringLiteral("Arrow2top"), 0));
+            skin.readNumEntry(icons, QStringLiteral("Arrow2left"), 0, Ezx::Numbers::Position),
+            skin.readNumEntry(icons, QStringLiteral("Arrow2top"), 0, Ezx::Numbers::Position));
     } else if (skin.readEntry(icons, QStringLiteral("ShowArrow"), Yes) == QLatin1String("No")) {
         park(arrowImage1);
         park(arrowImage2);
@@ -340,8 +348,8 @@ void ScreenX::layoutSkin(int hdrH)
 
     if (notesEnabled == Yes) {
         notesLabel->setGeometry(notesLeft, hdrH + notesTop,
-            skin.readNumEntry(notes, QStringLiteral("Width"), 200),
-            skin.readNumEntry(notes, QStringLiteral("Height"), LineHeight));
+            skin.readNumEntry(notes, QStringLiteral("Width"), 200, Ezx::Numbers::Size),
+            skin.readNumEntry(notes, QStringLiteral("Height"), LineHeight, Ezx::Numbers::Size));
         applyAlignment(
             notesLabel, skin.readEntry(notes, QStringLiteral("Align"), QStringLiteral("Left")));
         TextStyle::apply(

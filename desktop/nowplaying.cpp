@@ -69,10 +69,14 @@ void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
                 == QLatin1String("Yes")) {
                 const QString art = QStringLiteral("ALBUMART");
                 albumArtEnabled = 1;
-                albumArtLeft = skin.readNumEntry(art, QStringLiteral("Left"), Parked);
-                albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked);
-                albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), BarCoverSize);
-                albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), BarCoverSize);
+                albumArtLeft = skin.readNumEntry(
+                    art, QStringLiteral("Left"), Parked, Ezx::Numbers::Position);
+                albumArtTop
+                    = skin.readNumEntry(art, QStringLiteral("Top"), Parked, Ezx::Numbers::Position);
+                albumArtHeight = skin.readNumEntry(
+                    art, QStringLiteral("Height"), BarCoverSize, Ezx::Numbers::Size);
+                albumArtWidth = skin.readNumEntry(
+                    art, QStringLiteral("Width"), BarCoverSize, Ezx::Numbers::Size);
                 // Panel coordinates: the header lies above the panel's origin already.
                 desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
                 getAlbumArt();

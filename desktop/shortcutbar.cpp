@@ -83,7 +83,8 @@ void ScreenX::CargarProgramas()
 
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
     const QString programs = QStringLiteral("PROGRAMS");
-    programCount = config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Icons"), 0);
+    programCount = config.readNumEntry(
+        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
     const BarWindow::Window window
         = BarWindow::shortcuts(barStyle, firstVisibleIcon, carouselStart, programCount);
     carouselStart = window.carouselStart;

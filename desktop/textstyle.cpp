@@ -28,7 +28,7 @@ Style read(const ZConfig &skin, const QString &group, int defaultColor1, int def
 {
     return decide(skin.readNumEntry(group, QStringLiteral("Color1"), defaultColor1),
         skin.readNumEntry(group, QStringLiteral("Color2"), defaultColor2),
-        skin.readNumEntry(group, QStringLiteral("TextSize"), defaultSize));
+        skin.readNumEntry(group, QStringLiteral("TextSize"), defaultSize, Ezx::Numbers::Size));
 }
 
 void apply(ZLabel *label, const Style &style)

@@ -203,8 +203,10 @@ void ScreenX::Recargar()
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
                 if (!face.isEmpty())
                     loadInto(facePixmap, skinDir(selectedSkin) + face);
-                x = skin.readNumEntry(QStringLiteral("ANALOG"), QStringLiteral("Left"), 0);
-                y = skin.readNumEntry(QStringLiteral("ANALOG"), QStringLiteral("Top"), 0);
+                x = skin.readNumEntry(
+                    QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
+                y = skin.readNumEntry(
+                    QStringLiteral("ANALOG"), QStringLiteral("Top"), 0, Ezx::Numbers::Position);
             } else {
                 facePixmap = iconReader().getIcon("analog_clock_face", false);
                 const int fw = facePixmap.width();
@@ -256,7 +258,7 @@ void ScreenX::Walltimertick()
     const QString folder
         = config.readEntry(Am, QStringLiteral("Wallpath"), QStringLiteral("/mmc/mmca1/Images"));
     const QString current = config.readEntry(Am, QStringLiteral("Wall"), QStringLiteral("No"));
-    barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5);
+    barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
     if (folder == QLatin1String("No"))
         return;
     QStringList images;
@@ -290,7 +292,8 @@ void ScreenX::wallpaperIntervalCheck()
     if (wallChangerOn != 1)
         return;
     wallpaperCheckTime = Ezx::PhoneClock::now();
-    const int minutes = config.readNumEntry(Am, QStringLiteral("Wallinterval"), 5);
+    const int minutes
+        = config.readNumEntry(Am, QStringLiteral("Wallinterval"), 5, Ezx::Numbers::Minutes);
     if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
         Walltimertick();
         lastWallpaperChange = wallpaperCheckTime;

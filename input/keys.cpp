@@ -52,7 +52,8 @@ QString buttonProgram(int n)
 int configuredPrograms()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    return config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Icons"), 0);
+    return config.readNumEntry(
+        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
 }
 
 void toRockbox(const char *msg)

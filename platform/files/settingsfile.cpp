@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <limits>
@@ -43,6 +44,15 @@ bool breaksLine(const QString &text)
             return true;
     }
     return false;
+}
+
+// Text of the file as it stands: a byte-order mark at the start of a name or value is part of
+// it (QString::fromUtf8() would drop it, and the name could not be asked for again).
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 size_t hashOf(QByteArrayView name, size_t seed)
@@ -302,7 +312,7 @@ std::optional<QString> SettingsFile::value(const QString &group, const QString &
     const qint32 line = findEntry(g, key.toUtf8());
     if (line == NoIndex)
         return std::nullopt;
-    return QString::fromUtf8(bytes(m_lines[line].value));
+    return decode(bytes(m_lines[line].value));
 }
 
 QStringList SettingsFile::groups() const
@@ -310,7 +320,7 @@ QStringList SettingsFile::groups() const
     QStringList names;
     names.reserve(m_groups.size() - 1);
     for (qsizetype g = 1; g < m_groups.size(); ++g)
-        names.append(QString::fromUtf8(bytes(m_groups[g].name)));
+        names.append(decode(bytes(m_groups[g].name)));
     return names;
 }
 
@@ -325,7 +335,7 @@ QStringList SettingsFile::keys(const QString &group) const
         const QByteArrayView key = bytes(m_lines[l].key);
         if (!key.isEmpty() && !seen.contains(key)) {
             seen.insert(key);
-            names.append(QString::fromUtf8(key));
+            names.append(decode(key));
         }
     }
     return names;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSet>
 
 #include <cerrno>
 #include <chrono>
@@ -342,6 +343,30 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     bool ok = false;
     const int number = value->toInt(&ok, 10);
     return ok ? number : def;
+}
+
+int ZConfig::readNumEntry(
+    const QString &group, const QString &key, int def, NumberRange range) const
+{
+    const int number = readNumEntry(group, key, def);
+    const int clamped = qBound(range.min, number, range.max);
+    if (clamped != number) {
+        // Once per file, key and value: layouts and clocks read the same keys again and again.
+        static QMutex mutex;
+        static QSet<QString> warned;
+        const QString what = d->path + QLatin1Char('\n') + group + QLatin1Char('\n') + key
+            + QLatin1Char('\n') + QString::number(number);
+        QMutexLocker lock(&mutex);
+        if (warned.size() < 1024 && !warned.contains(what)) {
+            warned.insert(what);
+            qCWarning(lcConfig).noquote()
+                << QStringLiteral("%1: [%2] %3 = %4 is out of range, %5 is used")
+                       .arg(d->path, group, key)
+                       .arg(number)
+                       .arg(clamped);
+        }
+    }
+    return clamped;
 }
 
 QStringList ZConfig::readListEntry(const QString &group, const QString &key, QChar separator) const

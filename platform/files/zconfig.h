@@ -5,7 +5,9 @@
 // write different keys both keep them and a crash leaves the old file or the new one.
 // The path is a host path: callers put phone paths through Ezx::devicePath() first.
 
+#include "numberrange.h"
 #include <QList>
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ public:
     QString readEntry(
         const QString &group, const QString &key, const QString &def = QString()) const;
     int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+    // The number clamped to range; a value outside it is warned about once.
+    int readNumEntry(const QString &group, const QString &key, int def, NumberRange range) const;
     QStringList readListEntry(const QString &group, const QString &key, QChar separator) const;
 
     // True when the file holds the value afterwards.

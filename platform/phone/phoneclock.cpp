@@ -99,13 +99,16 @@ bool set(const QDateTime &instant, Mode mode)
         qCWarning(lcClock) << "refusing an invalid instant";
         return false;
     }
-    // The mode goes last, so a reader never takes a stale base for a freshly set mode.
+    // One locked rewrite: a reader never sees the new base with the old mode or start.
+    const QString group = QLatin1String(PhoneState::Group);
     const QString base = instant.toLocalTime().toString(QLatin1String(BaseFormat));
     const QString setAt = QString::number(QDateTime::currentMSecsSinceEpoch());
-    return PhoneState::setText(PhoneState::ClockBase, base)
-        && PhoneState::setText(PhoneState::ClockSetAt, setAt)
-        && PhoneState::setText(PhoneState::ClockMode,
-            mode == Mode::Frozen ? QStringLiteral("frozen") : QStringLiteral("running"));
+    ZConfig::Batch batch;
+    batch.writeEntry(group, QLatin1String(PhoneState::ClockBase), base);
+    batch.writeEntry(group, QLatin1String(PhoneState::ClockSetAt), setAt);
+    batch.writeEntry(group, QLatin1String(PhoneState::ClockMode),
+        mode == Mode::Frozen ? QStringLiteral("frozen") : QStringLiteral("running"));
+    return ZConfig(PhoneState::filePath()).commit(batch);
 }
 
 bool setReal()

@@ -13,12 +13,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
 constexpr int PayloadSize = 200000;
+
+// Bytes on the heap right now.
+size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+#endif
+}
 
 // Child process modes.
 int runWriter(const QStringList &args)
@@ -98,6 +113,10 @@ private slots:
     void changeSeenByNextReader_data();
     void changeSeenByNextReader();
     void killMidWrite();
+    void orphanedTempFilesRemoved();
+
+    void byteOrderMark();
+    void manyGroupsInProportion();
 
     void batch_data();
     void batch();
@@ -371,6 +390,14 @@ void TstZConfig::rejectsWhatCannotBeStored_data()
     QTest::newRow("comment key") << "A" << "#K" << "v";
     QTest::newRow("spaced key") << "A" << " K" << "v";
     QTest::newRow("newline in group") << "A\n[B]" << "K" << "v";
+    QTest::newRow("key reads as a group") << "A"
+                                          << "[X]"
+                                          << "]";
+    QTest::newRow("key opens a group") << "A"
+                                       << "[X"
+                                       << "v";
+    QTest::newRow("byte-order mark key") << "" << QString(QChar(0xFEFF)) + "K"
+                                         << "v";
 }
 
 void TstZConfig::rejectsWhatCannotBeStored()
@@ -595,6 +622,70 @@ void TstZConfig::readerNeverSeesHalfABatch()
     p->kill();
     QVERIFY(p->waitForFinished(10000));
     QVERIFY(oneVersion(&version));
+void TstZConfig::orphanedTempFilesRemoved()
+{
+    // What a writer killed between writing its temporary file and renaming it leaves.
+    const QString path = file();
+    put(path, "[A]\nK = v\n");
+    const QString dir = QFileInfo(path).absolutePath();
+    const QStringList orphans = { ".test.cfg.tmp-a1b2c3", ".test.cfg.tmp-zzzzzz" };
+    const QStringList others
+        = { ".test.cfg.tmp-long1234", ".other.cfg.tmp-a1b2c3", "test.cfg.bak" };
+    for (const QString &name : orphans + others)
+        put(dir + '/' + name, "left over");
+
+    QVERIFY(ZConfig(path).writeEntry(QStringLiteral("A"), QStringLiteral("L"), 1));
+    for (const QString &name : orphans)
+        QVERIFY2(!QFile::exists(dir + '/' + name), qPrintable(name));
+    for (const QString &name : others)
+        QVERIFY2(QFile::exists(dir + '/' + name), qPrintable(name));
+    // And the writer leaves none of its own.
+    const QStringList left = QDir(dir).entryList({ ".test.cfg.tmp-*" }, QDir::Hidden | QDir::Files);
+    QCOMPARE(left, QStringList { ".test.cfg.tmp-long1234" });
+}
+
+void TstZConfig::byteOrderMark()
+{
+    // A skin saved by an editor that starts its files with a UTF-8 byte-order mark.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    put(file(), bom + "[SCREEN]\r\nIcons = Left\r\n");
+    ZConfig config(file());
+    QCOMPARE(config.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Icons")),
+        QStringLiteral("Left"));
+    QStringList groups;
+    config.getGroupsKeyList(groups);
+    QCOMPARE(groups, QStringList { "SCREEN" });
+
+    QVERIFY(config.writeEntry(QStringLiteral("SCREEN"), QStringLiteral("Notes"), "Yes"));
+    QCOMPARE(contents(file()), bom + "[SCREEN]\r\nIcons = Left\r\nNotes = Yes\r\n");
+
+    // A file that is only the mark reads as empty and takes new keys behind it.
+    put(file(), bom);
+    QVERIFY(ZConfig(file()).writeEntry(QStringLiteral("A"), QStringLiteral("K"), 1));
+    QCOMPARE(contents(file()), bom + "[A]\nK = 1\n");
+}
+
+void TstZConfig::manyGroupsInProportion()
+{
+    // A registry a memory card could bring: 200 000 small groups.
+    constexpr int Groups = 200000;
+    QByteArray text;
+    for (int i = 0; i < Groups; ++i)
+        text += "[App" + QByteArray::number(i) + "]\nName = n" + QByteArray::number(i) + '\n';
+    put(file(), text);
+
+    const size_t before = allocatedBytes();
+    {
+        const ZConfig config(file());
+        const size_t used = allocatedBytes() - before;
+        QVERIFY2(used <= size_t(text.size()) * 10,
+            qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(used).arg(text.size())));
+        QCOMPARE(config.readEntry(QStringLiteral("App123456"), QStringLiteral("Name")),
+            QStringLiteral("n123456"));
+        QStringList groups;
+        config.getGroupsKeyList(groups);
+        QCOMPARE(groups.size(), Groups);
+    }
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Soak: runs the simulator and the idle screen on a fresh copy of the demo phone for MINUTES
+# (default 30) and drives them at about ten actions a second (ten times a person): random keys,
+# the slider, the player, the theme, notifications, and hostile bus payloads. Every minute it
+# asks for a screenshot and prints the idle screen's resident memory. Fails when the idle
+# screen dies, stops answering, or grows more than 5 % after its first minute.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+minutes=${1:-30}
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  "$top/scripts/setup.sh"
+  exec dbus-run-session -- "$0" "$@"
+fi
+build=${SORBENIX_BUILD:-$top/build}
+[ -x "$build/bin/sorbenix" ] && [ -x "$build/bin/ezxphone" ] || SORBENIX_BUILD=$build "$top/scripts/build.sh"
+phone=$build/bin/ezxphone
+
+work=$(mktemp -d)
+export EZX_ROOT=$work/phone QT_QPA_PLATFORM=offscreen
+cp -a "$top/sim/root" "$EZX_ROOT"
+serve= sorbenix= player=
+cleanup() {
+  for pid in $player $sorbenix $serve; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$phone" serve >"$work/serve.log" 2>&1 &
+serve=$!
+sleep 1
+"$build/bin/sorbenix" >"$work/sorbenix.log" 2>&1 &
+sorbenix=$!
+for _ in $(seq 50); do
+  "$phone" screenshot "$work/shot.png" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+
+keys=(UP DOWN LEFT RIGHT UP DOWN LEFT RIGHT RETURN SOFTLEFT SOFTRIGHT 0 1 5 9 ASTERISK NUMBERSIGN
+  F1 PRIOR NEXT)
+themes=(Sky Night)
+random_hex() { head -c $((RANDOM % 64)) /dev/urandom | od -An -v -tx1 | tr -d ' \n'; }
+
+act() {
+  local r=$((RANDOM % 100))
+  if [ $r -lt 60 ]; then
+    "$phone" key "${keys[$((RANDOM % ${#keys[@]}))]}"
+  elif [ $r -lt 65 ]; then
+    "$phone" idle
+  elif [ $r -lt 70 ]; then
+    if [ $((RANDOM % 2)) = 0 ]; then "$phone" slider open; else "$phone" slider close; fi
+  elif [ $r -lt 78 ]; then
+    if [ -z "$player" ] || ! kill -0 "$player" 2>/dev/null; then
+      "$phone" player start >/dev/null 2>&1 &
+      player=$!
+    elif [ $((RANDOM % 4)) = 0 ]; then
+      "$phone" player stop
+      player=
+    else
+      "$phone" player track "/MMC/Music/track$((RANDOM % 5)).mp3"
+    fi
+  elif [ $r -lt 80 ]; then
+    "$phone" theme "${themes[$((RANDOM % 2))]}"
+  elif [ $r -lt 85 ]; then
+    local what=(calls messages)
+    if [ $((RANDOM % 2)) = 0 ]; then op=add; else op=remove; fi
+    "$phone" notify $op "${what[$((RANDOM % 2))]}"
+  else
+    # Hostile payloads: random bytes behind the names the idle screen acts on.
+    local names=('UPDATE_MUSIC' 'UPDATE_SCREEN' 'sliderStatusChanged(int)' 'askReturnToIdle(int)'
+      'key(int,int,int)' 'signalThemeChange()' 'no such message')
+    local channels=(EZX/Application/Sorbenix EZX/Platform/Sorbenix /hardkey/bc)
+    "$phone" send "${channels[$((RANDOM % 3))]}" "${names[$((RANDOM % ${#names[@]}))]}" \
+      "hex:$(random_hex)"
+  fi
+}
+
+rss() { ps -o rss= -p "$sorbenix" | tr -d ' '; }
+start=$(date +%s)
+end=$((start + minutes * 60))
+next=$((start + 60))
+minute=0 actions=0 base= last= status=0
+echo "soak: $minutes minutes on $EZX_ROOT"
+while [ "$(date +%s)" -lt $end ]; do
+  act >/dev/null 2>&1 || true
+  actions=$((actions + 1))
+  if ! kill -0 "$sorbenix" 2>/dev/null; then
+    echo "soak: the idle screen ended after $actions actions"; tail -n 20 "$work/sorbenix.log"
+    exit 1
+  fi
+  sleep 0.05
+  if [ "$(date +%s)" -ge $next ]; then
+    minute=$((minute + 1))
+    next=$((next + 60))
+    "$phone" idle >/dev/null 2>&1 || true
+    if ! "$phone" screenshot "$work/shot.png" >/dev/null 2>&1; then
+      echo "soak: minute $minute: no screenshot"; status=1
+    fi
+    last=$(rss)
+    [ -n "$base" ] || base=$last
+    echo "soak: minute $minute: $actions actions, resident $last KiB"
+  fi
+done
+growth=$(awk -v a="$base" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
+echo "soak: $actions actions in $minutes minutes; resident $base KiB after minute 1," \
+  "$last KiB at the end ($growth %)"
+awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || { echo "soak: memory grew by 5 % or more"; status=1; }
+exit $status
