@@ -40,6 +40,9 @@ done
 keys=(UP DOWN LEFT RIGHT UP DOWN LEFT RIGHT RETURN SOFTLEFT SOFTRIGHT 0 1 5 9 ASTERISK NUMBERSIGN
   F1 PRIOR NEXT)
 themes=(Sky Night)
+tracks=("/MMC/Music/Velvet Circuit/Paper Boats/01 Harbour Lights.mp3"
+  "/MMC/Music/Velvet Circuit/Night Drive/01 Neon Mile.mp3"
+  "/MMC/Music/Velvet Circuit/Night Drive/02 Low Beams.mp3" "/MMC/../../../etc/passwd.mp3")
 random_hex() { head -c $((RANDOM % 64)) /dev/urandom | od -An -v -tx1 | tr -d ' \n'; }
 
 act() {
@@ -58,7 +61,7 @@ act() {
       "$phone" player stop
       player=
     else
-      "$phone" player track "/MMC/Music/track$((RANDOM % 5)).mp3"
+      "$phone" player track "${tracks[$((RANDOM % ${#tracks[@]}))]}"
     fi
   elif [ $r -lt 80 ]; then
     "$phone" theme "${themes[$((RANDOM % 2))]}"

@@ -156,7 +156,7 @@ void TestE2eHostileSkin::extremeNumbers()
         QTRY_VERIFY_WITH_TIMEOUT(
             QCopChannel::isRegistered(QLatin1String(PlayerChannel)), DemoPhone::StartMs);
         QCOMPARE(m_phone->ezxphone({ QStringLiteral("player"), QStringLiteral("track"),
-                     QStringLiteral("/MMC/Music/a.mp3") }),
+                     QStringLiteral("/MMC/Music/Velvet Circuit/Night Drive/01 Neon Mile.mp3") }),
             0);
     }
     for (const char *key : { "RIGHT", "RIGHT", "LEFT", "DOWN", "UP", "F4", "RIGHT" })
