@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "keyboardlockclient.h"
 #include "shell.h"
@@ -42,8 +43,13 @@ void restoreConfiguration(const QString &appDir)
     const QString config = Ezx::devicePath(QLatin1String(Files::Config));
     if (isRegularFile(config))
         return;
+    QByteArray backup;
+    if (Ezx::DeviceFile::read(appDir + QLatin1String(Files::Backup), backup, 1 << 24)
+        != Ezx::DeviceFile::Status::Ok)
+        return;
     QDir().mkpath(QFileInfo(config).absolutePath());
-    QFile::copy(appDir + QLatin1String(Files::Backup), config);
+    // Replaced, never written through a link planted in its place.
+    Ezx::DeviceFile::replace(config, backup);
 }
 
 void unlockKeypad()

@@ -1,7 +1,11 @@
 #include "meminfo.h"
 
+#include "devicefile.h"
+
 #include <QFile>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace MemInfo {
 
@@ -24,9 +28,15 @@ int lineValue(const QString &line)
 Figures read(const QString &hostPath)
 {
     Figures figures;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A FIFO in the file's place would never answer; it reads as no value.
+    const int fd = Ezx::DeviceFile::openForReading(hostPath);
+    QFile file;
+    if (fd < 0
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return figures;
+    }
     QTextStream in(&file);
     QString lines[13];
     // Kernel files report a size of 0, so the stream's end is only known by reading.

@@ -1,5 +1,6 @@
 // Processor and memory figures on the desktop.
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "meminfo.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr char OperatingPointFile[] = "/sys/mpm/op";
@@ -19,9 +22,16 @@ constexpr qint64 MaxLine = 4096;
 // The first line of the kernel's operating-point file as it stands, or "".
 QString operatingPoint()
 {
-    QFile file(Ezx::devicePath(QLatin1String(OperatingPointFile)));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A FIFO in the file's place would never answer; it reads as no value.
+    const int fd
+        = Ezx::DeviceFile::openForReading(Ezx::devicePath(QLatin1String(OperatingPointFile)));
+    QFile file;
+    if (fd < 0
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return QString();
+    }
     QTextStream in(&file);
     return in.readLine(MaxLine);
 }

@@ -5,6 +5,7 @@
 // "UPDATE_SCREEN" when the player is closed.
 
 #include "console.h"
+#include "devicefile.h"
 #include "messagetext.h"
 #include "quitonsignal.h"
 #include "verbs.h"
@@ -21,7 +22,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -44,21 +44,19 @@ QString nowPlayingPath()
 
 QString nowPlaying()
 {
-    QFile file(nowPlayingPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray text;
+    // Anything but a regular file there (a FIFO, a folder) reads as no track.
+    if (Ezx::DeviceFile::read(nowPlayingPath(), text, 1 << 20) != Ezx::DeviceFile::Status::Ok)
         return QString();
-    return QTextStream(&file).readLine(4096);
+    return QString::fromUtf8(text.left(text.indexOf('\n'))).left(4096);
 }
 
 bool writeNowPlaying(const QString &track)
 {
     const QString path = nowPlayingPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(track.toUtf8() + '\n');
-    return file.commit();
+    // Replaced, not written through: a link in the file's place is not followed out.
+    return Ezx::DeviceFile::replace(path, track.toUtf8() + '\n');
 }
 
 // Runs the event loop until done() holds or the wait runs out; true when it holds.

@@ -51,7 +51,8 @@ bool takeQueue(const QString &appName, QList<QueuedMessage> *messages, QString *
         return true;
     const QString path = Ezx::devicePath(QStringLiteral("/tmp/qcop-msg-") + appName);
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd
+        = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return true;

@@ -14,7 +14,7 @@ namespace Ezx::Numbers {
 
 inline constexpr NumberRange Size { 0, 320 }; // edge lengths, widths, heights, text sizes
 inline constexpr NumberRange Position { -320, 640 }; // x and y, offsets and distances
-inline constexpr NumberRange Count { 0, 999 }; // shortcuts, notes
+inline constexpr NumberRange Count { -999, 999 }; // shortcuts, notes (below 0: none)
 inline constexpr NumberRange Lines { 0, 32 }; // text lines of a label
 inline constexpr NumberRange IntervalMs { 0, 3600000 }; // timer intervals, up to an hour
 inline constexpr NumberRange Minutes { 0, 10080 }; // wallpaper changes, up to a week

@@ -1,5 +1,6 @@
 #include "bluetooth.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "platformserver.h"
@@ -20,9 +21,11 @@ constexpr char MarkerFile[] = "/tmp/BT.on";
 int BT_PowerOn()
 {
     bool ok = PhoneState::setNumber(PhoneState::Bluetooth, 1);
-    QFile marker(devicePath(QLatin1String(MarkerFile)));
-    if (!marker.open(QIODevice::WriteOnly)) {
-        qCWarning(lcBluetooth) << "cannot create" << marker.fileName() << marker.errorString();
+    const QString marker = devicePath(QLatin1String(MarkerFile));
+    QString error;
+    if (!DeviceFile::isRegular(marker)
+        && !DeviceFile::replace(marker, QByteArray(), false, &error)) {
+        qCWarning(lcBluetooth) << "cannot create" << marker << error;
         ok = false;
     }
     PlatformServer::request("bluetooth(int)", PlatformServer::intArg(1));
