@@ -26,12 +26,15 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPIL
   -DSORBENIX_FUZZ=ON >/dev/null
 cmake --build "$build" -j "${SORBENIX_FUZZ_JOBS:-4}" --target "${targets[@]}"
 
+# Throughput: libFuzzer's entropic scheduling and the sanitizer's allocation stacks cost more
+# than they bring on targets this small (a finding is replayed with full reports anyway).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=16}
 status=0
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   (cd "$build/findings/$target" &&
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -entropic=0 \
       ${SORBENIX_FUZZ_RUNS:+-runs=$SORBENIX_FUZZ_RUNS} \
       -artifact_prefix="$build/findings/$target/" \
       "$build/corpus/$target" "$top/tests/fuzz/corpus/$target" >"$build/$target.log" 2>&1) &

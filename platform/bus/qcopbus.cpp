@@ -34,19 +34,26 @@ QPointer<QCopBus> &currentBus()
 
 QCopBus *QCopBus::instance()
 {
+    // Without an application object there is no event loop to deliver from: calls get a bus
+    // that keeps messages inside this process and remembers the channels listened on. The
+    // first call once the application object exists connects for real and listens on them.
+    // The stand-in lives as long as the process, so callers that kept it stay safe.
+    static std::unique_ptr<QCopBus> standIn;
     QPointer<QCopBus> &bus = currentBus();
     if (bus)
         return bus;
-    if (QCoreApplication *app = QCoreApplication::instance()) {
-        bus = new QCopBus(app);
-        return bus;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        if (!standIn)
+            standIn.reset(new QCopBus(nullptr));
+        return standIn.get();
     }
-    // Without an application object there is no event loop to deliver from: the call gets a
-    // bus that keeps messages inside this process, and the first call once the application
-    // object exists connects for real. The stand-in lives as long as the process, so callers
-    // that kept it stay safe.
-    static const std::unique_ptr<QCopBus> standIn(new QCopBus(nullptr));
-    return standIn.get();
+    bus = new QCopBus(app);
+    if (standIn) {
+        for (const QString &channel : std::as_const(standIn->m_channels))
+            bus->listen(channel);
+    }
+    return bus;
 }
 
 QCopBus *QCopBus::existingInstance()
@@ -86,9 +93,11 @@ QCopBus::~QCopBus() = default;
 
 void QCopBus::listen(const QString &channel)
 {
-    if (!m_connected || m_channels.contains(channel))
+    if (m_channels.contains(channel))
         return;
     m_channels.insert(channel);
+    if (!m_connected)
+        return;
     addRule(ruleFor(channel));
     // A blocking request: once the receiver exists, every process sees the channel registered.
     // The daemon handles our AddMatch before it, so messages sent after this also arrive.
@@ -98,7 +107,7 @@ void QCopBus::listen(const QString &channel)
 
 void QCopBus::unlisten(const QString &channel)
 {
-    if (!m_channels.remove(channel))
+    if (!m_channels.remove(channel) || !m_connected)
         return;
     // While the application object goes away the process is ending; the daemon drops our
     // names and rules with the connection.

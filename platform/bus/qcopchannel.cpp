@@ -40,9 +40,6 @@ Ezx::QCopBus *bus()
     if (wired != current) {
         QObject::connect(current, &Ezx::QCopBus::messageReceived, current, &deliver);
         wired = current;
-        // Receivers made before the application object existed listen on the new bus too.
-        for (auto it = localReceivers().cbegin(); it != localReceivers().cend(); ++it)
-            current->listen(it.key());
     }
     return current;
 }

@@ -18,7 +18,8 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's own count; its allocator is not malloc's, so mallinfo2() sees nothing.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

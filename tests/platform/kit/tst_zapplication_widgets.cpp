@@ -296,12 +296,18 @@ void TestZApplicationWidgets::screenshotFailuresAreLogged_data()
                            << "absolute path";
     QTest::newRow("missing folder") << "/no/such/folder/shot.png"
                                     << "Cannot write";
+    // The system would write to "/tmp/shot" and the log would name the whole path.
+    QTest::newRow("NUL in the path")
+        << QStringLiteral("/tmp/shot") + QChar(0) + QStringLiteral(".png") << "holds a NUL";
 }
 
 void TestZApplicationWidgets::screenshotFailuresAreLogged()
 {
     QFETCH(QString, path);
     QFETCH(QString, warning);
+    const QString cut = path.section(QChar(0), 0, 0);
+    if (cut != path)
+        QFile::remove(cut);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
@@ -311,6 +317,7 @@ void TestZApplicationWidgets::screenshotFailuresAreLogged()
     sendPlatform("key(int,int,int)", ints({ 0x23, 1, 0 }));
     QTRY_COMPARE(m_desktop->recorder->keys.size(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("shot.png")));
+    QVERIFY(cut == path || !QFile::exists(cut));
 }
 
 void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered_data()
