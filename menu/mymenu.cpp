@@ -2,6 +2,7 @@
 
 #include "amactiondata.h"
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "launch.h"
 #include "lookup.h"
@@ -53,6 +54,13 @@ const RES_ICON_Reader &menuIcons()
 QPixmap scaled(const QPixmap &picture, int size)
 {
     return picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A FIFO in a picture's place would stall the menu; anything but a regular file is no picture.
+QPixmap phonePicture(const QString &phonePath)
+{
+    const QString path = Ezx::devicePath(phonePath);
+    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
 }
 
 } // namespace
@@ -207,7 +215,7 @@ QPixmap MyMenu::bigPicture(int index) const
     for (const Menu::PictureLookup &look : Menu::bigPictureLookups(m.menuIcons.at(index))) {
         const QPixmap picture = look.kind == Menu::PictureLookup::PlatformIcon
             ? menuIcons().getIcon(look.name)
-            : QPixmap(Ezx::devicePath(look.name));
+            : phonePicture(look.name);
         if (picture.width() > 0)
             return scaled(picture, BigSize);
     }
