@@ -186,7 +186,8 @@ void Reader::checkRightEdge(const QString &group, int defaultLeft, int defaultWi
     const int left = value(group, QStringLiteral("Left"), QString::number(defaultLeft)).toInt(&ok);
     const int width
         = ok ? value(group, QStringLiteral("Width"), QString::number(defaultWidth)).toInt(&ok) : 0;
-    if (ok && left != Hidden && left >= 0 && left + width > ScreenWidth)
+    // In 64 bits: the file's numbers may be anywhere in int's range.
+    if (ok && left != Hidden && left >= 0 && qint64(left) + width > ScreenWidth)
         add(lineOf(group, QStringLiteral("Width")), group, QStringLiteral("Width"),
             QStringLiteral("Left %1 + Width %2 reaches past the right edge of the screen (%3)")
                 .arg(left)

@@ -170,9 +170,12 @@ void TestE2eHostileSkin::extremeNumbers()
     const qint64 resident = residentKiB(m_phone->sorbenix.process.processId());
     QVERIFY2(resident > 0 && resident < MaxResidentKiB, qPrintable(QString::number(resident)));
     // Sanitizers report on standard error; a clean run says nothing of them.
-    QVERIFY2(!m_phone->sorbenix.err.contains("runtime error")
-            && !m_phone->sorbenix.err.contains("AddressSanitizer"),
-        m_phone->sorbenix.err.right(2000));
+    QByteArrayList reports;
+    for (const QByteArray &line : m_phone->sorbenix.err.split('\n')) {
+        if (line.contains("runtime error") || line.contains("AddressSanitizer"))
+            reports.append(line);
+    }
+    QVERIFY2(reports.isEmpty(), reports.join('\n').constData());
 }
 
 QTEST_GUILESS_MAIN(TestE2eHostileSkin)
