@@ -623,6 +623,8 @@ void TstZConfig::readerNeverSeesHalfABatch()
     p->kill();
     QVERIFY(p->waitForFinished(10000));
     QVERIFY(oneVersion(&version));
+}
+
 void TstZConfig::orphanedTempFilesRemoved()
 {
     // What a writer killed between writing its temporary file and renaming it leaves.
