@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the simulator need on a Debian machine, as root or
-# through sudo. Does nothing when everything is there.
+# through sudo, and the packages named as arguments. Does nothing when everything is there.
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev
-          dbus-daemon dbus-bin fonts-dejavu-core)
+          dbus-daemon dbus-bin fonts-dejavu-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do

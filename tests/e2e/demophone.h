@@ -4,7 +4,8 @@
 // the shipped files), one-shot "ezxphone" verbs, and stopping both the platform's way.
 //
 // The start functions fail the running test through QVERIFY; a caller that goes on after one
-// checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE.
+// checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE, and
+// EMULATOR: in a cross build the command line ("|" between words) the programs run through.
 
 #include "qcopchannel.h"
 
@@ -109,11 +110,20 @@ public:
         return env;
     }
 
+    // Starts one of our programs, through the emulator when there is one.
+    static void run(QProcess &process, const QString &path, const QStringList &args)
+    {
+        QStringList command = QStringLiteral(EMULATOR).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        command << path << args;
+        const QString program = command.takeFirst();
+        process.start(program, command);
+    }
+
     // Starts a program on this phone; the caller waits for it as it needs.
     void launch(Program &program, const QString &path, const QStringList &args) const
     {
         program.process.setProcessEnvironment(environment());
-        program.process.start(path, args);
+        run(program.process, path, args);
     }
 
     void startServe()
@@ -125,7 +135,10 @@ public:
 
     void startSorbenix()
     {
-        launch(sorbenix, QStringLiteral(SORBENIX), {});
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        sorbenix.process.setProcessEnvironment(env);
+        run(sorbenix.process, sorbenixPath, {});
         QVERIFY(sorbenix.process.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(
             QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(), StartMs);
@@ -151,7 +164,7 @@ public:
     {
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(QStringLiteral(EZXPHONE), args);
+        run(process, QStringLiteral(EZXPHONE), args);
         if (!process.waitForFinished(15000)) {
             process.kill();
             process.waitForFinished();
@@ -197,6 +210,9 @@ public:
 
     Program serve;
     Program sorbenix;
+    // The idle screen started and the Qt platform it runs on (the other programs: offscreen).
+    QString platform = QStringLiteral("offscreen");
+    QString sorbenixPath = QStringLiteral(SORBENIX);
 
 private:
     QTemporaryDir m_root;
