@@ -44,14 +44,14 @@ set(CPACK_PACKAGE_NAME sorbenix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Sorbenix developers <sorbenix@users.noreply.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "skinnable idle screen for EZX phones, with a phone simulator")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Sorbenix is the idle screen (home screen) of phones of the EZX platform: wallpaper, analog
- and image clocks, calendar, notes, a bar of shortcuts, system figures and the track the music
- player plays, in skins a user can make.
- .
- This package runs it on a PC in a 240 x 320 window: sorbenix-phone starts the phone
- simulator (ezxphone) with a demo phone and the idle screen; ezxphone drives the phone from a
- terminal.")
+set(CPACK_PACKAGE_DESCRIPTION "Sorbenix is the idle screen (home screen) of phones of the EZX
+platform: wallpaper, analog and image clocks, calendar, notes, a bar of
+shortcuts, system figures and the track the music player plays, in skins
+a user can make.
+
+This package runs it on a PC in a 240 x 320 window: sorbenix-phone starts
+the phone simulator (ezxphone) with a demo phone and the idle screen, and
+ezxphone drives the phone from a terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

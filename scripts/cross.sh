@@ -38,10 +38,15 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DSORBENIX_SYSROOT="$sysroot" -DSORBENIX_TRIPLET="$triplet" >/dev/null
 cmake --build "$build" -j "$jobs"
 
-echo "cross: tests under qemu-arm"
+# Under qemu-user (7.2, no binfmt_misc) a test cannot start any other program: QProcess fails
+# to start even the host's cp. So the end-to-end runs and the tests that start a helper, a peer,
+# ezxphone or a shell line are left out; the rest run in full.
+starts_programs='^(tst_qcopchannel|tst_zconfig|tst_shell|tst_startup|tst_skincheck|tst_mymenu|tst_zmsg|tst_launch|tst_zscreen|tst_ezxphone|tst_phoneverbs|tst_findphone)$'
+echo "cross: tests under qemu-arm (not run, since they start other programs: the e2e label and" \
+  "$starts_programs)"
 status=0
 (cd "$build" && QT_QPA_PLATFORM=offscreen dbus-run-session -- \
-  ctest --output-on-failure -j "$jobs" -LE e2e "$@") || status=$?
+  ctest --output-on-failure -j "$jobs" -LE e2e -E "$starts_programs" "$@") || status=$?
 
 echo "cross: stripped sizes"
 for program in sorbenix ezxphone; do

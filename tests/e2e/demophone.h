@@ -4,8 +4,7 @@
 // the shipped files), one-shot "ezxphone" verbs, and stopping both the platform's way.
 //
 // The start functions fail the running test through QVERIFY; a caller that goes on after one
-// checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE, and
-// EMULATOR: in a cross build the command line ("|" between words) the programs run through.
+// checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE.
 
 #include "qcopchannel.h"
 
@@ -110,20 +109,11 @@ public:
         return env;
     }
 
-    // Starts one of our programs, through the emulator when there is one.
-    static void run(QProcess &process, const QString &path, const QStringList &args)
-    {
-        QStringList command = QStringLiteral(EMULATOR).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        command << path << args;
-        const QString program = command.takeFirst();
-        process.start(program, command);
-    }
-
     // Starts a program on this phone; the caller waits for it as it needs.
     void launch(Program &program, const QString &path, const QStringList &args) const
     {
         program.process.setProcessEnvironment(environment());
-        run(program.process, path, args);
+        program.process.start(path, args);
     }
 
     void startServe()
@@ -138,7 +128,7 @@ public:
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         sorbenix.process.setProcessEnvironment(env);
-        run(sorbenix.process, sorbenixPath, {});
+        sorbenix.process.start(sorbenixPath, QStringList());
         QVERIFY(sorbenix.process.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(
             QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(), StartMs);
@@ -164,7 +154,7 @@ public:
     {
         QProcess process;
         process.setProcessEnvironment(environment());
-        run(process, QStringLiteral(EZXPHONE), args);
+        process.start(QStringLiteral(EZXPHONE), args);
         if (!process.waitForFinished(15000)) {
             process.kill();
             process.waitForFinished();
