@@ -128,6 +128,8 @@ void ScreenX::ShowClock()
 {
     if (Lookup::currentTheme() != knownTheme)
         RecargarMenu();
+    if (Lookup::currentTheme() != styledTheme)
+        restyleForTheme();
     // Compared with the wallpaper the picture was made of, not with themeWallpaper: every
     // layout reads that again (LeerDatos()), so after a theme change it already holds the new
     // value while the old picture is still shown.

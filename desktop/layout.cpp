@@ -250,6 +250,23 @@ void ScreenX::CheckPositions()
         layoutSkin(hdrH);
     else
         layoutStandardNotes(hdrH);
+    styledTheme = Lookup::currentTheme();
+}
+
+void ScreenX::restyleForTheme()
+{
+    styledTheme = Lookup::currentTheme();
+    LeerDatos();
+    // A skin's labels keep the skin's own style.
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
+    if (config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"))
+        == QLatin1String("Wallclock"))
+        return;
+    const TextStyle::Style style = themeStyle();
+    for (ZLabel *label : { iconTextLabel, dateLabel, timeLabel, notesLabel, sysInfoLabel1,
+             sysInfoLabel2, sysInfoLabel3 })
+        TextStyle::apply(label, style);
+    nowPlayingLabel->setOutline(true, style.outlineColor, style.textColor);
 }
 
 // The skin's own places for notes, album art, the bar, its name label, the text clock and

@@ -145,6 +145,9 @@ private:
     // Watches the files the layout just read (desktop/livereload.cpp).
     void watchFiles();
     LiveReload *liveReload = nullptr;
+    // After a theme change: the standard layout's labels in the new theme's text style.
+    void restyleForTheme();
+    QString styledTheme; // the theme whose text style the labels wear
 
     // Wallpaper's own members.
     // The interval check of the changer, a step of every ShowClock().

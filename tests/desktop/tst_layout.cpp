@@ -142,6 +142,7 @@ private Q_SLOTS:
     void textStyleRule_data();
     void textStyleRule();
     void outlineOff();
+    void themeChangeRestyles();
     void secondLayoutMovesNothing();
     void notesMoveClockArea_data();
     void notesMoveClockArea();
@@ -429,6 +430,27 @@ void TestLayout::textStyleRule()
     QCOMPARE(style.pixelSize, 9);
     if (outline)
         QCOMPARE(style.outlineColor, QColor::fromRgb(QRgb(color2)));
+}
+
+// After a theme change the next clock refresh shows the labels in the new theme's style.
+void TestLayout::themeChangeRestyles()
+{
+    m_phone->write("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg", EverythingOn);
+    makeScreen();
+    m_phone->write("/night/phone_p.ini",
+        "[Font_DigitalClockStd]\nColor = 65280\nOutlineColor = 16776960\n"
+        "[Font_IdleStatusStd]\nSize = 12\n");
+    m_phone->write("/ezxlocal/download/appwrite/setup/ezx_theme.cfg",
+        "[THEME_GROUP_LOG]\nCurrentSkin = /night\n");
+    m_screen->Clocktick();
+    for (const char *name :
+        { "timeLabel", "dateLabel", "notesLabel", "iconTextLabel", "sysInfoLabel1" }) {
+        const ZLabel *label = element<ZLabel>(name);
+        QCOMPARE(label->fontColor(), QColor(0, 255, 0));
+        QVERIFY(label->hasOutline());
+        QCOMPARE(label->outlineColor(), QColor(255, 255, 0));
+        QCOMPARE(label->font().pixelSize(), 12);
+    }
 }
 
 // A skin time in Color1 without outline is drawn with no pixel of the theme's outline colour;
