@@ -58,7 +58,7 @@ private Q_SLOTS:
 private:
     // The shortcuts launched so far.
     QList<QUuid> launches();
-    // Timers of the desktop that run faster than any clock: the bar's slide.
+    // Repeating timers of the desktop that run faster than any clock: the bar's slide.
     int runningTimers() const;
     // The bar's slide has ended: it is out of view (out) or back in it.
     bool slideEnded(bool out) const;
@@ -132,7 +132,7 @@ int TestFocus::runningTimers() const
 {
     int n = 0;
     for (const QTimer *timer : m_screen->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
-        n += timer->isActive() && timer->interval() < 1000 ? 1 : 0;
+        n += timer->isActive() && !timer->isSingleShot() && timer->interval() < 1000 ? 1 : 0;
     return n;
 }
 
