@@ -40,8 +40,8 @@ cmake --build "$build" -j "$jobs"
 
 # Under qemu-user (7.2, no binfmt_misc) a test cannot start any other program: QProcess fails
 # to start even the host's cp. So the end-to-end runs and the tests that start a helper, a peer,
-# ezxphone or a shell line are left out; the rest run in full.
-starts_programs='^(tst_qcopchannel|tst_zconfig|tst_shell|tst_startup|tst_skincheck|tst_mymenu|tst_zmsg|tst_launch|tst_zscreen|tst_ezxphone|tst_phoneverbs|tst_findphone)$'
+# ezxphone, cmake or a shell line are left out; the rest run in full.
+starts_programs='^(tst_qcopchannel|tst_zconfig|tst_shell|tst_startup|tst_copydata|tst_skincheck|tst_mymenu|tst_zmsg|tst_launch|tst_zscreen|tst_ezxphone|tst_phoneverbs|tst_findphone)$'
 echo "cross: tests under qemu-arm (not run, since they start other programs: the e2e label and" \
   "$starts_programs)"
 status=0
