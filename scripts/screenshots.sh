@@ -74,3 +74,10 @@ menu="key SOFTRIGHT"
 STEPS="$menu;key RIGHT;key RIGHT;key RIGHT" shot menu-main Menu=1
 STEPS="$menu;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key RETURN;key RIGHT" \
   shot menu-folder Menu=1
+# The settings dialogs, from the options menu's sixth item: the screen options, the shortcut
+# editor (shortcut-bar page, first row) and the changer's folder picker in the card's pictures.
+options="key SOFTLEFT;key DOWN;key DOWN;key DOWN;key DOWN;key DOWN;key RETURN"
+STEPS="$options" shot settings-screen
+STEPS="$options;key DOWN;key DOWN;key RETURN;key RETURN" shot settings-shortcuts
+STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key RETURN" \
+  shot settings-picker Walltype=Wallchanger
