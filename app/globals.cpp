@@ -14,6 +14,10 @@ RES_ICON_Reader &iconReader()
 QString lockState = QStringLiteral("NO");
 int popupOpen = 0;
 int idleSeconds = 0;
+QString unlockText;
+
+int screenOff = 0;
+int btKillPending = 0;
 
 QString themeWallpaper;
 QString knownTheme;

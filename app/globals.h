@@ -17,6 +17,11 @@ extern RES_ICON_Reader &iconReader(); // the desktop's icon reader, made on firs
 extern QString lockState; // "YES" while the program has locked the keypad
 extern int popupOpen; // 1 while the dialer or the profile popup is open
 extern int idleSeconds; // seconds counted towards the automatic keypad lock
+extern QString unlockText; // the right soft key's text while the keypad is locked
+
+// Phone state as the desktop follows it.
+extern int screenOff; // 1 while the display is off (the clock timer stands)
+extern int btKillPending; // 1 after Bluetooth was switched on, until the next focused repaint
 
 // Theme and wallpaper.
 extern QString themeWallpaper; // theme element 10 as last read

@@ -30,6 +30,7 @@ ScreenX::ScreenX(QWidget *, const char *, int)
     knownTheme = Lookup::currentTheme();
 
     clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QStringLiteral("clockTimer"));
     m_dialer = new zCalls(languageFile);
     m_dialer->setParent(this, m_dialer->windowFlags());
     m_profile = new zProfile(languageFile);
@@ -44,10 +45,11 @@ ScreenX::ScreenX(QWidget *, const char *, int)
 
 ScreenX::~ScreenX()
 {
-    delete softKey;
-    softKey = nullptr;
+    // The menu is a child of the bar (or of the window while it is shown).
     delete optionsMenu;
     optionsMenu = nullptr;
+    delete softKey;
+    softKey = nullptr;
 }
 
 void ScreenX::listenIfRegistered(const char *channel, ChannelSlot slot)

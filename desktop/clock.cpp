@@ -122,8 +122,6 @@ void ScreenX::alignClockTick()
     clockAligner->start(wanted);
 }
 
-void ScreenX::keypadLockStep() { }
-
 void ScreenX::ShowClock()
 {
     if (Lookup::currentTheme() != knownTheme)

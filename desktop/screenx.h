@@ -33,6 +33,7 @@ public:
     zProfile *profilePopup() const { return m_profile; }
     ZSoftKey *softKeyBar() const { return softKey; }
     ZScrollPanel *panel() const { return desktopPanel; }
+    ZOptionsMenu *optionMenu() const { return optionsMenu; }
 
 public Q_SLOTS:
     void RecargarIconos();
@@ -57,6 +58,21 @@ public Q_SLOTS:
     void CheckAvion();
     void CheckBT();
     void RunProg(int n); // messaging/runprog.cpp
+
+    // Phone actions (input/phoneactions.cpp); Slider(), chLanguage(), nLCD(), mainmenu() and
+    // CargarMenu() above.
+    void bloquear();
+    void DesbloquearAhora();
+    void Desbloquear();
+    void ModoAvion();
+    void Bluetooth();
+    void CamButton();
+    void CreateSMS();
+    void Alarm();
+
+    // Device information (input/deviceinfo.cpp).
+    void showIMEI();
+    void showFLEX();
 
     // Layout (desktop/layout.cpp).
     void LeerDatos();
@@ -86,6 +102,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override; // desktop/shortcutbar.cpp
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The two stages of a key press; false where a step stops the handling.
@@ -103,7 +120,14 @@ private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
 
     void buildWindow();
+    void BuildOptionsMenu();
     void SetupSoftKeys();
+    // The soft keys of the locked keypad: no options menu, the right key asks to unlock.
+    void showLockedSoftKeys();
+    // What a focused repaint checks (the platform's lock, pending kills), run after painting.
+    void focusedRepaintChecks();
+    // Ends the dialer's run and puts a fresh dialer in its place (input/deviceinfo.cpp).
+    void dismissDialer();
     void listenOnChannels();
     void listenIfRegistered(const char *channel, ChannelSlot slot);
     ZLabel *newLabel(Qt::Alignment alignment);
@@ -173,7 +197,7 @@ private:
     bool slidePaused = false;
 
     // Clocks' own members.
-    void keypadLockStep();
+    void keypadLockStep(); // input/phoneactions.cpp
     // Keeps the clock timer's ticks just after the minute (after a start, an interval change or
     // a clock that moved), so the desktop changes with the header.
     void alignClockTick();
@@ -181,4 +205,8 @@ private:
     // Loads every picture the skin's image clock can show, so no tick decodes one.
     void preloadClockPictures(const QString &skinDir, bool valueMode);
     AnalogHands *analogHands = nullptr; // over the face drawn into the background
+
+    // Phone actions' own members.
+    bool platformLockSeen = false; // the platform's lock was on since the desktop locked
+    bool repaintChecksQueued = false;
 };

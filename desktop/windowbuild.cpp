@@ -110,6 +110,7 @@ void ScreenX::buildWindow()
 
     setContentWidget(desktopPanel);
     softKey = new ZSoftKey(nullptr, this, this);
+    BuildOptionsMenu();
     SetupSoftKeys();
     setSoftKey(softKey);
 

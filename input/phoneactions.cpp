@@ -1,23 +1,251 @@
-// The phone actions behind the options menu and the platform's signals.
+// The phone actions behind the options menu and the platform's signals: the keypad lock and
+// its three ways back, airplane mode, Bluetooth, camera, message, alarm, main menu, the
+// display going dark and light, and a change of language.
 
 #include "screenx.h"
 
+#include "amactiondata.h"
+#include "ammainmenu.h"
+#include "bluetooth.h"
 #include "configfiles.h"
 #include "devicepath.h"
+#include "globals.h"
+#include "keyboardlockclient.h"
+#include "launch.h"
+#include "lookup.h"
 #include "mymenu.h"
+#include "qcopchannel.h"
+#include "setuputility.h"
+#include "utilstatus.h"
+#include "zapplication.h"
 #include "zconfig.h"
+#include "zlabel.h"
+#include "zlock.h"
+#include "zoptionsmenu.h"
+#include "zsms.h"
+#include "zsoftkey.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcActions, "sorbenix.actions")
+
+const QString Yes = QStringLiteral("Yes");
+const QString Locked = QStringLiteral("YES");
+const QString Unlocked = QStringLiteral("NO");
+
+constexpr char LockHelperLine[] = "/ezxlocal/Vorlaxen/usr/bin/lockpad &";
+constexpr char BluetoothMarker[] = "/tmp/BT.on";
+constexpr char BluetoothKillLine[] = "busybox killall bluetooth";
+constexpr char AddressBookChannel[] = "EZX/Application/addrbk";
+constexpr char AddressBookKillLine[] = "busybox killall addrbk";
+constexpr char OwnChannel[] = "EZX/Application/Sorbenix";
+constexpr char CameraAction[] = "TakingPhoto";
+constexpr char MainMenuName[] = "Principal";
+constexpr int AutoLockSeconds = 5;
+// The display comes back on the standard interval, whatever the skin asked for.
+constexpr int LightClockMs = 5000;
+
+enum MenuKind { PlatformMenu = 0, OwnMenu = 1 };
+
+bool isLocked()
+{
+    return lockState == Locked;
+}
+
+// The platform's own keypad lock, set and released through its server.
+void setPlatformLock(bool locked)
+{
+    UTIL_KeyboardLockClient client;
+    client.connectToServer();
+    if (locked)
+        client.lockKeyboard();
+    else
+        client.unlockKeyboard();
+    client.disConnect();
+}
+
+// Seconds one clock tick adds to the idle count.
+int autoLockStep(int intervalMs)
+{
+    return intervalMs >= 1000 ? intervalMs / 1000 : 1;
+}
+
+} // namespace
+
+void ScreenX::bloquear()
+{
+    QCoreApplication::processEvents();
+    showLockedSoftKeys();
+    lockState = Locked;
+    setPlatformLock(true);
+    platformLockSeen = true;
+    if (sysInfoEnabled == Yes)
+        SystemInfo();
+}
+
+void ScreenX::keypadLockStep()
+{
+    if (UTIL_GetSliderStatus() == 1)
+        idleSeconds += autoLockStep(clockInterval);
+    qCDebug(lcActions, "TIEMPO ESPERA: %d", idleSeconds);
+    if (idleSeconds <= AutoLockSeconds || isLocked())
+        return;
+    QCoreApplication::processEvents();
+    // The key handlers may have locked meanwhile.
+    if (isLocked())
+        return;
+    showLockedSoftKeys();
+    lockState = Locked;
+    // The helper takes the platform's lock; until it has, the desktop holds its own.
+    platformLockSeen = false;
+    RunShellCommand(QLatin1String(LockHelperLine));
+}
+
+void ScreenX::DesbloquearAhora()
+{
+    idleSeconds = 0;
+    lockState = Unlocked;
+    platformLockSeen = false;
+    SetupSoftKeys();
+    QCoreApplication::processEvents();
+}
+
+void ScreenX::Slider()
+{
+    const int status = UTIL_GetSliderStatus();
+    qCDebug(lcActions, "Slider Status: %d", status);
+    if (status == 0 && isLocked())
+        DesbloquearAhora();
+}
+
+void ScreenX::Desbloquear()
+{
+    idleSeconds = 0;
+    if (screenOff == 1) {
+        screenOff = 0;
+        clockTimer->start(LightClockMs);
+        Clocktick();
+    }
+
+    QPointer<ScreenX> self(this);
+    int result = 0;
+    {
+        zLock popup(languageFile);
+        result = popup.exec();
+    }
+    if (!self)
+        return;
+    // The desktop takes the keys again (and with them the automatic lock).
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    if (result == 1) {
+        // The platform's lock goes with the desktop's, or the phone would stay locked.
+        if (UTIL_GetKeypadLockStatus() != 0)
+            setPlatformLock(false);
+        lockState = Unlocked;
+        platformLockSeen = false;
+        SetupSoftKeys();
+    }
+    QCoreApplication::processEvents();
+    if (sysInfoEnabled == Yes)
+        SystemInfo();
+}
+
+void ScreenX::paintEvent(QPaintEvent *event)
+{
+    ZKbMainWidget::paintEvent(event);
+    if (!hasFocus() || repaintChecksQueued)
+        return;
+    // Nothing may change widgets or run commands while they paint: the checks run right after.
+    repaintChecksQueued = true;
+    QTimer::singleShot(0, this, &ScreenX::focusedRepaintChecks);
+}
+
+void ScreenX::focusedRepaintChecks()
+{
+    repaintChecksQueued = false;
+    if (!hasFocus())
+        return;
+    QCoreApplication::processEvents();
+
+    if (isLocked()) {
+        // Only the end of a lock the platform really had unlocks the desktop.
+        if (UTIL_GetKeypadLockStatus() != 0) {
+            platformLockSeen = true;
+        } else if (platformLockSeen) {
+            lockState = Unlocked;
+            idleSeconds = 0;
+            SetupSoftKeys();
+            DesbloquearAhora();
+        }
+    }
+    if (btKillPending == 1) {
+        btKillPending = 0;
+        RunShellCommand(QLatin1String(BluetoothKillLine));
+    }
+    if (QCopChannel::isRegistered(QLatin1String(AddressBookChannel)))
+        RunShellCommand(QLatin1String(AddressBookKillLine));
+}
+
+void ScreenX::ModoAvion()
+{
+    QCoreApplication::processEvents();
+    SETUP_Utility::setAirplaneMode(!SETUP_Utility::isAirplaneModeOn());
+    CheckAvion();
+}
+
+void ScreenX::Bluetooth()
+{
+    QCoreApplication::processEvents();
+    if (QFileInfo(Ezx::devicePath(QLatin1String(BluetoothMarker))).isFile()) {
+        MBTAPI_CTRL_PowerOff();
+        RunShellCommand(QStringLiteral("rm ") + QLatin1String(BluetoothMarker));
+    } else {
+        BT_PowerOn();
+        btKillPending = 1;
+    }
+    CheckBT();
+}
+
+void ScreenX::CamButton()
+{
+    AM_ActionData action;
+    action.setAction(QLatin1String(CameraAction));
+    action.invoke();
+}
+
+void ScreenX::CreateSMS()
+{
+    ZSMS editor(nullptr, nullptr);
+    const ZSMS_OutgoingMsg message(QStringLiteral(""), QStringLiteral(""));
+    editor.composeMsg(message);
+}
+
+void ScreenX::Alarm()
+{
+    QCoreApplication::processEvents();
+    LaunchApplication(QLatin1String(Launch::AlarmId));
+}
 
 void ScreenX::mainmenu()
 {
-    CargarMenu(QStringLiteral("Principal"));
+    CargarMenu(QLatin1String(MainMenuName));
 }
 
 void ScreenX::CargarMenu(const QString &name)
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    if (config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Menu"), 0) == 1) {
+    const int kind = config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Menu"), 0);
+    if (kind == PlatformMenu) {
+        AM_MainMenuInterface menu;
+        menu.ShowMainMenu();
+    } else if (kind == OwnMenu) {
         QCoreApplication::processEvents();
         MyMenu menu(name);
         menu.exec();
@@ -25,8 +253,55 @@ void ScreenX::CargarMenu(const QString &name)
     Clocktick();
 }
 
-void ScreenX::Slider() { }
+void ScreenX::nLCD(const QByteArray &msg, const QByteArray &)
+{
+    if (msg == "LCDOn") {
+        if (screenOff != 1)
+            return;
+        screenOff = 0;
+        clockTimer->start(LightClockMs);
+        if (sysInfoEnabled == Yes)
+            SystemInfo();
+        ShowClock();
+        if (showAnalog == 1)
+            AnalogClock();
+        if (musicMode == 1) {
+            getTrackInfo();
+            getAlbumArt();
+        }
+    } else if (msg == "LCDOff") {
+        screenOff = 1;
+        clockTimer->stop();
+        for (ZLabel *label : { timeLabel, dateLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
+            label->setText(QString());
+    }
+}
 
-void ScreenX::chLanguage() { }
+void ScreenX::chLanguage()
+{
+    languageFile = Lookup::languageFile(appDir);
+    selectionHidden = 1;
+    RecargarIconos();
 
-void ScreenX::nLCD(const QByteArray &, const QByteArray &) { }
+    // The old bar and its menu may be the ones whose click brought us here.
+    ZSoftKey *oldBar = softKey;
+    ZOptionsMenu *oldMenu = optionsMenu;
+    if (oldMenu)
+        oldMenu->dismiss();
+    softKey = new ZSoftKey(nullptr, this, this);
+    BuildOptionsMenu();
+    SetupSoftKeys();
+    if (isLocked())
+        showLockedSoftKeys();
+    setSoftKey(softKey);
+    if (oldMenu)
+        oldMenu->deleteLater();
+    if (oldBar) {
+        oldBar->hide();
+        oldBar->deleteLater();
+    }
+
+    auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
+    if (app->getAppChannelName() == QLatin1String(OwnChannel))
+        app->exec();
+}

@@ -42,7 +42,9 @@ const Verb Verbs[] = {
         "Prints one line per message on the channels (every channel when none is given), without\n"
         "listening on them: other programs still see nobody registered. Runs until interrupted.",
         Sim::runWatch },
-    { "state", "state", "Prints the phone state, one \"Key = Value\" line per key.",
+    { "state", "state",
+        "Prints the phone state, one \"Key = Value\" line per key (KeypadLock, Airplane,\n"
+        "Bluetooth and the others), then whether the Bluetooth marker /tmp/BT.on is present.",
         Sim::runState },
     { "slider", "slider open|close",
         "Opens or closes the slider (Slider 0 or 1) and tells every application on its\n"
@@ -57,6 +59,15 @@ const Verb Verbs[] = {
     { "call", "call start|end", "Starts or ends a voice call (InCall 1 or 0).", Sim::runCall },
     { "airplane", "airplane on|off", "Switches airplane mode (Airplane 1 or 0).",
         Sim::runAirplane },
+    { "bluetooth", "bluetooth on|off",
+        "Switches the Bluetooth radio (Bluetooth 1 or 0) as the phone's Bluetooth service does:\n"
+        "on creates the marker file /tmp/BT.on, off removes it.",
+        Sim::runBluetooth },
+    { "keypadlock", "keypadlock on|off",
+        "Sets the platform's own keypad lock (KeypadLock 1 or 0) and sends keypadLockChanged(int)\n"
+        "to every application on its \"EZX/Platform/\" channel, which redraws its screen. The\n"
+        "idle screen unlocks when the platform's lock it locked with ends.",
+        Sim::runKeypadLock },
     { "hardkey", "hardkey CODE STATE",
         "Broadcasts keyMsg(int,int) on \"/hardkey/bc\": CODE is a Qt 2 key code in decimal or 0x\n"
         "hex (0x1035 is the voice key), STATE is 1 for press and 0 for release.",

@@ -1,15 +1,19 @@
-// state, slider, call and airplane: the phone state file, and who is told about a change.
+// state, slider, call, airplane, bluetooth and keypadlock: the phone state file, and who is told
+// about a change.
 
 #include "console.h"
 #include "platformchannels.h"
 #include "verbs.h"
 
+#include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
 #include "wirenames.h"
 #include "zconfig.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -40,6 +44,19 @@ int setState(const QString &verb, const char *key, int value)
     return ExitOk;
 }
 
+// The Bluetooth service's marker: while it is a file, the phone counts the radio as on.
+constexpr char BluetoothMarker[] = "/tmp/BT.on";
+
+// Tells every application that listens on its platform channel.
+void tellApplications(const QByteArray &msg, int value)
+{
+    QByteArray data;
+    QDataStream(&data, QIODevice::WriteOnly) << qint32(value);
+    for (const QString &channel : Sim::listeningPlatformChannels())
+        QCopChannel::send(channel, msg, data);
+    flushBus();
+}
+
 } // namespace
 
 int runState(const QStringList &args)
@@ -55,6 +72,12 @@ int runState(const QStringList &args)
     const QString group = QLatin1String(Ezx::PhoneState::Group);
     for (const QString &key : config.keys(group))
         printLine(key + QLatin1String(" = ") + config.readEntry(group, key));
+    // The idle screen's menu follows the marker, not the radio: both are shown.
+    const QFileInfo marker(Ezx::devicePath(QLatin1String(BluetoothMarker)));
+    printLine(QLatin1String(BluetoothMarker) + QLatin1String(" = ")
+        + QLatin1String(marker.isFile() ? "present"
+                : marker.exists()       ? "not a file"
+                                        : "absent"));
     return ExitOk;
 }
 
@@ -70,11 +93,7 @@ int runSlider(const QStringList &args)
     const int closed = index; // Slider: 1 closed, 0 open
     if (const int status = setState(verb, Ezx::PhoneState::Slider, closed); status != ExitOk)
         return status;
-    QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << qint32(closed);
-    for (const QString &channel : Sim::listeningPlatformChannels())
-        QCopChannel::send(channel, "sliderStatusChanged(int)", data);
-    flushBus();
+    tellApplications("sliderStatusChanged(int)", closed);
     return ExitOk;
 }
 
@@ -90,6 +109,43 @@ int runAirplane(const QStringList &args)
     const QString verb = QStringLiteral("airplane");
     const int index = choice(verb, args, { QStringLiteral("off"), QStringLiteral("on") });
     return index < 0 ? ExitUsage : setState(verb, Ezx::PhoneState::Airplane, index);
+}
+
+int runBluetooth(const QStringList &args)
+{
+    const QString verb = QStringLiteral("bluetooth");
+    const int on = choice(verb, args, { QStringLiteral("off"), QStringLiteral("on") });
+    if (on < 0)
+        return ExitUsage;
+    if (const int status = setState(verb, Ezx::PhoneState::Bluetooth, on); status != ExitOk)
+        return status;
+    // As the phone's Bluetooth service does: the marker file follows the radio.
+    const QString marker = Ezx::devicePath(QLatin1String(BluetoothMarker));
+    if (on == 1) {
+        QDir().mkpath(QFileInfo(marker).absolutePath());
+        QFile file(marker);
+        if (!QFileInfo(marker).isFile() && !file.open(QIODevice::WriteOnly))
+            return failure(
+                verb, QStringLiteral("cannot create %1: %2").arg(marker, file.errorString()));
+    } else if (QFileInfo(marker).isFile() && !QFile::remove(marker)) {
+        return failure(verb, QStringLiteral("cannot remove %1").arg(marker));
+    }
+    return ExitOk;
+}
+
+int runKeypadLock(const QStringList &args)
+{
+    const QString verb = QStringLiteral("keypadlock");
+    const int locked = choice(verb, args, { QStringLiteral("off"), QStringLiteral("on") });
+    if (locked < 0)
+        return ExitUsage;
+    // The applications must redraw what the lock screen covered: without a bus, change nothing.
+    if (!requireBus(verb))
+        return ExitFailed;
+    if (const int status = setState(verb, Ezx::PhoneState::KeypadLock, locked); status != ExitOk)
+        return status;
+    tellApplications("keypadLockChanged(int)", locked);
+    return ExitOk;
 }
 
 } // namespace Sim

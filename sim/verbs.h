@@ -13,6 +13,8 @@ int runState(const QStringList &args); // stateverbs.cpp
 int runSlider(const QStringList &args);
 int runCall(const QStringList &args);
 int runAirplane(const QStringList &args);
+int runBluetooth(const QStringList &args);
+int runKeypadLock(const QStringList &args);
 int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);

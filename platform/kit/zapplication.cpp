@@ -379,6 +379,12 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
         Q_EMIT signalThemeChange();
     } else if (msg == "signalLanguageChange()") {
         Q_EMIT signalLanguageChange();
+    } else if (msg == "keypadLockChanged(int)") {
+        // The platform's lock screen came or went: what it covered is drawn again.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->update();
+        }
     } else {
         qCDebug(lcApp) << "Unknown platform message" << msg;
     }

@@ -2,9 +2,10 @@
 // The platform application object. It listens on its own channel ("EZX/Application/" + name)
 // from construction on, where quit() ends its event loop, and on "EZX/Platform/" + name, where
 // the simulator speaks to it: it injects the phone's keys, saves what the screen shows and
-// passes on the platform's events. Keys and screenshots that come before the program shows a
-// window wait until it does. When one of its windows goes, the topmost window left takes
-// the keys again, as the phone's window manager gives them back.
+// passes on the platform's events (keypadLockChanged(int) redraws the windows the platform's
+// lock screen covered). Keys and screenshots that come before the program shows a window wait
+// until it does. When one of its windows goes, the topmost window left takes the keys again,
+// as the phone's window manager gives them back.
 //
 // Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
 // the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's

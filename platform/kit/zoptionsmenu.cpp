@@ -258,6 +258,8 @@ void ZOptionsMenu::dismiss()
         setParent(m_home);
     if (m_previousFocus)
         m_previousFocus->setFocus(Qt::PopupFocusReason);
+    else if (QWidget *window = m_home ? m_home->window() : nullptr)
+        window->setFocus(Qt::PopupFocusReason);
     Q_EMIT hidden();
 }
 
@@ -334,6 +336,12 @@ void ZOptionsMenu::keyPressEvent(QKeyEvent *event)
         }
     }
     // The menu holds the keys while it is open: nothing reaches the screen behind it.
+    event->accept();
+}
+
+void ZOptionsMenu::keyReleaseEvent(QKeyEvent *event)
+{
+    // A release would reach the screen behind as a key of its own (the camera on F5).
     event->accept();
 }
 

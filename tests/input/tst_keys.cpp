@@ -169,6 +169,7 @@ private:
     QString m_modalName, m_modalTitle, m_modalText, m_modalClass;
     int m_popupOpenWhileShown = -1;
     bool m_repeatReleases = false;
+    std::unique_ptr<QTimer> m_modalPoll;
 };
 
 void TestKeys::init()
@@ -210,6 +211,7 @@ void TestKeys::init()
 
 void TestKeys::cleanup()
 {
+    m_modalPoll.reset();
     m_screen.reset();
     m_launcher.reset();
     m_phone.reset();
@@ -269,10 +271,14 @@ Uuids TestKeys::launches()
 
 void TestKeys::closeNextModal()
 {
-    QTimer::singleShot(0, this, [this] {
+    // Polled: the desktop lets pending events run before the popup opens (CheckBT()).
+    m_modalPoll = std::make_unique<QTimer>();
+    m_modalPoll->setInterval(5);
+    connect(m_modalPoll.get(), &QTimer::timeout, this, [this] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        m_modalPoll->stop();
         m_modal = true;
         m_modalName = modal->objectName();
         m_modalClass = QString::fromLatin1(modal->metaObject()->className());
@@ -284,6 +290,7 @@ void TestKeys::closeNextModal()
         QKeyEvent cancel(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
         QCoreApplication::sendEvent(modal, &cancel);
     });
+    m_modalPoll->start();
 }
 
 QTimer *TestKeys::slideTimer() const
