@@ -15,7 +15,8 @@ export QT_QPA_PLATFORM=offscreen
 only=("$@")
 
 # shot NAME KEY=VALUE...: one screenshot with these AM keys over the backup configuration.
-# STEPS, when set, holds ezxphone commands separated by ";" that run once the desktop is up.
+# STEPS, when set, holds ezxphone commands separated by ";" that run once the desktop is up;
+# the screenshot follows STEPS_WAIT seconds after the last (default 0.5).
 shot() {
   local name=$1; shift
   if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
@@ -51,7 +52,7 @@ shot() {
       # shellcheck disable=SC2086 # each step is a verb and its words
       EZX_ROOT=$root "$bin/ezxphone" $step >/dev/null
     done
-    sleep 0.5
+    sleep "${STEPS_WAIT:-0.5}"
     EZX_ROOT=$root "$bin/ezxphone" screenshot "$out/$name.png" >/dev/null
   fi
   kill "$screen" "$serve" 2>/dev/null || true
@@ -81,3 +82,6 @@ STEPS="$options" shot settings-screen
 STEPS="$options;key DOWN;key DOWN;key RETURN;key RETURN" shot settings-shortcuts
 STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key RETURN" \
   shot settings-picker Walltype=Wallchanger
+# The options menu open, and the desktop locked two clock ticks after the slider closed.
+STEPS="key SOFTLEFT" shot options-menu Walltype=Default BarPosition=Up Clock=Digital Date=Yes
+STEPS="slider close" STEPS_WAIT=11 shot locked Walltype=Default BarPosition=Up Clock=Digital Date=Yes
