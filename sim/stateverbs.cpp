@@ -117,9 +117,8 @@ int runBluetooth(const QStringList &args)
     const int on = choice(verb, args, { QStringLiteral("off"), QStringLiteral("on") });
     if (on < 0)
         return ExitUsage;
-    if (const int status = setState(verb, Ezx::PhoneState::Bluetooth, on); status != ExitOk)
-        return status;
-    // As the phone's Bluetooth service does: the marker file follows the radio.
+    // As the phone's Bluetooth service does: the marker file follows the radio. A marker that
+    // cannot follow leaves the radio as it was.
     const QString marker = Ezx::devicePath(QLatin1String(BluetoothMarker));
     if (on == 1) {
         QDir().mkpath(QFileInfo(marker).absolutePath());
@@ -130,7 +129,7 @@ int runBluetooth(const QStringList &args)
     } else if (QFileInfo(marker).isFile() && !QFile::remove(marker)) {
         return failure(verb, QStringLiteral("cannot remove %1").arg(marker));
     }
-    return ExitOk;
+    return setState(verb, Ezx::PhoneState::Bluetooth, on);
 }
 
 int runKeypadLock(const QStringList &args)

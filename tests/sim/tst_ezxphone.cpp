@@ -82,6 +82,9 @@ private Q_SLOTS:
     void watchPrintsWithoutRegistering();
     void sliderSetsStateAndTellsApplications_data();
     void sliderSetsStateAndTellsApplications();
+    void keypadLockSetsStateAndTellsApplications();
+    void bluetoothFollowsWithItsMarker_data();
+    void bluetoothFollowsWithItsMarker();
     void hardkeyReachesReceiver_data();
     void hardkeyReachesReceiver();
     void notifyReachesReceiver_data();
@@ -290,6 +293,74 @@ void TestEzxPhone::sliderSetsStateAndTellsApplications()
     QCOMPARE(spy.first().at(1).toByteArray(), value);
 }
 
+void TestEzxPhone::keypadLockSetsStateAndTellsApplications()
+{
+    QCopChannel app(QStringLiteral("EZX/Platform/Tester"));
+    QSignalSpy spy(&app, &QCopChannel::received);
+
+    for (const int locked : { 1, 0 }) {
+        QCOMPARE(run({ QStringLiteral("keypadlock"), QLatin1String(locked ? "on" : "off") }), 0);
+        QByteArray out;
+        QCOMPARE(run({ QStringLiteral("state") }, &out), 0);
+        QVERIFY2(out.contains(QStringLiteral("KeypadLock = %1\n").arg(locked).toUtf8()), out);
+    }
+    // The applications redraw what the platform's lock screen covered.
+    QTRY_COMPARE(spy.size(), 2);
+    QByteArray on, off;
+    QDataStream(&on, QIODevice::WriteOnly) << qint32(1);
+    QDataStream(&off, QIODevice::WriteOnly) << qint32(0);
+    QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("keypadLockChanged(int)"));
+    QCOMPARE(spy.at(0).at(1).toByteArray(), on);
+    QCOMPARE(spy.at(1).at(1).toByteArray(), off);
+}
+
+void TestEzxPhone::bluetoothFollowsWithItsMarker_data()
+{
+    QTest::addColumn<QString>("before"); // "file", "directory" or ""
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QByteArray>("marker");
+
+    QTest::newRow("on") << "" << "on" << 0 << 1 << QByteArray("present");
+    QTest::newRow("on again") << "file" << "on" << 0 << 1 << QByteArray("present");
+    QTest::newRow("off") << "file" << "off" << 0 << 0 << QByteArray("absent");
+    QTest::newRow("off, nothing to remove") << "" << "off" << 0 << 0 << QByteArray("absent");
+    // A directory in the marker's place is left alone: it never counts as the marker.
+    QTest::newRow("off leaves a directory")
+        << "directory" << "off" << 0 << 0 << QByteArray("not a file");
+    QTest::newRow("on over a directory fails, the radio stays off")
+        << "directory" << "on" << 1 << 0 << QByteArray();
+}
+
+void TestEzxPhone::bluetoothFollowsWithItsMarker()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, word);
+    QFETCH(int, exitCode);
+    QFETCH(int, radio);
+    QFETCH(QByteArray, marker);
+
+    const QString path = phonePath(QStringLiteral("/tmp/BT.on"));
+    if (before == QLatin1String("file"))
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    else if (before == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(path));
+
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("bluetooth"), word }, nullptr, &err), exitCode);
+    QByteArray out;
+    if (exitCode != 0) {
+        QVERIFY2(err.contains("cannot create"), err);
+        run({ QStringLiteral("state") }, &out); // no phone state at all is fine too
+        QVERIFY2(!out.contains("Bluetooth = 1"), out);
+        return;
+    }
+    QCOMPARE(run({ QStringLiteral("state") }, &out), 0);
+    QVERIFY2(out.contains("Bluetooth = " + QByteArray::number(radio) + '\n'), out);
+    QVERIFY2(out.endsWith("/tmp/BT.on = " + marker + '\n'), out);
+}
+
 void TestEzxPhone::hardkeyReachesReceiver_data()
 {
     QTest::addColumn<QString>("code");
@@ -387,6 +458,8 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("lcd dim") << QStringList { "lcd", "dim" };
     QTest::newRow("call without word") << QStringList { "call" };
     QTest::newRow("airplane maybe") << QStringList { "airplane", "maybe" };
+    QTest::newRow("bluetooth maybe") << QStringList { "bluetooth", "maybe" };
+    QTest::newRow("keypadlock without word") << QStringList { "keypadlock" };
     QTest::newRow("notify unknown type") << QStringList { "notify", "add", "birthdays" };
     QTest::newRow("notify bad action") << QStringList { "notify", "clear", "calls" };
     QTest::newRow("notify bad value") << QStringList { "notify", "add", "calls", "many" };
