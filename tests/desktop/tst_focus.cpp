@@ -167,15 +167,21 @@ void TestFocus::keysWorkAfterPopupCloses()
     QFETCH(bool, byMouse);
 
     bool closed = false;
-    QTimer::singleShot(0, this, [&] {
+    // Polled: a key handler lets pending events run before its popup opens (CheckBT()).
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
         auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
-        QVERIFY(popup);
+        if (!popup)
+            return;
+        poll.stop();
         if (byMouse)
             QTest::mouseClick(popup->softKey(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 15));
         else
             key(Ezx::Keys::HangUp);
         closed = !popup->isVisible();
     });
+    poll.start();
     key(opener, repeats);
     QVERIFY(closed);
     QVERIFY(m_screen->isVisible());
