@@ -20,6 +20,7 @@
 #include "zsoftkey.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -73,17 +74,38 @@ void click(int qtKey)
 
 // Runs the steps in the popup in front as soon as it shows, and closes it if they left it open.
 // Records the class of the popup it found.
+// The watch of whenPopupShows(); a test's cleanup() ends one that found nothing.
+QPointer<QTimer> &popupWatch()
+{
+    static QPointer<QTimer> watch;
+    return watch;
+}
+
+// Polled, since a key handler lets pending events run before its popup opens (CheckBT()); a
+// later call replaces the watch, and a watch that finds nothing gives up after 5 s.
 void whenPopupShows(QString *found, const std::function<void(ZPopup *)> &steps)
 {
-    QTimer::singleShot(0, [found, steps] {
+    QPointer<QTimer> &watch = popupWatch();
+    delete watch.data();
+    watch = new QTimer(QCoreApplication::instance());
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(watch.data(), &QTimer::timeout, [found, steps, started] {
         auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
-        if (!popup)
+        if (!popup) {
+            if (started.hasExpired(5000))
+                popupWatch()->deleteLater();
             return;
+        }
+        popupWatch()->stop();
+        popupWatch()->deleteLater();
+        popupWatch() = nullptr; // the steps may watch for the next popup
         *found = QString::fromLatin1(popup->metaObject()->className());
         steps(popup);
         if (popup->isVisible())
             popup->reject();
     });
+    watch->start(5);
 }
 
 } // namespace
@@ -151,6 +173,7 @@ void TestPopups::init()
 
 void TestPopups::cleanup()
 {
+    delete popupWatch().data();
     m_screen.reset();
     m_requests.reset();
     m_server.reset();
