@@ -15,7 +15,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcDeviceInfo, "sorbenix.deviceinfo")
+Q_LOGGING_CATEGORY(lcDeviceInfo, "sorbenix.deviceinfo", QtInfoMsg)
 
 constexpr char BaseVersionFile[] = "/etc/base_version.txt";
 constexpr int NoticeType = 1;

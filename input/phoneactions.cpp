@@ -33,7 +33,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcActions, "sorbenix.actions")
+Q_LOGGING_CATEGORY(lcActions, "sorbenix.actions", QtInfoMsg)
 
 const QString Yes = QStringLiteral("Yes");
 const QString Locked = QStringLiteral("YES");

@@ -10,6 +10,7 @@
 #include "zcalls.h"
 #include "znoticedlg.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <memory>
@@ -43,6 +44,8 @@ void TestDeviceInfo::init()
     QVERIFY(writeAppFile("languages/en-us",
         "[CALLS]\nVERSIONAP = Software\nVERSIONBP = Modem\nPROPERTIES = Phone information\n"));
     popupOpen = 0;
+    // The failure's trace line is a debug line, off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("sorbenix.deviceinfo.debug=true"));
 }
 
 void TestDeviceInfo::cleanup()
