@@ -131,6 +131,7 @@ QList<QUuid> TestFocus::launches()
 int TestFocus::runningTimers() const
 {
     int n = 0;
+    // The clock's one-shot that aims a tick at the minute is no slide.
     for (const QTimer *timer : m_screen->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         n += timer->isActive() && !timer->isSingleShot() && timer->interval() < 1000 ? 1 : 0;
     return n;
