@@ -1,0 +1,102 @@
+// The demo phone's screen options, driven by its keys: the options menu opens them, the bar
+// position chosen there is written, and once they close the bar stands where it was put.
+
+#include "demophone.h"
+#include "zconfig.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// How much two screenshots differ inside a rectangle: the mean of the colour distance.
+int difference(const QImage &a, const QImage &b, const QRect &area)
+{
+    qint64 sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green())
+                + qAbs(p.blue() - q.blue());
+        }
+    }
+    return int(sum / (area.width() * area.height()));
+}
+
+} // namespace
+
+class TestE2eSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barPositionMovesTheBar();
+
+private:
+    void keys(const QStringList &names);
+
+    std::unique_ptr<DemoPhone> m_phone;
+};
+
+void TestE2eSettings::initTestCase()
+{
+    DemoPhone::checkHost();
+}
+
+void TestE2eSettings::init()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    m_phone->start();
+}
+
+void TestE2eSettings::cleanup()
+{
+    m_phone->stop();
+    m_phone.reset();
+}
+
+void TestE2eSettings::keys(const QStringList &names)
+{
+    for (const QString &name : names)
+        QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), name }), 0);
+}
+
+void TestE2eSettings::barPositionMovesTheBar()
+{
+    const QString config = m_phone->phone("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg");
+    QTRY_COMPARE(ZConfig(config, false).readEntry("AM", "BarPosition"), QStringLiteral("Up"));
+    const QImage before = m_phone->screenshot();
+    QVERIFY(!before.isNull());
+
+    // The options menu's screen settings (its sixth item), then the shortcut-bar page.
+    keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN" });
+    const QImage options = m_phone->screenshot();
+    QVERIFY(difference(before, options, QRect(0, 40, 240, 200)) > 20);
+    keys({ "DOWN", "DOWN", "RETURN" });
+    // Bar position (third row); in its choice, "Left" (third).
+    keys({ "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN" });
+    QTRY_COMPARE(ZConfig(config, false).readEntry("AM", "BarPosition"), QStringLiteral("Left"));
+    // Back to the main page, and out.
+    keys({ "F23", "F23" });
+
+    // The bar has left the top row for the left column: both places changed, the screen is
+    // the desktop again.
+    QImage after;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (after = m_phone->screenshot(), difference(options, after, QRect(0, 40, 240, 200)) > 20),
+        10000);
+    const QRect topRow(20, 30, 200, 36); // the slots at y 10, below the header
+    const QRect leftColumn(8, 60, 36, 180); // the slots at x 10, y 30 to 210
+    QVERIFY2(difference(before, after, topRow) > 10, "the bar's old place is unchanged");
+    QVERIFY2(difference(before, after, leftColumn) > 10, "nothing came to the bar's new place");
+    QVERIFY(m_phone->sorbenix.running());
+}
+
+QTEST_GUILESS_MAIN(TestE2eSettings)
+#include "tst_e2e_settings.moc"
