@@ -177,9 +177,11 @@ void TestEzxPhone::serveOwnsThePlatformChannels()
     Child *serve = start({ QStringLiteral("serve") });
     QVERIFY(serve);
     QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")), 10000);
+    // The server listens on its channels one after another.
     for (const char *channel : { Ezx::Wire::NotificationChannel, Ezx::Wire::SystemChannel,
              Ezx::Wire::LauncherChannel, Ezx::Wire::PlatformServerChannel })
-        QVERIFY2(QCopChannel::isRegistered(QLatin1String(channel)), channel);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QCopChannel::isRegistered(QLatin1String(channel)), channel, 10000);
 
     // The phone starts at rest, with its phone application.
     QByteArray out;
