@@ -5,6 +5,7 @@
 #include "platformchannels.h"
 #include "verbs.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
@@ -12,7 +13,6 @@
 #include "zconfig.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -120,13 +120,13 @@ int runBluetooth(const QStringList &args)
     // As the phone's Bluetooth service does: the marker file follows the radio. A marker that
     // cannot follow leaves the radio as it was.
     const QString marker = Ezx::devicePath(QLatin1String(BluetoothMarker));
-    if (on == 1) {
-        QDir().mkpath(QFileInfo(marker).absolutePath());
-        QFile file(marker);
-        if (!QFileInfo(marker).isFile() && !file.open(QIODevice::WriteOnly))
-            return failure(
-                verb, QStringLiteral("cannot create %1: %2").arg(marker, file.errorString()));
-    } else if (QFileInfo(marker).isFile() && !QFile::remove(marker)) {
+    if (on == 1 && !Ezx::DeviceFile::isRegular(marker)) {
+        // Made the way the platform makes it: never through a link planted in its place.
+        QString error;
+        if (Ezx::DeviceFile::writeTarget(marker, Ezx::DeviceFile::Folders::Create).isEmpty()
+            || !Ezx::DeviceFile::replace(marker, QByteArray(), false, &error))
+            return failure(verb, QStringLiteral("cannot create %1: %2").arg(marker, error));
+    } else if (on == 0 && QFileInfo(marker).isFile() && !QFile::remove(marker)) {
         return failure(verb, QStringLiteral("cannot remove %1").arg(marker));
     }
     return setState(verb, Ezx::PhoneState::Bluetooth, on);

@@ -318,7 +318,7 @@ void TestEzxPhone::keypadLockSetsStateAndTellsApplications()
 
 void TestEzxPhone::bluetoothFollowsWithItsMarker_data()
 {
-    QTest::addColumn<QString>("before"); // "file", "directory" or ""
+    QTest::addColumn<QString>("before"); // "file", "directory", "link out" or ""
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("radio");
@@ -333,6 +333,9 @@ void TestEzxPhone::bluetoothFollowsWithItsMarker_data()
         << "directory" << "off" << 0 << 0 << QByteArray("not a file");
     QTest::newRow("on over a directory fails, the radio stays off")
         << "directory" << "on" << 1 << 0 << QByteArray();
+    // A link planted in the phone's /tmp is replaced; nothing outside the phone is written.
+    QTest::newRow("on over a link out of the phone")
+        << "link out" << "on" << 0 << 1 << QByteArray("present");
 }
 
 void TestEzxPhone::bluetoothFollowsWithItsMarker()
@@ -344,10 +347,15 @@ void TestEzxPhone::bluetoothFollowsWithItsMarker()
     QFETCH(QByteArray, marker);
 
     const QString path = phonePath(QStringLiteral("/tmp/BT.on"));
+    QTemporaryDir outside;
+    const QString outsideFile = outside.filePath(QStringLiteral("BT.on"));
     if (before == QLatin1String("file"))
         QVERIFY(QFile(path).open(QIODevice::WriteOnly));
     else if (before == QLatin1String("directory"))
         QVERIFY(QDir().mkpath(path));
+    else if (before == QLatin1String("link out"))
+        QVERIFY(QDir().mkpath(phonePath(QStringLiteral("/tmp")))
+            && QFile::link(outsideFile, path));
 
     QByteArray err;
     QCOMPARE(run({ QStringLiteral("bluetooth"), word }, nullptr, &err), exitCode);
@@ -361,6 +369,7 @@ void TestEzxPhone::bluetoothFollowsWithItsMarker()
     QCOMPARE(run({ QStringLiteral("state") }, &out), 0);
     QVERIFY2(out.contains("Bluetooth = " + QByteArray::number(radio) + '\n'), out);
     QVERIFY2(out.endsWith("/tmp/BT.on = " + marker + '\n'), out);
+    QVERIFY(!QFileInfo::exists(outsideFile));
 }
 
 void TestEzxPhone::hardkeyReachesReceiver_data()
