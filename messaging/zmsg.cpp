@@ -56,23 +56,6 @@ bool isStale(int fd)
     return st.st_mtime + StaleSeconds < now;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 } // namespace
 
 struct ZMsg::Private
@@ -119,7 +102,7 @@ void ZMsg::send()
                 if (isStale(fd) && ::ftruncate(fd, 0) == 0)
                     ::lseek(fd, 0, SEEK_SET);
                 if (!QCopChannel::isRegistered(channelName)) {
-                    if (!writeAll(fd, queueRecord(channel, d->message, data)))
+                    if (!Ezx::DeviceFile::writeAll(fd, queueRecord(channel, d->message, data)))
                         qCWarning(lcZMsg) << "cannot append to" << path;
                     ::flock(fd, LOCK_UN);
                     ::close(fd);

@@ -115,23 +115,6 @@ void removeOrphans(const QString &dir, const QString &name, bool all)
     ::closedir(folder);
 }
 
-bool writeAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 QString errorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -309,6 +292,23 @@ bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLo
         const int renameError = errno;
         ::unlink(temp.constData());
         return fail(errorText(renameError));
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
     }
     return true;
 }

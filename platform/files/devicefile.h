@@ -42,4 +42,7 @@ int openForAppending(const QString &hostPath);
 bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLock = false,
     QString *error = nullptr);
 
+// Writes all of data to fd, going on after interruptions; false on a write error.
+bool writeAll(int fd, const QByteArray &data);
+
 } // namespace Ezx::DeviceFile
