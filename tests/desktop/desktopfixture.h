@@ -6,75 +6,28 @@
 // Use: a QObject test class, and DESKTOP_TEST_MAIN(TestClass) at the end of the file.
 // Elements of the desktop are found by their names: screen.findChild<ZImage *>("slotImage1").
 
-#include "devicepath.h"
-#include "zapplication.h"
+#include "../support/phonefixture.h"
 #include "zconfig.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
 namespace DesktopFixture {
 
-// The program directory of this run, ending in "/".
-inline QString &appDirectory()
-{
-    static QString dir;
-    return dir;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(content) == content.size();
-}
-
-inline bool writeImage(const QString &path, const QImage &image)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.save(path);
-}
-
-// A picture of one colour.
-inline QImage solidImage(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
+using PhoneFixture::appDirectory;
+using PhoneFixture::solidImage;
+using PhoneFixture::writeFile;
+using PhoneFixture::writeImage;
 
 // One temporary phone; make a new one in init() and drop it in cleanup().
-class Phone
+class Phone : public PhoneFixture::Phone
 {
 public:
-    Phone()
-    {
-        qputenv("EZX_ROOT", m_root.path().toUtf8());
-        QDir().mkpath(Ezx::devicePath(QStringLiteral("/tmp")));
-    }
-    bool isValid() const { return m_root.isValid(); }
-    QString path(const QString &phonePath) const { return Ezx::devicePath(phonePath); }
-    bool write(const QString &phonePath, const QByteArray &content) const
-    {
-        return writeFile(path(phonePath), content);
-    }
     // Sets a key of the idle screen's configuration file.
     void config(const QString &group, const QString &key, const QString &value) const
     {
         ZConfig(path(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg")), true)
             .writeEntry(group, key, value);
     }
-
-private:
-    QTemporaryDir m_root;
 };
 
 // A file of the program directory (languages, skins, hands, bases).
@@ -90,19 +43,9 @@ inline bool writeAppImage(const QString &relative, const QImage &image)
 
 } // namespace DesktopFixture
 
-#define DESKTOP_TEST_MAIN(TestClass)                                                              \
-    int main(int argc, char **argv)                                                               \
-    {                                                                                             \
-        QTemporaryDir programDir;                                                                 \
-        DesktopFixture::appDirectory() = programDir.path() + QLatin1Char('/');                    \
-        QByteArray argv0 = (DesktopFixture::appDirectory() + QStringLiteral("sorbenix")).toUtf8(); \
-        DesktopFixture::writeAppFile(QStringLiteral("languages/en-us"),                           \
-                                     "[COMMON]\nMENU_MENU = Menu\nMENU_MAIN = Main\n");           \
-        qputenv("EZX_APP_NAME", "Sorbenix");                                                      \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                  \
-        int appArgc = 1;                                                                          \
-        char *appArgv[] = {argv0.data(), nullptr};                                                \
-        ZApplication app(appArgc, appArgv);                                                       \
-        TestClass test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define DESKTOP_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        return PhoneFixture::runTests<TestClass>(                                                  \
+            argc, argv, "[COMMON]\nMENU_MENU = Menu\nMENU_MAIN = Main\n");                         \
     }

@@ -5,49 +5,18 @@
 //
 // Use: a QObject test class, and SETTINGS_TEST_MAIN(TestClass) at the end of the file.
 
-#include "devicepath.h"
-#include "zapplication.h"
+#include "../support/phonefixture.h"
 #include "zconfig.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace SettingsFixture {
 
 inline const QString Config = QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg");
 inline const QString RegistryDump = QStringLiteral("/tmp/AMmenu");
 
-// The program directory of this run, ending in "/".
-inline QString &appDirectory()
-{
-    static QString dir;
-    return dir;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline QImage solid(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
+using PhoneFixture::appDirectory;
+using PhoneFixture::readFile;
+using PhoneFixture::solidImage;
+using PhoneFixture::writeFile;
 
 // Every dialog text as its own key. LEFT and RIGHT are missing: their defaults show.
 inline QByteArray languageFile()
@@ -92,38 +61,22 @@ inline const QList<QPair<QString, QColor>> &themeIcons()
     return icons;
 }
 
-// One temporary phone; make a new one in init() and drop it in cleanup().
-class Phone
+// One temporary phone with the dialogs' theme; make a new one in init() and drop it in
+// cleanup().
+class Phone : public PhoneFixture::Phone
 {
 public:
     Phone()
     {
-        qputenv("EZX_ROOT", m_root.path().toUtf8());
-        QDir().mkpath(path(QStringLiteral("/tmp")));
         write(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg"),
             "[THEME_GROUP_LOG]\nCurrentSkin = /theme\n");
         for (const auto &[name, color] : themeIcons())
-            image(QStringLiteral("/theme/") + name + ".png", solid(24, 24, color));
+            image(QStringLiteral("/theme/") + name + ".png", solidImage(24, 24, color));
     }
-    bool isValid() const { return m_root.isValid(); }
-    QString path(const QString &phonePath) const { return Ezx::devicePath(phonePath); }
-    bool write(const QString &phonePath, const QByteArray &content) const
-    {
-        return writeFile(path(phonePath), content);
-    }
-    bool image(const QString &phonePath, const QImage &picture) const
-    {
-        QDir().mkpath(QFileInfo(path(phonePath)).absolutePath());
-        return picture.save(path(phonePath));
-    }
-    QByteArray read(const QString &phonePath) const { return readFile(path(phonePath)); }
     QString config(const QString &group, const QString &key, const QString &def = {}) const
     {
         return ZConfig(path(Config), false).readEntry(group, key, def);
     }
-
-private:
-    QTemporaryDir m_root;
 };
 
 } // namespace SettingsFixture
@@ -131,17 +84,5 @@ private:
 #define SETTINGS_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        QTemporaryDir programDir;                                                                  \
-        SettingsFixture::appDirectory() = programDir.path() + QLatin1Char('/');                    \
-        QByteArray argv0                                                                           \
-            = (SettingsFixture::appDirectory() + QStringLiteral("sorbenix")).toUtf8();             \
-        SettingsFixture::writeFile(                                                                \
-            SettingsFixture::appDirectory() + "languages/en-us", SettingsFixture::languageFile()); \
-        qputenv("EZX_APP_NAME", "Sorbenix");                                                       \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
-        int appArgc = 1;                                                                           \
-        char *appArgv[] = { argv0.data(), nullptr };                                               \
-        ZApplication app(appArgc, appArgv);                                                        \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return PhoneFixture::runTests<TestClass>(argc, argv, SettingsFixture::languageFile());     \
     }

@@ -212,7 +212,7 @@ void TestZSettings::addEntry()
 void TestZSettings::applicationList()
 {
     // A picture file in place of a theme icon, taller than a row: scaled to 19 x 19.
-    QVERIFY(m_phone->image("/usr/x/img/big.png", solid(30, 40, Qt::darkRed)));
+    QVERIFY(m_phone->image("/usr/x/img/big.png", solidImage(30, 40, Qt::darkRed)));
     QVERIFY(m_phone->write(RegistryDump,
         Dump
             + "[file-6]\nName = big\nDirectory = ../../usr/x\n"
@@ -458,10 +458,10 @@ void TestZSettings::rowIcons()
     QFETCH(QString, exec);
     QFETCH(QSize, size);
     QFETCH(QColor, color);
-    QVERIFY(m_phone->image("/pics/h19.png", solid(30, 19, Qt::gray)));
-    QVERIFY(m_phone->image("/pics/h20.png", solid(30, 20, Qt::gray)));
-    QVERIFY(m_phone->image("/pics/wide.png", solid(60, 10, Qt::gray)));
-    QVERIFY(m_phone->image("/app/pics/h20.png", solid(30, 20, Qt::black)));
+    QVERIFY(m_phone->image("/pics/h19.png", solidImage(30, 19, Qt::gray)));
+    QVERIFY(m_phone->image("/pics/h20.png", solidImage(30, 20, Qt::gray)));
+    QVERIFY(m_phone->image("/pics/wide.png", solidImage(60, 10, Qt::gray)));
+    QVERIFY(m_phone->image("/app/pics/h20.png", solidImage(30, 20, Qt::black)));
     const QPixmap picture = ResolveIcon(icon, exec, RES_ICON_Reader());
     QCOMPARE(picture.size(), size);
     if (!size.isEmpty())
