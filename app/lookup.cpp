@@ -13,8 +13,7 @@ QString languageFile(const QString &appDir)
 {
     const ZConfig system(Ezx::devicePath(QLatin1String(Files::System)), false);
     const QString language = system.readEntry(QStringLiteral("SYS_SYSTEM_SET"),
-                                              QStringLiteral("LanguageType"),
-                                              QLatin1String(Files::DefaultLanguage));
+        QStringLiteral("LanguageType"), QLatin1String(Files::DefaultLanguage));
     const QString file = appDir + QLatin1String(Files::LanguagesDir) + language;
     const QFileInfo info(file);
     if (info.exists() && info.isFile())
@@ -25,8 +24,8 @@ QString languageFile(const QString &appDir)
 QString selectedSkinName()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    return config.readEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"),
-                            QStringLiteral("01"));
+    return config.readEntry(
+        QStringLiteral("AM"), QStringLiteral("WallclockSelected"), QStringLiteral("01"));
 }
 
 QString skinSettingsFile(const QString &appDir, const QString &skin)
@@ -48,13 +47,13 @@ ThemeFonts themeFonts()
     ThemeFonts f;
     f.textColor = fonts.readNumEntry(clock, QStringLiteral("Color"), 0);
     f.outlineColor = fonts.readNumEntry(clock, QStringLiteral("OutlineColor"), 0);
-    f.textSize = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"),
-                                         QStringLiteral("Size"), 14),
-                      MaxThemeTextSize);
-    f.dialingColor =
-        fonts.readNumEntry(QStringLiteral("Font_DialingSmallStd"), QStringLiteral("Color"), 0);
-    f.listItemColor =
-        list.readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), 0);
+    f.textSize
+        = qMin(fonts.readNumEntry(QStringLiteral("Font_IdleStatusStd"), QStringLiteral("Size"), 14),
+            MaxThemeTextSize);
+    f.dialingColor
+        = fonts.readNumEntry(QStringLiteral("Font_DialingSmallStd"), QStringLiteral("Color"), 0);
+    f.listItemColor
+        = list.readNumEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Color"), 0);
     return f;
 }
 

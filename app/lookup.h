@@ -21,10 +21,10 @@ QString currentTheme();
 // ints the files hold (0xRRGGBB), so that a -1 keeps its meaning where a label takes it.
 struct ThemeFonts
 {
-    int textColor = 0;     // Font_DigitalClockStd/Color
-    int outlineColor = 0;  // Font_DigitalClockStd/OutlineColor
-    int textSize = 14;     // Font_IdleStatusStd/Size, capped at 16
-    int dialingColor = 0;  // Font_DialingSmallStd/Color
+    int textColor = 0; // Font_DigitalClockStd/Color
+    int outlineColor = 0; // Font_DigitalClockStd/OutlineColor
+    int textSize = 14; // Font_IdleStatusStd/Size, capped at 16
+    int dialingColor = 0; // Font_DialingSmallStd/Color
     int listItemColor = 0; // common.ini Font_ListitemAStd/Color
 };
 ThemeFonts themeFonts();

@@ -24,20 +24,15 @@ QByteArray registryDump(QByteArray *lookedUpGroup)
     QByteArray text;
     int lines = 0;
     for (int app = 0; lines < Lines; ++app) {
-        const QByteArray id = QByteArray::number(0x10000000 + app * 7919, 16)
-            + "-05c6-45aa-8938-" + QByteArray::number(0x630590000000LL + app, 16);
+        const QByteArray id = QByteArray::number(0x10000000 + app * 7919, 16) + "-05c6-45aa-8938-"
+            + QByteArray::number(0x630590000000LL + app, 16);
         if (app == 222)
             *lookedUpGroup = id;
         const QByteArray n = QByteArray::number(app);
-        text += "[" + id + "]\n"
-              + "Name = Application " + n + "\n"
-              + "Type = 0\n"
-              + "Exec = /usr/SYSqtapp/app" + n + "/app" + n + "\n"
-              + "Icon = app" + n + "_std\n"
-              + "BigIcon = app" + n + "_big\n"
-              + "Directory = /usr/SYSqtapp/app" + n + "\n"
-              + "Args = \n"
-              + "GroupID = 2a58c0d6-05c6-45aa-8938-63059d41a4e9\n";
+        text += "[" + id + "]\n" + "Name = Application " + n + "\n" + "Type = 0\n"
+            + "Exec = /usr/SYSqtapp/app" + n + "/app" + n + "\n" + "Icon = app" + n + "_std\n"
+            + "BigIcon = app" + n + "_big\n" + "Directory = /usr/SYSqtapp/app" + n + "\n"
+            + "Args = \n" + "GroupID = 2a58c0d6-05c6-45aa-8938-63059d41a4e9\n";
         lines += 9;
     }
     return text;

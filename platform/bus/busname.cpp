@@ -45,8 +45,8 @@ QString qcopBusName(const QString &channel)
 QString qcopMatchRuleAllChannels()
 {
     return QLatin1String("type='signal',path='") + QLatin1String(Wire::QCopPath)
-           + QLatin1String("',interface='") + QLatin1String(Wire::QCopInterface)
-           + QLatin1String("',member='") + QLatin1String(Wire::QCopMember) + QLatin1Char('\'');
+        + QLatin1String("',interface='") + QLatin1String(Wire::QCopInterface)
+        + QLatin1String("',member='") + QLatin1String(Wire::QCopMember) + QLatin1Char('\'');
 }
 
 QString qcopMatchRule(const QString &channel)

@@ -10,8 +10,8 @@ class QCopChannel : public QObject
 {
     Q_OBJECT
 public:
-    explicit QCopChannel(const QString &channel, QObject *parent = nullptr,
-                         const char *name = nullptr);
+    explicit QCopChannel(
+        const QString &channel, QObject *parent = nullptr, const char *name = nullptr);
     ~QCopChannel() override;
 
     QString channel() const { return m_channel; }
@@ -19,11 +19,11 @@ public:
     // True while a receiver on the channel exists in this or any other process.
     static bool isRegistered(const QString &channel);
     // Delivers to every receiver of the channel in every process, this one included.
-    static void send(const QString &channel, const QByteArray &msg,
-                     const QByteArray &data = QByteArray());
+    static void send(
+        const QString &channel, const QByteArray &msg, const QByteArray &data = QByteArray());
     // Delivers to the receivers inside this process only.
-    static void sendLocally(const QString &channel, const QByteArray &msg,
-                            const QByteArray &data = QByteArray());
+    static void sendLocally(
+        const QString &channel, const QByteArray &msg, const QByteArray &data = QByteArray());
 
 Q_SIGNALS:
     void received(const QByteArray &msg, const QByteArray &data);

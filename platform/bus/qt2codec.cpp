@@ -81,7 +81,7 @@ QUuid readUuid(QDataStream &in)
         return QUuid();
     }
     return QUuid(data1, data2, data3, data4[0], data4[1], data4[2], data4[3], data4[4], data4[5],
-                 data4[6], data4[7]);
+        data4[6], data4[7]);
 }
 
 qint32 readInt(QDataStream &in)

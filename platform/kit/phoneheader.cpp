@@ -12,7 +12,9 @@
 namespace Ezx {
 
 PhoneHeader::PhoneHeader(Style style, QWidget *parent)
-    : QWidget(parent), m_style(style), m_tick(new QTimer(this))
+    : QWidget(parent)
+    , m_style(style)
+    , m_tick(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tick->setSingleShot(true);
@@ -93,8 +95,8 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
     const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);
     const QRect batteryRect(width() - 24, 7, 19, 10);
     const QRect timeRect(batteryRect.left() - 6 - timeWidth, 0, timeWidth, height());
-    Paint::outlinedText(p, timeRect, Qt::AlignVCenter | Qt::AlignRight, time, text, outline,
-                        onPicture);
+    Paint::outlinedText(
+        p, timeRect, Qt::AlignVCenter | Qt::AlignRight, time, text, outline, onPicture);
     Paint::battery(p, batteryRect, 4, text);
 
     if (!m_title.isEmpty()) {
@@ -103,8 +105,8 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
         const QRect titleRect(30, 0, timeRect.left() - 36, height());
         const QString shown
             = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, titleRect.width());
-        Paint::outlinedText(p, titleRect, Qt::AlignVCenter | Qt::AlignLeft, shown, text, outline,
-                            onPicture);
+        Paint::outlinedText(
+            p, titleRect, Qt::AlignVCenter | Qt::AlignLeft, shown, text, outline, onPicture);
     }
 }
 

@@ -13,12 +13,12 @@ inline constexpr int SoftLeft = Qt::Key_F9;
 inline constexpr int SoftRight = Qt::Key_F11;
 
 inline constexpr int Select = Qt::Key_Return; // centre key
-inline constexpr int Side = Qt::Key_Enter;    // side button
+inline constexpr int Side = Qt::Key_Enter; // side button
 inline constexpr int Left = Qt::Key_Left;
 inline constexpr int Up = Qt::Key_Up;
 inline constexpr int Right = Qt::Key_Right;
 inline constexpr int Down = Qt::Key_Down;
-inline constexpr int VolumeUp = Qt::Key_PageUp;     // Qt 2 Key_Prior
+inline constexpr int VolumeUp = Qt::Key_PageUp; // Qt 2 Key_Prior
 inline constexpr int VolumeDown = Qt::Key_PageDown; // Qt 2 Key_Next
 inline constexpr int Call = Qt::Key_F1;
 inline constexpr int HangUp = Qt::Key_F2; // also cancels every popup and dialog

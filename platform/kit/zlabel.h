@@ -18,10 +18,10 @@ class ZLabel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZLabel(QWidget *parent = nullptr, const char *name = nullptr, int flags = 0,
-                    int classId = 85);
+    explicit ZLabel(
+        QWidget *parent = nullptr, const char *name = nullptr, int flags = 0, int classId = 85);
     ZLabel(const QString &text, QWidget *parent, const char *name = nullptr, int flags = 0,
-           int classId = 4);
+        int classId = 4);
     ~ZLabel() override;
 
     void setText(const QString &text);
@@ -34,8 +34,8 @@ public:
 
     // Outline on: the text in textColor with an outline in outlineColor. Off: plain text in
     // textColor. setFontColor() changes only the text colour.
-    void setOutline(bool on, const QColor &outlineColor = Qt::black,
-                    const QColor &textColor = Qt::white);
+    void setOutline(
+        bool on, const QColor &outlineColor = Qt::black, const QColor &textColor = Qt::white);
     bool hasOutline() const { return m_outline; }
     QColor outlineColor() const { return m_outlineColor; }
     void setFontColor(const QColor &color);
@@ -57,8 +57,8 @@ public:
     // Breaks text into at most maxLines lines of at most width pixels (width <= 0: no limit),
     // at spaces and at "\n". When text is left over or the last line is too wide, the last line
     // is cut so that it ends with truncate; an empty truncate leaves the cut to the edge.
-    static QStringList fitLines(const QString &text, const QFont &font, int width, int maxLines,
-                                const QString &truncate);
+    static QStringList fitLines(
+        const QString &text, const QFont &font, int width, int maxLines, const QString &truncate);
 
     QSize sizeHint() const override;
 

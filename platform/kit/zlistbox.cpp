@@ -31,7 +31,8 @@ QFont lineFont(int line)
 } // namespace
 
 ZListBox::ZListBox(const QString &layout, QWidget *parent, int flags, int classId)
-    : QWidget(parent), m_layout(layout)
+    : QWidget(parent)
+    , m_layout(layout)
 {
     Q_UNUSED(flags);
     Q_UNUSED(classId);
@@ -187,11 +188,11 @@ void ZListBox::moveItem(int to, int from)
 void ZListBox::sort(bool ascending)
 {
     ZListBoxItem *current = item(m_current);
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [ascending](const ZListBoxItem *a, const ZListBoxItem *b) {
-                         const int c = QString::compare(a->text(), b->text(), Qt::CaseInsensitive);
-                         return ascending ? c < 0 : c > 0;
-                     });
+    std::stable_sort(
+        m_items.begin(), m_items.end(), [ascending](const ZListBoxItem *a, const ZListBoxItem *b) {
+            const int c = QString::compare(a->text(), b->text(), Qt::CaseInsensitive);
+            return ascending ? c < 0 : c > 0;
+        });
     if (current)
         m_current = int(m_items.indexOf(current));
     ensureVisible();
@@ -322,9 +323,8 @@ void ZListBox::keyPressEvent(QKeyEvent *event)
     if (key == Keys::Select && m_current >= 0) {
         ZListBoxItem *row = item(m_current);
         const QList<ListLayout::Column> columns = ListLayout::parse(row->layout());
-        const bool radio = std::any_of(columns.begin(), columns.end(), [](const auto &c) {
-            return c.kind == ListLayout::Kind::Radio;
-        });
+        const bool radio = std::any_of(columns.begin(), columns.end(),
+            [](const auto &c) { return c.kind == ListLayout::Kind::Radio; });
         if (radio)
             checkItem(m_current, true);
         event->accept();
@@ -383,8 +383,8 @@ void ZListBox::paintEvent(QPaintEvent *event)
         const int track = height() - 4;
         const int knob = qMax(12, track * height() / total);
         const int pos = 2 + (track - knob) * m_scroll / qMax(1, total - height());
-        p.fillRect(QRect(width() - ScrollBarWidth - 1, 2, ScrollBarWidth, track),
-                   QColor(0, 0, 0, 30));
+        p.fillRect(
+            QRect(width() - ScrollBarWidth - 1, 2, ScrollBarWidth, track), QColor(0, 0, 0, 30));
         p.fillRect(QRect(width() - ScrollBarWidth - 1, pos, ScrollBarWidth, knob), theme.highlight);
     }
 }
@@ -415,12 +415,12 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
         int textLeft = cell.x();
         if (columns.at(c).kind == ListLayout::Kind::Radio) {
             Paint::radio(p, QRect(cell.x() + 2, cell.y() + (cell.height() - 14) / 2, 14, 14),
-                         it->m_checked, current ? theme.highlightText : theme.listSubText,
-                         current ? theme.highlightText : theme.highlight);
+                it->m_checked, current ? theme.highlightText : theme.listSubText,
+                current ? theme.highlightText : theme.highlight);
         } else if (!pix.isNull()) {
             const int x = columns.at(c).kind == ListLayout::Kind::Icon
-                              ? cell.x() + (cell.width() - pix.width()) / 2
-                              : cell.x();
+                ? cell.x() + (cell.width() - pix.width()) / 2
+                : cell.x();
             p.drawPixmap(x, cell.y() + (cell.height() - pix.height()) / 2, pix);
             textLeft = x + pix.width() + 4;
         }
@@ -429,8 +429,8 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
             int block = 0;
             for (int l = 0; l < lines; ++l) {
                 block += qMax(QFontMetrics(lineFont(l)).height(),
-                              qMin(MaxLineIcon, it->getSubItemPixmap(c, l).height()))
-                         + (l ? 1 : 0);
+                             qMin(MaxLineIcon, it->getSubItemPixmap(c, l).height()))
+                    + (l ? 1 : 0);
             }
             int y = cell.y() + (cell.height() - block) / 2;
             for (int l = 0; l < lines; ++l) {
@@ -438,8 +438,8 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
                 const QFontMetrics fm(font);
                 QPixmap icon = it->getSubItemPixmap(c, l);
                 if (icon.height() > MaxLineIcon)
-                    icon = icon.scaled(MaxLineIcon, MaxLineIcon, Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation);
+                    icon = icon.scaled(
+                        MaxLineIcon, MaxLineIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation);
                 const int h = qMax(fm.height(), icon.height());
                 int x = textLeft + 2;
                 if (!icon.isNull()) {
@@ -450,7 +450,7 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
                 p.setPen(l == 0 ? text : subText);
                 const int room = cell.right() - x - 2;
                 p.drawText(QRect(x, y, qMax(0, room), h), Qt::AlignVCenter | Qt::AlignLeft,
-                           fm.elidedText(it->getSubItemText(c, l), Qt::ElideRight, room));
+                    fm.elidedText(it->getSubItemText(c, l), Qt::ElideRight, room));
                 y += h + 1;
             }
         }

@@ -20,7 +20,7 @@ class ZListBox : public QWidget
     Q_OBJECT
 public:
     explicit ZListBox(const QString &layout = QString(), QWidget *parent = nullptr, int flags = 0,
-                      int classId = 40);
+        int classId = 40);
     ~ZListBox() override;
 
     // The item layout of rows that have none of their own.

@@ -4,7 +4,8 @@
 #include "zlistboxlayout.h"
 
 ZListBoxItem::ZListBoxItem(ZListBox *listBox, const QString &layout)
-    : m_list(listBox), m_layout(layout)
+    : m_list(listBox)
+    , m_layout(layout)
 {
 }
 
@@ -25,7 +26,7 @@ void ZListBoxItem::appendSubItem(int column, const QString &text, bool, const QP
 {
     if (column < 0)
         return;
-    m_lines[column].append(Line{text, icon});
+    m_lines[column].append(Line { text, icon });
     changed();
 }
 
@@ -40,13 +41,13 @@ void ZListBoxItem::setSubItem(int column, int line, const QString &text, bool, c
         return;
     QList<Line> &lines = m_lines[column];
     while (lines.size() <= line)
-        lines.append(Line{});
-    lines[line] = Line{text, icon};
+        lines.append(Line {});
+    lines[line] = Line { text, icon };
     changed();
 }
 
-void ZListBoxItem::setSubItem(int column, int line, const QString &text, bool flag,
-                              const QPixmap *icon)
+void ZListBoxItem::setSubItem(
+    int column, int line, const QString &text, bool flag, const QPixmap *icon)
 {
     setSubItem(column, line, text, flag, icon ? *icon : QPixmap());
 }

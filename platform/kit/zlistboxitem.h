@@ -25,12 +25,12 @@ public:
     QString layout() const;
 
     // Adds a line at the end of a column. The bool is kept for the platform's signature.
-    void appendSubItem(int column, const QString &text, bool = false,
-                       const QPixmap &icon = QPixmap());
+    void appendSubItem(
+        int column, const QString &text, bool = false, const QPixmap &icon = QPixmap());
     void appendSubItem(int column, const QString &text, bool, const QPixmap *icon);
     // Replaces line `line` of a column; a line past the end is added (empty lines between).
-    void setSubItem(int column, int line, const QString &text, bool = false,
-                    const QPixmap &icon = QPixmap());
+    void setSubItem(
+        int column, int line, const QString &text, bool = false, const QPixmap &icon = QPixmap());
     void setSubItem(int column, int line, const QString &text, bool, const QPixmap *icon);
     // The text of a line, or an empty string when there is none.
     QString getSubItemText(int column, int line, bool = false) const;

@@ -31,7 +31,7 @@ QList<Column> parse(const QString &layout)
         i = j - 1;
     }
     if (columns.isEmpty())
-        columns.append(Column{});
+        columns.append(Column {});
     return columns;
 }
 
@@ -58,7 +58,7 @@ QList<Span> place(const QList<Column> &columns, int rowWidth)
             w = c.kind == Kind::Icon    ? DefaultIconWidth
                 : c.kind == Kind::Radio ? DefaultRadioWidth
                                         : each;
-        spans.append(Span{x, w});
+        spans.append(Span { x, w });
         x += w;
     }
     return spans;

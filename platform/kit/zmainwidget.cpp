@@ -9,7 +9,8 @@
 
 using namespace Ezx;
 
-ZMainWidget::ZMainWidget(QWidget *parent, const char *name, int flags) : ZWidget(parent, name)
+ZMainWidget::ZMainWidget(QWidget *parent, const char *name, int flags)
+    : ZWidget(parent, name)
 {
     init(DialogHeader, flags);
 }

@@ -6,8 +6,10 @@
 #include <QTimer>
 
 ZMessageDlg::ZMessageDlg(const QString &title, const QString &text, int type, int timeout,
-                         QWidget *parent, const char *name, bool modal, int flags)
-    : ZPopup(0, parent, name, modal, flags, 0), m_messageType(type), m_timeout(new QTimer(this))
+    QWidget *parent, const char *name, bool modal, int flags)
+    : ZPopup(0, parent, name, modal, flags, 0)
+    , m_messageType(type)
+    , m_timeout(new QTimer(this))
 {
     setTitle(title);
     setInstructText(text);

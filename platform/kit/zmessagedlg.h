@@ -14,8 +14,7 @@ public:
     enum MessageType { YesNo = 1, Information = 2 };
 
     ZMessageDlg(const QString &title, const QString &text, int type = Information, int timeout = 0,
-                QWidget *parent = nullptr, const char *name = nullptr, bool modal = true,
-                int flags = 0);
+        QWidget *parent = nullptr, const char *name = nullptr, bool modal = true, int flags = 0);
     ~ZMessageDlg() override;
 
     int messageType() const { return m_messageType; }

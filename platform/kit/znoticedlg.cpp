@@ -7,8 +7,10 @@
 #include <QTimer>
 
 ZNoticeDlg::ZNoticeDlg(int type, int ms, const QString &title, const QString &text, QWidget *parent,
-                       const char *name, bool modal, int flags)
-    : ZPopup(type, parent, name, modal, flags, 0), m_timer(new QTimer(this)), m_ms(ms)
+    const char *name, bool modal, int flags)
+    : ZPopup(type, parent, name, modal, flags, 0)
+    , m_timer(new QTimer(this))
+    , m_ms(ms)
 {
     setTitle(title);
     setInstructText(text);

@@ -13,8 +13,7 @@ class ZNoticeDlg : public ZPopup
     Q_OBJECT
 public:
     ZNoticeDlg(int type, int ms, const QString &title, const QString &text,
-               QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
-               int flags = 0);
+        QWidget *parent = nullptr, const char *name = nullptr, bool modal = false, int flags = 0);
     ~ZNoticeDlg() override;
 
     int exec() override;

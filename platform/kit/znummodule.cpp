@@ -17,7 +17,8 @@ constexpr int FieldHeight = 40;
 } // namespace
 
 ZNumModule::ZNumModule(int maxDigits, QWidget *parent)
-    : QWidget(parent), m_maxDigits(qBound(1, maxDigits, MaxIntDigits))
+    : QWidget(parent)
+    , m_maxDigits(qBound(1, maxDigits, MaxIntDigits))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -168,11 +169,11 @@ void ZNumModule::paintEvent(QPaintEvent *event)
     const QColor arrow = theme.highlight;
     p.setPen(Qt::NoPen);
     p.setBrush(m_value < m_max ? arrow : QColor(arrow.red(), arrow.green(), arrow.blue(), 60));
-    p.drawPolygon(QPolygonF({QPointF(ax, field.top() + 16), QPointF(ax + 8, field.top() + 16),
-                             QPointF(ax + 4, field.top() + 9)}));
+    p.drawPolygon(QPolygonF({ QPointF(ax, field.top() + 16), QPointF(ax + 8, field.top() + 16),
+        QPointF(ax + 4, field.top() + 9) }));
     p.setBrush(m_value > m_min ? arrow : QColor(arrow.red(), arrow.green(), arrow.blue(), 60));
-    p.drawPolygon(QPolygonF({QPointF(ax, field.bottom() - 15), QPointF(ax + 8, field.bottom() - 15),
-                             QPointF(ax + 4, field.bottom() - 8)}));
+    p.drawPolygon(QPolygonF({ QPointF(ax, field.bottom() - 15),
+        QPointF(ax + 8, field.bottom() - 15), QPointF(ax + 4, field.bottom() - 8) }));
 
     p.setFont(PhoneTheme::font(22, true));
     p.setPen(theme.popupText);

@@ -6,7 +6,8 @@
 #include <QKeyEvent>
 
 ZNumPickerDlg::ZNumPickerDlg(int digits, QWidget *parent, const char *name, int flags)
-    : ZPopup(0, parent, name, true, flags, 0), m_module(new ZNumModule(digits, this))
+    : ZPopup(0, parent, name, true, flags, 0)
+    , m_module(new ZNumModule(digits, this))
 {
     setSoftkeyTextLeft(tr("OK"));
     setSoftkeyTextRight(tr("Cancel"));

@@ -12,8 +12,8 @@ class ZNumPickerDlg : public ZPopup
     Q_OBJECT
 public:
     // digits: how many digits can be typed (at most 9).
-    explicit ZNumPickerDlg(int digits = 9, QWidget *parent = nullptr, const char *name = nullptr,
-                           int flags = 0);
+    explicit ZNumPickerDlg(
+        int digits = 9, QWidget *parent = nullptr, const char *name = nullptr, int flags = 0);
     ~ZNumPickerDlg() override;
 
     ZNumModule *getNumModule() const { return m_module; }

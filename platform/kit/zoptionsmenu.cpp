@@ -18,16 +18,18 @@ using namespace Ezx;
 namespace {
 
 constexpr int IconSize = 16;
-constexpr int Pad = 6;    // inside the frame
+constexpr int Pad = 6; // inside the frame
 constexpr int Shadow = 3; // drop shadow below and right of the frame
 constexpr int MinWidth = 120;
 constexpr int MaxWidth = 228;
 
 } // namespace
 
-ZOptionsMenu::ZOptionsMenu(const QRect &rect, QWidget *parent, const char *name, unsigned int flags,
-                           int classId)
-    : QWidget(parent), m_rect(rect), m_home(parent)
+ZOptionsMenu::ZOptionsMenu(
+    const QRect &rect, QWidget *parent, const char *name, unsigned int flags, int classId)
+    : QWidget(parent)
+    , m_rect(rect)
+    , m_home(parent)
 {
     Q_UNUSED(flags);
     Q_UNUSED(classId);
@@ -55,7 +57,7 @@ void ZOptionsMenu::setItemSpacing(int pixels)
 }
 
 int ZOptionsMenu::insertItem(const QString &text, ZOptionsMenu *submenu, const QPixmap &icon,
-                             bool enabled, int id, int index)
+    bool enabled, int id, int index)
 {
     if (id < 0 || find(id)) {
         if (id >= 0)
@@ -81,7 +83,7 @@ int ZOptionsMenu::insertItem(const QString &text, ZOptionsMenu *submenu, const Q
 }
 
 int ZOptionsMenu::insertItem(const QString &text, ZOptionsMenu *submenu, const QPixmap *icon,
-                             bool enabled, int id, int index)
+    bool enabled, int id, int index)
 {
     return insertItem(text, submenu, icon ? *icon : QPixmap(), enabled, id, index);
 }
@@ -122,7 +124,7 @@ bool ZOptionsMenu::connectItem(int id, const QObject *receiver, const char *memb
         return false;
     }
     item->calls.append(
-        {QPointer<QObject>(const_cast<QObject *>(receiver)), meta->method(methodIndex), {}});
+        { QPointer<QObject>(const_cast<QObject *>(receiver)), meta->method(methodIndex), {} });
     return true;
 }
 
@@ -405,11 +407,11 @@ void ZOptionsMenu::paintEvent(QPaintEvent *event)
             Paint::highlight(p, row.adjusted(-2, 1, 2, -1), theme.highlight);
         if (!item.icon.isNull()) {
             const QPixmap icon = item.icon.height() > IconSize || item.icon.width() > IconSize
-                                     ? item.icon.scaled(IconSize, IconSize, Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation)
-                                     : item.icon;
+                ? item.icon.scaled(
+                    IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : item.icon;
             p.drawPixmap(row.x() + 3 + (IconSize - icon.width()) / 2,
-                         row.y() + (h - icon.height()) / 2, icon);
+                row.y() + (h - icon.height()) / 2, icon);
         }
         QColor color = current ? theme.highlightText : theme.menuText;
         if (!item.enabled)
@@ -417,10 +419,10 @@ void ZOptionsMenu::paintEvent(QPaintEvent *event)
         p.setPen(color);
         const QRect textRect(row.x() + IconSize + 9, row.y(), row.width() - IconSize - 12, h);
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(item.text, Qt::ElideRight, textRect.width()));
+            fm.elidedText(item.text, Qt::ElideRight, textRect.width()));
         if (item.submenu) {
             p.drawText(row.adjusted(0, 0, -4, 0), Qt::AlignVCenter | Qt::AlignRight,
-                       QStringLiteral("\u25B8"));
+                QStringLiteral("\u25B8"));
         }
     }
 }

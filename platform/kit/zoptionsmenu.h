@@ -25,7 +25,7 @@ class ZOptionsMenu : public QWidget
 public:
     // A null rect places the menu above the soft keys at the left edge, sized to its items.
     explicit ZOptionsMenu(const QRect &rect = QRect(), QWidget *parent = nullptr,
-                          const char *name = nullptr, unsigned int flags = 0, int classId = 54);
+        const char *name = nullptr, unsigned int flags = 0, int classId = 54);
     ~ZOptionsMenu() override;
 
     void setItemSpacing(int pixels);
@@ -34,10 +34,9 @@ public:
     // id -1 gives the next free id; index -1 appends. Returns the item's id. The submenu, when
     // given, opens when the item is chosen.
     int insertItem(const QString &text, ZOptionsMenu *submenu = nullptr,
-                   const QPixmap &icon = QPixmap(), bool enabled = true, int id = -1,
-                   int index = -1);
+        const QPixmap &icon = QPixmap(), bool enabled = true, int id = -1, int index = -1);
     int insertItem(const QString &text, ZOptionsMenu *submenu, const QPixmap *icon,
-                   bool enabled = true, int id = -1, int index = -1);
+        bool enabled = true, int id = -1, int index = -1);
     void removeItem(int id);
     void clear();
 
@@ -48,8 +47,8 @@ public:
         Item *item = find(id);
         if (!item)
             return false;
-        item->calls.append({QPointer<QObject>(const_cast<QObject *>(context)), QMetaMethod(),
-                            std::function<void()>(functor)});
+        item->calls.append({ QPointer<QObject>(const_cast<QObject *>(context)), QMetaMethod(),
+            std::function<void()>(functor) });
         return true;
     }
 

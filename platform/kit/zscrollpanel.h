@@ -9,8 +9,8 @@ class ZScrollPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZScrollPanel(QWidget *parent = nullptr, const char *name = nullptr, int flags = 0,
-                          int classId = 4);
+    explicit ZScrollPanel(
+        QWidget *parent = nullptr, const char *name = nullptr, int flags = 0, int classId = 4);
     ~ZScrollPanel() override;
 
     // Makes the widget a child of the panel (if it is not yet), puts it at (x, y) and shows it.

@@ -8,7 +8,7 @@ constexpr char RowLayout[] = "%R%M";
 }
 
 ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QWidget *parent,
-                                   const char *name, bool modal, int flags, int classId)
+    const char *name, bool modal, int flags, int classId)
     : ZPopup(0, parent, name, modal, flags, classId)
     , m_list(new ZListBox(QLatin1String(RowLayout), this))
 {

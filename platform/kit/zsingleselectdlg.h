@@ -14,7 +14,7 @@ class ZSingleSelectDlg : public ZPopup
     Q_OBJECT
 public:
     ZSingleSelectDlg(const QString &title, const QString &text, QWidget *parent = nullptr,
-                     const char *name = nullptr, bool modal = true, int flags = 0, int classId = 0);
+        const char *name = nullptr, bool modal = true, int flags = 0, int classId = 0);
     ~ZSingleSelectDlg() override;
 
     // Adds one radio row per text, in order.

@@ -15,7 +15,8 @@ Q_LOGGING_CATEGORY(lcSoftKey, "ezx.widgets.softkey", QtInfoMsg)
 using namespace Ezx;
 
 ZSoftKey::ZSoftKey(const char *style, QWidget *parent, QObject *receiver)
-    : QWidget(parent), m_style(QString::fromLatin1(style))
+    : QWidget(parent)
+    , m_style(QString::fromLatin1(style))
 {
     Q_UNUSED(receiver);
     setFixedSize(Screen::Width, Screen::SoftKeyHeight);
@@ -170,8 +171,8 @@ void ZSoftKey::paintEvent(QPaintEvent *event)
     }
     if (m_pressed >= 0) {
         const QRect half = m_pressed == LEFT
-                               ? QRect(0, 0, width() / 2, height())
-                               : QRect(width() / 2, 0, width() - width() / 2, height());
+            ? QRect(0, 0, width() / 2, height())
+            : QRect(width() / 2, 0, width() - width() / 2, height());
         p.fillRect(half.adjusted(2, 3, -2, -3), QColor(255, 255, 255, 60));
     }
     const QFont font = PhoneTheme::font(theme.softKeySize, true);
@@ -181,11 +182,9 @@ void ZSoftKey::paintEvent(QPaintEvent *event)
     const QRect left(8, 0, half, height());
     const QRect right(width() - 8 - half, 0, half, height());
     Paint::outlinedText(p, left, Qt::AlignVCenter | Qt::AlignLeft,
-                        fm.elidedText(text(LEFT), Qt::ElideRight, half), textColor,
-                        theme.idleOutline, !solid);
+        fm.elidedText(text(LEFT), Qt::ElideRight, half), textColor, theme.idleOutline, !solid);
     Paint::outlinedText(p, right, Qt::AlignVCenter | Qt::AlignRight,
-                        fm.elidedText(text(RIGHT), Qt::ElideRight, half), textColor,
-                        theme.idleOutline, !solid);
+        fm.elidedText(text(RIGHT), Qt::ElideRight, half), textColor, theme.idleOutline, !solid);
     if (solid && isOptMenuShown()) {
         // The centre mark tells that the menu is open and the centre key chooses.
         p.setRenderHint(QPainter::Antialiasing);

@@ -18,8 +18,8 @@ class ZSoftKey : public QWidget
 public:
     enum SoftKeyIndex { LEFT = 0, RIGHT = 1 };
 
-    explicit ZSoftKey(const char *style = nullptr, QWidget *parent = nullptr,
-                      QObject *receiver = nullptr);
+    explicit ZSoftKey(
+        const char *style = nullptr, QWidget *parent = nullptr, QObject *receiver = nullptr);
     ~ZSoftKey() override;
 
     QString style() const { return m_style; }

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-ZWidget::ZWidget(QWidget *parent, const char *name, int flags) : QWidget(parent)
+ZWidget::ZWidget(QWidget *parent, const char *name, int flags)
+    : QWidget(parent)
 {
     Q_UNUSED(flags);
     if (name)

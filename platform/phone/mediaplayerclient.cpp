@@ -10,8 +10,8 @@ namespace {
 
 void command(const char *name)
 {
-    PlatformServer::request("mediaPlayer(QString)",
-                            PlatformServer::stringArg(QString::fromLatin1(name)));
+    PlatformServer::request(
+        "mediaPlayer(QString)", PlatformServer::stringArg(QString::fromLatin1(name)));
 }
 
 } // namespace

@@ -19,15 +19,15 @@ struct Default
 
 // A phone at rest: slider closed, no call, keypad unlocked, radios as shipped.
 constexpr Default Defaults[] = {
-    {Slider, "1"},
-    {InCall, "0"},
-    {KeypadLock, "0"},
-    {Airplane, "0"},
-    {AlertStyle, "0"},
-    {SpeakerVolume, "4"},
-    {Bluetooth, "0"},
-    {Imei, "354806001234567"},
-    {BpVersion, "R4513_G_08.B7.E0R"},
+    { Slider, "1" },
+    { InCall, "0" },
+    { KeypadLock, "0" },
+    { Airplane, "0" },
+    { AlertStyle, "0" },
+    { SpeakerVolume, "4" },
+    { Bluetooth, "0" },
+    { Imei, "354806001234567" },
+    { BpVersion, "R4513_G_08.B7.E0R" },
 };
 
 const char *defaultOf(const char *key)
@@ -39,7 +39,10 @@ const char *defaultOf(const char *key)
     return nullptr;
 }
 
-QString group() { return QLatin1String(Group); }
+QString group()
+{
+    return QLatin1String(Group);
+}
 
 } // namespace
 

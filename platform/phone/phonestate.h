@@ -10,19 +10,19 @@ inline constexpr char FilePath[] = "/ezxsim/phone.cfg"; // a phone path
 inline constexpr char Group[] = "PHONE";
 
 // Keys of group PHONE.
-inline constexpr char Slider[] = "Slider";           // 1 closed, 0 open
-inline constexpr char InCall[] = "InCall";           // non-zero during a voice call
-inline constexpr char KeypadLock[] = "KeypadLock";   // 1 while locked
-inline constexpr char Airplane[] = "Airplane";       // 1 on
-inline constexpr char AlertStyle[] = "AlertStyle";   // 0-4
+inline constexpr char Slider[] = "Slider"; // 1 closed, 0 open
+inline constexpr char InCall[] = "InCall"; // non-zero during a voice call
+inline constexpr char KeypadLock[] = "KeypadLock"; // 1 while locked
+inline constexpr char Airplane[] = "Airplane"; // 1 on
+inline constexpr char AlertStyle[] = "AlertStyle"; // 0-4
 inline constexpr char SpeakerVolume[] = "SpeakerVolume";
-inline constexpr char Bluetooth[] = "Bluetooth";     // 1 on
-inline constexpr char Imei[] = "Imei";               // empty: the query fails
-inline constexpr char BpVersion[] = "BpVersion";     // empty: the query fails
-inline constexpr char PhonePid[] = "PhonePid";       // the simulated phone application's id
-inline constexpr char ClockMode[] = "ClockMode";     // "real", "frozen" or "running"
-inline constexpr char ClockBase[] = "ClockBase";     // "yyyy-MM-dd HH:mm:ss", local time
-inline constexpr char ClockSetAt[] = "ClockSetAt";   // host ms since the epoch when set
+inline constexpr char Bluetooth[] = "Bluetooth"; // 1 on
+inline constexpr char Imei[] = "Imei"; // empty: the query fails
+inline constexpr char BpVersion[] = "BpVersion"; // empty: the query fails
+inline constexpr char PhonePid[] = "PhonePid"; // the simulated phone application's id
+inline constexpr char ClockMode[] = "ClockMode"; // "real", "frozen" or "running"
+inline constexpr char ClockBase[] = "ClockBase"; // "yyyy-MM-dd HH:mm:ss", local time
+inline constexpr char ClockSetAt[] = "ClockSetAt"; // host ms since the epoch when set
 
 QString filePath(); // the host path of the state file
 

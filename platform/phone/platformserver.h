@@ -12,6 +12,6 @@ namespace Ezx::PlatformServer {
 void request(const QByteArray &msg, const QByteArray &data = {});
 
 QByteArray stringArg(const QString &value); // Qt's QString encoding; null goes as empty
-QByteArray intArg(int value);               // 32 bits
+QByteArray intArg(int value); // 32 bits
 
 } // namespace Ezx::PlatformServer

@@ -16,9 +16,9 @@ namespace Ezx::Shell {
 
 enum Status : int {
     Ok = 0,
-    Failed = 1,       // a recognised line whose operation failed
+    Failed = 1, // a recognised line whose operation failed
     Unrecognised = 2, // nothing was done
-    NotFound = 127,   // a helper program that does not exist
+    NotFound = 127, // a helper program that does not exist
 };
 
 // Returns a Status, or the exit code of a helper that was waited for.

@@ -8,6 +8,6 @@ using namespace Ezx;
 
 void PHONE_VoiceCallSender::makeCall(const QByteArray &number, int)
 {
-    PlatformServer::request("makeCall(QString)",
-                            PlatformServer::stringArg(QString::fromLatin1(number)));
+    PlatformServer::request(
+        "makeCall(QString)", PlatformServer::stringArg(QString::fromLatin1(number)));
 }

@@ -4,7 +4,8 @@
 
 using namespace Ezx;
 
-ZSMS::ZSMS(QObject *parent, const char *name) : QObject(parent)
+ZSMS::ZSMS(QObject *parent, const char *name)
+    : QObject(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -13,6 +14,5 @@ ZSMS::ZSMS(QObject *parent, const char *name) : QObject(parent)
 void ZSMS::composeMsg(const ZSMS_OutgoingMsg &msg)
 {
     PlatformServer::request("composeMsg(QString,QString)",
-                            PlatformServer::stringArg(msg.to())
-                                + PlatformServer::stringArg(msg.text()));
+        PlatformServer::stringArg(msg.to()) + PlatformServer::stringArg(msg.text()));
 }

@@ -8,7 +8,8 @@ class ZSMS_OutgoingMsg
 {
 public:
     ZSMS_OutgoingMsg(const QString &to = QString(), const QString &text = QString())
-        : m_to(to), m_text(text)
+        : m_to(to)
+        , m_text(text)
     {
     }
 

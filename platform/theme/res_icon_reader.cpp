@@ -35,11 +35,11 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool flag) const
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QPixmap();
     // Keyed by the file's version as well, so a theme rewritten in place is seen too.
-    const QString key = QStringLiteral("ezx-icon:%1:%2:%3:%4.%5")
-                            .arg(path, QString::number(qint64(st.st_ino)),
-                                 QString::number(qint64(st.st_size)),
-                                 QString::number(qint64(st.st_mtim.tv_sec)),
-                                 QString::number(qint64(st.st_mtim.tv_nsec)));
+    const QString key
+        = QStringLiteral("ezx-icon:%1:%2:%3:%4.%5")
+              .arg(path, QString::number(qint64(st.st_ino)), QString::number(qint64(st.st_size)),
+                  QString::number(qint64(st.st_mtim.tv_sec)),
+                  QString::number(qint64(st.st_mtim.tv_nsec)));
     QPixmap icon;
     if (QPixmapCache::find(key, &icon))
         return icon;

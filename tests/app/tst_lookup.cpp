@@ -87,7 +87,7 @@ void TstLookup::skinFile()
     write(phone(Files::Config), "AM", "WallclockSelected", "Neon");
     QCOMPARE(Lookup::selectedSkinName(), QStringLiteral("Neon"));
     QCOMPARE(Lookup::skinSettingsFile(m_app, Lookup::selectedSkinName()),
-             m_app + QLatin1String("/screen/Neon/settings.cfg"));
+        m_app + QLatin1String("/screen/Neon/settings.cfg"));
 }
 
 void TstLookup::themeFontDefaults_data()
@@ -134,7 +134,7 @@ void TstLookup::themeFonts()
     write(phoneIni, "Font_IdleStatusStd", "Size", size);
     write(phoneIni, "Font_DialingSmallStd", "Color", QString::number(0x0000ff));
     write(dir + QLatin1String(Files::ThemeListFonts), "Font_ListitemAStd", "Color",
-          QString::number(0x123456));
+        QString::number(0x123456));
 
     const Lookup::ThemeFonts fonts = Lookup::themeFonts();
     QCOMPARE(fonts.textColor, 0xff0000);

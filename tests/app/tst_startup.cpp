@@ -93,11 +93,16 @@ void TestStartup::appDirFromArgv0_data()
 {
     QTest::addColumn<QString>("argv0");
     QTest::addColumn<QString>("appDir");
-    QTest::newRow("absolute") << "/usr/local/sorbenix/sorbenix" << "/usr/local/sorbenix/";
-    QTest::newRow("relative") << "./sorbenix" << "./";
-    QTest::newRow("no slash") << "sorbenix" << "";
-    QTest::newRow("trailing slash") << "/a/b/" << "/a/b/";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("absolute") << "/usr/local/sorbenix/sorbenix"
+                              << "/usr/local/sorbenix/";
+    QTest::newRow("relative") << "./sorbenix"
+                              << "./";
+    QTest::newRow("no slash") << "sorbenix"
+                              << "";
+    QTest::newRow("trailing slash") << "/a/b/"
+                                    << "/a/b/";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestStartup::appDirFromArgv0()
@@ -109,8 +114,8 @@ void TestStartup::appDirFromArgv0()
 
 void TestStartup::languageFallsBackToEnglish()
 {
-    writeFile(Ezx::devicePath(QLatin1String(Files::System)),
-              "[SYS_SYSTEM_SET]\nLanguageType = xx-yy\n");
+    writeFile(
+        Ezx::devicePath(QLatin1String(Files::System)), "[SYS_SYSTEM_SET]\nLanguageType = xx-yy\n");
     ScreenX screen(nullptr, nullptr, 0);
     QCOMPARE(appDir, testAppDir);
     QCOMPARE(languageFile, testAppDir + "/languages/en-us");
@@ -122,7 +127,7 @@ void TestStartup::registryDumpSkipsMissingSources()
     writeFile(Ezx::devicePath(QLatin1String(Files::RegistrySources[3])), "[b]\nName = B\n");
     Startup::dumpRegistry();
     QCOMPARE(readFile(Ezx::devicePath(QLatin1String(Files::RegistryDump))),
-             QByteArray("[a]\nName = A\n[b]\nName = B\n"));
+        QByteArray("[a]\nName = A\n[b]\nName = B\n"));
 }
 
 void TestStartup::backupRestoredBeforeLayout()
@@ -147,10 +152,12 @@ void TestStartup::backupNeverOverwritesConfiguration()
 void TestStartup::backupCopiesAnAwkwardProgramDirectory()
 {
     QTemporaryDir host;
-    const QString awkward = host.path() + QStringLiteral("/my 'apps' \"x\" $(touch pwned) `touch pwned`/");
+    const QString awkward
+        = host.path() + QStringLiteral("/my 'apps' \"x\" $(touch pwned) `touch pwned`/");
     writeFile(awkward + QLatin1String(Files::Backup), "[AM]\nIcons = 3\n");
     Startup::restoreConfiguration(awkward);
-    QCOMPARE(readFile(Ezx::devicePath(QLatin1String(Files::Config))), QByteArray("[AM]\nIcons = 3\n"));
+    QCOMPARE(
+        readFile(Ezx::devicePath(QLatin1String(Files::Config))), QByteArray("[AM]\nIcons = 3\n"));
     QVERIFY(!QFile::exists(QStringLiteral("pwned")));
     QVERIFY(!QFile::exists(host.path() + QStringLiteral("/pwned")));
 }
@@ -162,7 +169,7 @@ void TestStartup::listensOnlyOnRegisteredChannels()
     QCopChannel notifications(QStringLiteral("UNS/Server"));
     ScreenX screen(nullptr, nullptr, 0);
     QCOMPARE(listenedChannels(&screen),
-             QStringList({QStringLiteral("EZX/Application/Sorbenix"), QStringLiteral("UNS/Server")}));
+        QStringList({ QStringLiteral("EZX/Application/Sorbenix"), QStringLiteral("UNS/Server") }));
 
     // Registered later: still not listened on.
     QCopChannel keys(QStringLiteral("/hardkey/bc"));
@@ -174,8 +181,8 @@ void TestStartup::unlocksKeypadBeforeListening()
 {
     Ezx::PhoneState::setNumber(Ezx::PhoneState::KeypadLock, 1);
     // Another connection owns the hardware keys' bus name, as the platform would.
-    QDBusConnection platform =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("platform"));
+    QDBusConnection platform
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("platform"));
     QVERIFY(platform.registerService(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")));
 
     // The bus keeps one sender's messages in order: watch the unlock request and the request
@@ -184,9 +191,9 @@ void TestStartup::unlocksKeypadBeforeListening()
     if (monitor.isEmpty())
         QSKIP("dbus-monitor is not installed");
     QProcess watch;
-    watch.start(monitor, {QStringLiteral("--session"),
-                          QStringLiteral("type='signal',interface='ezx.QCop'"),
-                          QStringLiteral("type='method_call',member='RequestName'")});
+    watch.start(monitor,
+        { QStringLiteral("--session"), QStringLiteral("type='signal',interface='ezx.QCop'"),
+            QStringLiteral("type='method_call',member='RequestName'") });
     QVERIFY(watch.waitForStarted());
     QTRY_VERIFY(watch.bytesAvailable() > 0 || watch.state() != QProcess::Running);
     watch.readAll();
@@ -212,7 +219,8 @@ void TestStartup::unlocksKeypadBeforeListening()
 void TestStartup::windowServerStartsOnlyWithMarker()
 {
     // The window server is a helper program of the phone; ours writes a file when it runs.
-    const QString server = Ezx::devicePath(QStringLiteral("/usr/SYSqtapp/windowsserver/windowsserver"));
+    const QString server
+        = Ezx::devicePath(QStringLiteral("/usr/SYSqtapp/windowsserver/windowsserver"));
     const QString ran = Ezx::devicePath(QStringLiteral("/tmp/windowsserver.ran"));
     writeFile(server, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(ran).toUtf8());
     QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -249,12 +257,12 @@ int main(int argc, char **argv)
     testAppDir = programDir.path() + QLatin1Char('/');
     QByteArray argv0 = (testAppDir + QStringLiteral("sorbenix")).toUtf8();
     writeFile(testAppDir + QStringLiteral("languages/en-us"),
-              "[COMMON]\nMENU_MENU = Menu\nMENU_MAIN = Main\n");
+        "[COMMON]\nMENU_MENU = Menu\nMENU_MAIN = Main\n");
     qputenv("EZX_APP_NAME", "Sorbenix");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     int appArgc = 1;
-    char *appArgv[] = {argv0.data(), nullptr};
+    char *appArgv[] = { argv0.data(), nullptr };
     ZApplication app(appArgc, appArgv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);

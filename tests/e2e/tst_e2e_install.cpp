@@ -32,8 +32,8 @@ void TestE2eInstall::initTestCase()
         { QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
             m_prefix.path() });
     QVERIFY(install.waitForFinished(60000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-        install.readAll());
+    QVERIFY2(
+        install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll());
 }
 
 // The desktop that this sorbenix shows on the phone at a frozen moment; it is stopped again.
@@ -53,7 +53,8 @@ void TestE2eInstall::installedProgramFindsItsFiles()
     const QString bin = m_prefix.filePath(QStringLiteral("bin/sorbenix"));
     QVERIFY(QFileInfo(bin).isExecutable());
     QVERIFY(QFileInfo(m_prefix.filePath(QStringLiteral("bin/ezxphone"))).isExecutable());
-    QVERIFY(QFileInfo::exists(m_prefix.filePath(QStringLiteral("share/applications/sorbenix.desktop"))));
+    QVERIFY(QFileInfo::exists(
+        m_prefix.filePath(QStringLiteral("share/applications/sorbenix.desktop"))));
 
     DemoPhone phone;
     phone.copy();

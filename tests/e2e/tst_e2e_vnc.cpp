@@ -141,7 +141,8 @@ void TestE2eVnc::clientSeesAndDrivesThePhone()
     // does, both are named first: Qt's server sends no pixels without them.
     rfb.write(QByteArray(4, '\0') + init.mid(4, 16));
     rfb.write(QByteArray(1, '\2') + QByteArray(1, '\0') + be16(1) + be32(0));
-    rfb.write(QByteArray(1, '\3') + QByteArray(1, '\0') + be16(0) + be16(0) + be16(240) + be16(320));
+    rfb.write(
+        QByteArray(1, '\3') + QByteArray(1, '\0') + be16(0) + be16(0) + be16(240) + be16(320));
     const QByteArray header = rfb.read(4);
     QCOMPARE(header.size(), 4);
     QCOMPARE(int(header[0]), 0); // FramebufferUpdate

@@ -324,18 +324,23 @@ void TestEzxPhone::bluetoothFollowsWithItsMarker_data()
     QTest::addColumn<int>("radio");
     QTest::addColumn<QByteArray>("marker");
 
-    QTest::newRow("on") << "" << "on" << 0 << 1 << QByteArray("present");
-    QTest::newRow("on again") << "file" << "on" << 0 << 1 << QByteArray("present");
-    QTest::newRow("off") << "file" << "off" << 0 << 0 << QByteArray("absent");
-    QTest::newRow("off, nothing to remove") << "" << "off" << 0 << 0 << QByteArray("absent");
+    QTest::newRow("on") << ""
+                        << "on" << 0 << 1 << QByteArray("present");
+    QTest::newRow("on again") << "file"
+                              << "on" << 0 << 1 << QByteArray("present");
+    QTest::newRow("off") << "file"
+                         << "off" << 0 << 0 << QByteArray("absent");
+    QTest::newRow("off, nothing to remove") << ""
+                                            << "off" << 0 << 0 << QByteArray("absent");
     // A directory in the marker's place is left alone: it never counts as the marker.
-    QTest::newRow("off leaves a directory")
-        << "directory" << "off" << 0 << 0 << QByteArray("not a file");
+    QTest::newRow("off leaves a directory") << "directory"
+                                            << "off" << 0 << 0 << QByteArray("not a file");
     QTest::newRow("on over a directory fails, the radio stays off")
-        << "directory" << "on" << 1 << 0 << QByteArray();
+        << "directory"
+        << "on" << 1 << 0 << QByteArray();
     // A link planted in the phone's /tmp is replaced; nothing outside the phone is written.
-    QTest::newRow("on over a link out of the phone")
-        << "link out" << "on" << 0 << 1 << QByteArray("present");
+    QTest::newRow("on over a link out of the phone") << "link out"
+                                                     << "on" << 0 << 1 << QByteArray("present");
 }
 
 void TestEzxPhone::bluetoothFollowsWithItsMarker()
@@ -354,8 +359,7 @@ void TestEzxPhone::bluetoothFollowsWithItsMarker()
     else if (before == QLatin1String("directory"))
         QVERIFY(QDir().mkpath(path));
     else if (before == QLatin1String("link out"))
-        QVERIFY(QDir().mkpath(phonePath(QStringLiteral("/tmp")))
-            && QFile::link(outsideFile, path));
+        QVERIFY(QDir().mkpath(phonePath(QStringLiteral("/tmp"))) && QFile::link(outsideFile, path));
 
     QByteArray err;
     QCOMPARE(run({ QStringLiteral("bluetooth"), word }, nullptr, &err), exitCode);

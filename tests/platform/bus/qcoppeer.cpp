@@ -45,13 +45,12 @@ int main(int argc, char **argv)
     auto listen = [&](const QString &name) {
         auto receiver = std::make_unique<QCopChannel>(name);
         QObject::connect(receiver.get(), &QCopChannel::received,
-                         [name, echoChannel](const QByteArray &msg, const QByteArray &data) {
-                             print(QLatin1String("got ") + name + QLatin1Char(' ')
-                                   + QString::fromUtf8(msg) + QLatin1Char(' ')
-                                   + QLatin1String(data.toHex()));
-                             if (!echoChannel.isEmpty())
-                                 QCopChannel::send(echoChannel, msg, data);
-                         });
+            [name, echoChannel](const QByteArray &msg, const QByteArray &data) {
+                print(QLatin1String("got ") + name + QLatin1Char(' ') + QString::fromUtf8(msg)
+                    + QLatin1Char(' ') + QLatin1String(data.toHex()));
+                if (!echoChannel.isEmpty())
+                    QCopChannel::send(echoChannel, msg, data);
+            });
         channels[name] = std::move(receiver);
     };
     for (const QString &name : args)
@@ -69,8 +68,7 @@ int main(int argc, char **argv)
         pending.append(buffer, n);
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0) {
-            const QStringList words =
-                QString::fromUtf8(pending.left(end)).split(QLatin1Char('\t'));
+            const QStringList words = QString::fromUtf8(pending.left(end)).split(QLatin1Char('\t'));
             pending.remove(0, end + 1);
             if (words.size() < 2)
                 continue;
@@ -88,7 +86,7 @@ int main(int argc, char **argv)
                 channels.erase(channel);
             else if (verb == QLatin1String("registered"))
                 print(QLatin1String("registered ") + channel + QLatin1Char(' ')
-                      + QString::number(QCopChannel::isRegistered(channel)));
+                    + QString::number(QCopChannel::isRegistered(channel)));
             print(QLatin1String("done ") + verb);
         }
     });

@@ -28,14 +28,15 @@ void TestBusName::busName_data()
                                 << "ezx.QCop.c_5f";
     QTest::newRow("space") << "a b"
                            << "ezx.QCop.ca_20b";
-    QTest::newRow("non-ASCII as UTF-8 bytes") << QString::fromUtf8("\xc3\xb1") << "ezx.QCop.c_c3_b1";
+    QTest::newRow("non-ASCII as UTF-8 bytes")
+        << QString::fromUtf8("\xc3\xb1") << "ezx.QCop.c_c3_b1";
     QTest::newRow("digits stay") << "UNS/Server2"
                                  << "ezx.QCop.cUNS_2fServer2";
     QTest::newRow("empty") << ""
                            << "ezx.QCop.c";
     // 10 + 245 = 255 characters: the longest name that is still spelled out.
-    QTest::newRow("255 characters") << QString(245, QLatin1Char('x'))
-                                    << "ezx.QCop.c" + QString(245, QLatin1Char('x'));
+    QTest::newRow("255 characters")
+        << QString(245, QLatin1Char('x')) << "ezx.QCop.c" + QString(245, QLatin1Char('x'));
 }
 
 void TestBusName::busName()
@@ -49,8 +50,8 @@ void TestBusName::longNamesHashTheChannel()
 {
     const auto hashed = [](const QString &channel) {
         return "ezx.QCop.h"
-               + QString::fromLatin1(
-                   QCryptographicHash::hash(channel.toUtf8(), QCryptographicHash::Sha1).toHex());
+            + QString::fromLatin1(
+                QCryptographicHash::hash(channel.toUtf8(), QCryptographicHash::Sha1).toHex());
     };
     const QString justTooLong(246, QLatin1Char('x'));
     QCOMPARE(Ezx::qcopBusName(justTooLong), hashed(justTooLong));

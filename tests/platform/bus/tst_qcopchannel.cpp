@@ -21,7 +21,7 @@ class Peer
 {
 public:
     explicit Peer(const QStringList &args,
-                  const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         m_process.setProcessEnvironment(env);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
@@ -67,13 +67,13 @@ private:
 QString ch(const QString &name)
 {
     return QLatin1String("test") + QString::number(QCoreApplication::applicationPid())
-           + QLatin1Char('/') + name;
+        + QLatin1Char('/') + name;
 }
 
 QString got(const QString &channel, const QString &msg, const QByteArray &data = QByteArray())
 {
     return QLatin1String("got ") + channel + QLatin1Char(' ') + msg + QLatin1Char(' ')
-           + QLatin1String(data.toHex());
+        + QLatin1String(data.toHex());
 }
 
 // Messages one receiver saw, as "msg:hexdata".
@@ -82,9 +82,9 @@ struct Log
     explicit Log(QCopChannel *receiver)
     {
         QObject::connect(receiver, &QCopChannel::received,
-                         [this](const QByteArray &msg, const QByteArray &data) {
-                             seen.append(QString::fromUtf8(msg + ':' + data.toHex()));
-                         });
+            [this](const QByteArray &msg, const QByteArray &data) {
+                seen.append(QString::fromUtf8(msg + ':' + data.toHex()));
+            });
     }
     QStringList seen;
 };
@@ -140,21 +140,21 @@ void TestQCopChannel::isRegisteredFollowsOtherProcesses()
     }
     QTRY_VERIFY(!QCopChannel::isRegistered(channel));
 
-    Peer first({channel});
+    Peer first({ channel });
     QVERIFY(first.ready());
     QVERIFY(QCopChannel::isRegistered(channel));
-    QVERIFY(first.command({"drop", channel}));
+    QVERIFY(first.command({ "drop", channel }));
     QTRY_VERIFY(!QCopChannel::isRegistered(channel));
-    QVERIFY(first.command({"listen", channel}));
+    QVERIFY(first.command({ "listen", channel }));
     QVERIFY(QCopChannel::isRegistered(channel));
 
     // A second listener queues for the name and takes it over when the first is killed.
-    Peer second({channel});
+    Peer second({ channel });
     QVERIFY(second.ready());
     first.process().kill();
     QVERIFY(first.process().waitForFinished(Timeout));
     QVERIFY(QCopChannel::isRegistered(channel));
-    QVERIFY(second.command({"registered", channel}));
+    QVERIFY(second.command({ "registered", channel }));
     QCOMPARE(second.count("registered " + channel + " 1"), 1);
     second.process().kill();
     QVERIFY(second.process().waitForFinished(Timeout));
@@ -166,7 +166,8 @@ void TestQCopChannel::sendReachesEveryProcessOnItsChannel_data()
     QTest::addColumn<QString>("channel");
     QTest::newRow("plain") << ch("send");
     QTest::newRow("apostrophe") << ch("it's");
-    QTest::newRow("non-ASCII") << ch(QString::fromUtf8("ma\xc3\xb1" "ana"));
+    QTest::newRow("non-ASCII") << ch(QString::fromUtf8("ma\xc3\xb1"
+                                                       "ana"));
     QTest::newRow("empty") << "";
     // Longer than a match rule may be: every QCop message reaches the process and is sorted
     // there.
@@ -178,8 +179,8 @@ void TestQCopChannel::sendReachesEveryProcessOnItsChannel()
     QFETCH(QString, channel);
     QCopChannel receiver(channel);
     Log log(&receiver);
-    Peer a({channel});
-    Peer b({channel});
+    Peer a({ channel });
+    Peer b({ channel });
     QVERIFY(a.ready());
     QVERIFY(b.ready());
 
@@ -189,12 +190,13 @@ void TestQCopChannel::sendReachesEveryProcessOnItsChannel()
     QVERIFY(a.waitFor(got(channel, "end()")));
     QVERIFY(b.waitFor(got(channel, "end()")));
     QTRY_COMPARE(log.seen.size(), 2);
-    QCOMPARE(log.seen, QStringList({"hello(int):0000002a00", "end():"}));
-    QCOMPARE(a.lines().mid(1), QStringList({got(channel, "hello(int)", data), got(channel, "end()")}));
+    QCOMPARE(log.seen, QStringList({ "hello(int):0000002a00", "end():" }));
+    QCOMPARE(
+        a.lines().mid(1), QStringList({ got(channel, "hello(int)", data), got(channel, "end()") }));
     QCOMPARE(b.lines().mid(1), a.lines().mid(1));
 
     // And the other way: what a peer sends reaches this process and the other peer.
-    QVERIFY(a.command({"send", channel, "back()", "01"}));
+    QVERIFY(a.command({ "send", channel, "back()", "01" }));
     QVERIFY(b.waitFor(got(channel, "back()", "\x01")));
     QTRY_COMPARE(log.seen.size(), 3);
     QCOMPARE(log.seen.last(), QStringLiteral("back():01"));
@@ -202,7 +204,7 @@ void TestQCopChannel::sendReachesEveryProcessOnItsChannel()
 
 void TestQCopChannel::sendOnlyReachesTheRightChannel()
 {
-    Peer peer({ch("right"), ch("right/sub")});
+    Peer peer({ ch("right"), ch("right/sub") });
     QVERIFY(peer.ready());
     QCopChannel near(ch("righ"));
     Log nearLog(&near);
@@ -212,10 +214,10 @@ void TestQCopChannel::sendOnlyReachesTheRightChannel()
     QCopChannel::send(ch("nobody"), "two()");
     QCopChannel::send(ch("right/sub"), "three()");
     QVERIFY(peer.waitFor(got(ch("right/sub"), "three()")));
-    QCOMPARE(peer.lines(), QStringList({"ready", got(ch("right"), "one()"),
-                                        got(ch("right/sub"), "three()")}));
+    QCOMPARE(peer.lines(),
+        QStringList({ "ready", got(ch("right"), "one()"), got(ch("right/sub"), "three()") }));
     QCopChannel::send(ch("righ"), "four()");
-    QTRY_COMPARE(nearLog.seen, QStringList({"four():"}));
+    QTRY_COMPARE(nearLog.seen, QStringList({ "four():" }));
     QCOMPARE(arrived.count(), 1);
     QCOMPARE(arrived.at(0).at(0).toString(), ch("righ"));
 }
@@ -223,7 +225,7 @@ void TestQCopChannel::sendOnlyReachesTheRightChannel()
 void TestQCopChannel::sendLocallyStaysInProcess()
 {
     const QString channel = ch("local");
-    Peer peer({channel});
+    Peer peer({ channel });
     QVERIFY(peer.ready());
     QCopChannel receiver(channel);
     Log log(&receiver);
@@ -231,16 +233,16 @@ void TestQCopChannel::sendLocallyStaysInProcess()
     QCopChannel::sendLocally(channel, "inside()", "x");
     // Delivered from the event loop, never inside the sender's call.
     QVERIFY(log.seen.isEmpty());
-    QTRY_COMPARE(log.seen, QStringList({"inside():78"}));
+    QTRY_COMPARE(log.seen, QStringList({ "inside():78" }));
 
     QCopChannel::send(channel, "marker()");
     QVERIFY(peer.waitFor(got(channel, "marker()")));
     QCOMPARE(peer.count(got(channel, "inside()", "x")), 0);
 
     // A peer's sendLocally stays in the peer.
-    QVERIFY(peer.command({"local", channel, "theirs()", "02"}));
+    QVERIFY(peer.command({ "local", channel, "theirs()", "02" }));
     QVERIFY(peer.waitFor(got(channel, "theirs()", "\x02")));
-    QVERIFY(peer.command({"send", channel, "marker2()"}));
+    QVERIFY(peer.command({ "send", channel, "marker2()" }));
     QTRY_COMPARE(log.seen.size(), 3);
     QCOMPARE(log.seen.at(2), QStringLiteral("marker2():"));
 }
@@ -253,9 +255,9 @@ void TestQCopChannel::orderAndExactlyOnceInSender()
     QCopChannel other(ch("order2"));
     QStringList seen;
     connect(&first, &QCopChannel::received,
-            [&](const QByteArray &msg) { seen.append("first " + QString::fromUtf8(msg)); });
+        [&](const QByteArray &msg) { seen.append("first " + QString::fromUtf8(msg)); });
     connect(&second, &QCopChannel::received,
-            [&](const QByteArray &msg) { seen.append("second " + QString::fromUtf8(msg)); });
+        [&](const QByteArray &msg) { seen.append("second " + QString::fromUtf8(msg)); });
     QSignalSpy otherSpy(&other, &QCopChannel::received);
 
     QStringList expected;
@@ -307,19 +309,19 @@ void TestQCopChannel::dbusSendReachesReceivers()
     const QString channel = ch("hardkey/bc");
     QCopChannel keys(channel);
     QSignalSpy spy(&keys, &QCopChannel::received);
-    const int rc = QProcess::execute(
-        "dbus-send", {"--session", "--type=signal", "/ezx/QCop", "ezx.QCop.Message",
-                      "string:" + channel, "string:keyMsg(int,int)",
-                      "array:byte:0,0,16,53,0,0,0,1"});
+    const int rc = QProcess::execute("dbus-send",
+        { "--session", "--type=signal", "/ezx/QCop", "ezx.QCop.Message", "string:" + channel,
+            "string:keyMsg(int,int)", "array:byte:0,0,16,53,0,0,0,1" });
     QCOMPARE(rc, 0);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("keyMsg(int,int)"));
     QCOMPARE(spy.at(0).at(1).toByteArray(), QByteArray::fromHex("0000103500000001"));
 
     // A signal with another signature is not a QCop message.
-    QCOMPARE(QProcess::execute("dbus-send", {"--session", "--type=signal", "/ezx/QCop",
-                                             "ezx.QCop.Message", "string:" + channel}),
-             0);
+    QCOMPARE(
+        QProcess::execute("dbus-send",
+            { "--session", "--type=signal", "/ezx/QCop", "ezx.QCop.Message", "string:" + channel }),
+        0);
     QCopChannel::send(channel, "end()");
     QTRY_COMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).toByteArray(), QByteArray("end()"));
@@ -328,12 +330,12 @@ void TestQCopChannel::dbusSendReachesReceivers()
 void TestQCopChannel::sentMessageIsAPlainDBusSignal()
 {
     // Watch from a connection of our own, as any D-Bus tool would.
-    QDBusConnection watcher =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
+    QDBusConnection watcher
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
     QVERIFY(watcher.isConnected());
     SignalSink sink;
-    QVERIFY(watcher.connect(QString(), "/ezx/QCop", "ezx.QCop", "Message", &sink,
-                            SLOT(take(QDBusMessage))));
+    QVERIFY(watcher.connect(
+        QString(), "/ezx/QCop", "ezx.QCop", "Message", &sink, SLOT(take(QDBusMessage))));
 
     const QString channel = ch("watched");
     sink.channel = channel;
@@ -366,16 +368,16 @@ void TestQCopChannel::withoutSessionBus()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ezx-test-bus");
     env.remove("DISPLAY");
-    Peer alone({ch("alone")}, env);
+    Peer alone({ ch("alone") }, env);
     QVERIFY(alone.ready());
-    QVERIFY(alone.command({"send", ch("alone"), "sent()", "01"}));
-    QVERIFY(alone.command({"local", ch("alone"), "local()", "02"}));
+    QVERIFY(alone.command({ "send", ch("alone"), "sent()", "01" }));
+    QVERIFY(alone.command({ "local", ch("alone"), "local()", "02" }));
     QVERIFY(alone.waitFor(got(ch("alone"), "local()", "\x02")));
     QCOMPARE(alone.count(got(ch("alone"), "sent()", "\x01")), 1);
-    QVERIFY(alone.command({"registered", ch("alone")}));
-    QVERIFY(alone.command({"registered", ch("elsewhere")}));
-    QVERIFY(alone.command({"listen", ch("later")}));
-    QVERIFY(alone.command({"send", ch("later"), "late()"}));
+    QVERIFY(alone.command({ "registered", ch("alone") }));
+    QVERIFY(alone.command({ "registered", ch("elsewhere") }));
+    QVERIFY(alone.command({ "listen", ch("later") }));
+    QVERIFY(alone.command({ "send", ch("later"), "late()" }));
     QVERIFY(alone.waitFor(got(ch("later"), "late()")));
     QCOMPARE(alone.count("registered " + ch("alone") + " 1"), 1);
     QCOMPARE(alone.count("registered " + ch("elsewhere") + " 0"), 1);

@@ -76,7 +76,7 @@ void TestQt2Codec::uuidBytes()
 void TestQt2Codec::intAndStringBytes()
 {
     QDataStream in(QByteArray::fromHex("00001035ffffffff") + QByteArray::fromHex("00000004006100f1")
-                   + QByteArray::fromHex("ffffffff00000000"));
+        + QByteArray::fromHex("ffffffff00000000"));
     QCOMPARE(Qt2::readInt(in), 0x1035);
     QCOMPARE(Qt2::readInt(in), -1);
     QCOMPARE(Qt2::readString(in), QString::fromUtf8("a\xc3\xb1"));
@@ -104,7 +104,8 @@ void TestQt2Codec::badInput_data()
     QTest::newRow("cstring: huge length") << "cstring" << QByteArray::fromHex("fffffffe41424300");
     QTest::newRow("cstring: length without its NUL")
         << "cstring" << QByteArray::fromHex("00000004616263");
-    QTest::newRow("uuid: 15 bytes") << "uuid" << QByteArray::fromHex("0102030405060708090a0b0c0d0e0f");
+    QTest::newRow("uuid: 15 bytes")
+        << "uuid" << QByteArray::fromHex("0102030405060708090a0b0c0d0e0f");
     QTest::newRow("uuid: nothing") << "uuid" << QByteArray();
     QTest::newRow("int: 3 bytes") << "int" << QByteArray::fromHex("000010");
     QTest::newRow("string: huge length") << "string" << QByteArray::fromHex("7ffffffe00410042");

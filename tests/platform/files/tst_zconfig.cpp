@@ -61,8 +61,8 @@ int runWriter(const QStringList &args)
         for (int version = 1;; ++version) {
             const QString mark(1, QChar(u'a' + version % 26));
             ZConfig config(path);
-            config.writeEntry(QStringLiteral("Big"), QStringLiteral("Payload"),
-                              mark.repeated(PayloadSize));
+            config.writeEntry(
+                QStringLiteral("Big"), QStringLiteral("Payload"), mark.repeated(PayloadSize));
             config.writeEntry(QStringLiteral("Big"), QStringLiteral("Version"), version);
         }
     }
@@ -144,7 +144,7 @@ private:
     {
         auto *p = new QProcess(this);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QCoreApplication::applicationFilePath(), QStringList{"--writer"} + args);
+        p->start(QCoreApplication::applicationFilePath(), QStringList { "--writer" } + args);
         return p;
     }
 
@@ -166,37 +166,75 @@ void TstZConfig::reads_data()
     QTest::addColumn<QString>("expected"); // the default is "def"
 
     const QByteArray am = "[AM]\nWalltype = Default\nEmpty =\n[PROGRAMS]\nProgram1 = Phone\n";
-    QTest::newRow("missing file") << QByteArray("-") << "AM" << "Walltype" << "def";
-    QTest::newRow("missing group") << am << "BUTTONS" << "Walltype" << "def";
-    QTest::newRow("missing key") << am << "AM" << "Clock" << "def";
-    QTest::newRow("key of another group") << am << "AM" << "Program1" << "def";
-    QTest::newRow("present") << am << "AM" << "Walltype" << "Default";
-    QTest::newRow("empty value is not missing") << am << "AM" << "Empty" << "";
-    QTest::newRow("group case-sensitive") << am << "am" << "Walltype" << "def";
-    QTest::newRow("key case-sensitive") << am << "AM" << "walltype" << "def";
-    QTest::newRow("no spaces") << QByteArray("[A]\nKey=Value\n") << "A" << "Key" << "Value";
-    QTest::newRow("wide spaces") << QByteArray("[A]\n\t Key \t=   Value  \t\n") << "A" << "Key"
+    QTest::newRow("missing file") << QByteArray("-") << "AM"
+                                  << "Walltype"
+                                  << "def";
+    QTest::newRow("missing group") << am << "BUTTONS"
+                                   << "Walltype"
+                                   << "def";
+    QTest::newRow("missing key") << am << "AM"
+                                 << "Clock"
+                                 << "def";
+    QTest::newRow("key of another group") << am << "AM"
+                                          << "Program1"
+                                          << "def";
+    QTest::newRow("present") << am << "AM"
+                             << "Walltype"
+                             << "Default";
+    QTest::newRow("empty value is not missing") << am << "AM"
+                                                << "Empty"
+                                                << "";
+    QTest::newRow("group case-sensitive") << am << "am"
+                                          << "Walltype"
+                                          << "def";
+    QTest::newRow("key case-sensitive") << am << "AM"
+                                        << "walltype"
+                                        << "def";
+    QTest::newRow("no spaces") << QByteArray("[A]\nKey=Value\n") << "A"
+                               << "Key"
+                               << "Value";
+    QTest::newRow("wide spaces") << QByteArray("[A]\n\t Key \t=   Value  \t\n") << "A"
+                                 << "Key"
                                  << "Value";
     QTest::newRow("value verbatim") << QByteArray("[A]\nExec = a = b;  c \"d\" # e\n") << "A"
-                                    << "Exec" << "a = b;  c \"d\" # e";
-    QTest::newRow("utf-8") << QByteArray("[A]\nName = Cal\xc3\xa9ndario\n") << "A" << "Name"
-                           << QString::fromUtf8("Cal\xc3\xa9ndario");
-    QTest::newRow("duplicate key, last wins") << QByteArray("[A]\nK = 1\nK = 2\n") << "A" << "K"
+                                    << "Exec"
+                                    << "a = b;  c \"d\" # e";
+    QTest::newRow("utf-8") << QByteArray("[A]\nName = Cal\xc3\xa9ndario\n") << "A"
+                           << "Name" << QString::fromUtf8("Cal\xc3\xa9ndario");
+    QTest::newRow("duplicate key, last wins") << QByteArray("[A]\nK = 1\nK = 2\n") << "A"
+                                              << "K"
                                               << "2";
     QTest::newRow("repeated group continues it")
-        << QByteArray("[A]\nK = 1\n[B]\nK = b\n[A]\nL = 2\n") << "A" << "L" << "2";
-    QTest::newRow("comment #") << QByteArray("[A]\n# K = 1\n") << "A" << "K" << "def";
-    QTest::newRow("comment ;") << QByteArray("[A]\n ; K = 1\n") << "A" << "K" << "def";
-    QTest::newRow("key before any group")
-        << QByteArray("K = 1\n[A]\nX = 2\n") << "A" << "K" << "def";
-    QTest::newRow("key before any group, unnamed group")
-        << QByteArray("K = 1\n[A]\nX = 2\n") << "" << "K" << "1";
-    QTest::newRow("CR-LF") << QByteArray("[A]\r\nK = v\r\n") << "A" << "K" << "v";
-    QTest::newRow("no final newline") << QByteArray("[A]\nK = v") << "A" << "K" << "v";
-    QTest::newRow("NUL bytes") << QByteArray("[A]\nK\0ey = v\0al\n", 16) << "A" << "Key" << "val";
-    QTest::newRow("garbage line") << QByteArray("[A]\nthis is no entry\nK = v\n") << "A" << "K"
+        << QByteArray("[A]\nK = 1\n[B]\nK = b\n[A]\nL = 2\n") << "A"
+        << "L"
+        << "2";
+    QTest::newRow("comment #") << QByteArray("[A]\n# K = 1\n") << "A"
+                               << "K"
+                               << "def";
+    QTest::newRow("comment ;") << QByteArray("[A]\n ; K = 1\n") << "A"
+                               << "K"
+                               << "def";
+    QTest::newRow("key before any group") << QByteArray("K = 1\n[A]\nX = 2\n") << "A"
+                                          << "K"
+                                          << "def";
+    QTest::newRow("key before any group, unnamed group") << QByteArray("K = 1\n[A]\nX = 2\n") << ""
+                                                         << "K"
+                                                         << "1";
+    QTest::newRow("CR-LF") << QByteArray("[A]\r\nK = v\r\n") << "A"
+                           << "K"
+                           << "v";
+    QTest::newRow("no final newline") << QByteArray("[A]\nK = v") << "A"
+                                      << "K"
+                                      << "v";
+    QTest::newRow("NUL bytes") << QByteArray("[A]\nK\0ey = v\0al\n", 16) << "A"
+                               << "Key"
+                               << "val";
+    QTest::newRow("garbage line") << QByteArray("[A]\nthis is no entry\nK = v\n") << "A"
+                                  << "K"
                                   << "v";
-    QTest::newRow("spaces in header") << QByteArray("[ A ]\nK = v\n") << "A" << "K" << "v";
+    QTest::newRow("spaces in header") << QByteArray("[ A ]\nK = v\n") << "A"
+                                      << "K"
+                                      << "v";
 }
 
 void TstZConfig::reads()
@@ -215,7 +253,7 @@ void TstZConfig::reads()
 void TstZConfig::numbers_data()
 {
     QTest::addColumn<QString>("value"); // "-" for no key
-    QTest::addColumn<int>("expected");  // the default is 77
+    QTest::addColumn<int>("expected"); // the default is 77
 
     QTest::newRow("missing") << "-" << 77;
     QTest::newRow("decimal") << "42" << 42;
@@ -236,8 +274,9 @@ void TstZConfig::numbers()
 {
     QFETCH(QString, value);
     QFETCH(int, expected);
-    put(file(), value == QLatin1String("-") ? QByteArray("[N]\n")
-                                            : "[N]\nValue = " + value.toUtf8() + "\n");
+    put(file(),
+        value == QLatin1String("-") ? QByteArray("[N]\n")
+                                    : "[N]\nValue = " + value.toUtf8() + "\n");
     const ZConfig config(file(), false);
     QCOMPARE(config.readNumEntry(QStringLiteral("N"), QStringLiteral("Value"), 77), expected);
 }
@@ -249,31 +288,32 @@ void TstZConfig::lists_data()
 
     QTest::newRow("missing") << "-" << QStringList();
     QTest::newRow("empty") << "" << QStringList();
-    QTest::newRow("one") << "a1b2" << QStringList{"a1b2"};
-    QTest::newRow("three") << "a;b;c" << QStringList{"a", "b", "c"};
-    QTest::newRow("empty parts dropped") << ";a;;b;" << QStringList{"a", "b"};
-    QTest::newRow("inner spaces kept") << "a b; c" << QStringList{"a b", " c"};
+    QTest::newRow("one") << "a1b2" << QStringList { "a1b2" };
+    QTest::newRow("three") << "a;b;c" << QStringList { "a", "b", "c" };
+    QTest::newRow("empty parts dropped") << ";a;;b;" << QStringList { "a", "b" };
+    QTest::newRow("inner spaces kept") << "a b; c" << QStringList { "a b", " c" };
 }
 
 void TstZConfig::lists()
 {
     QFETCH(QString, value);
     QFETCH(QStringList, expected);
-    put(file(), value == QLatin1String("-") ? QByteArray("[L]\n")
-                                            : "[L]\nItems = " + value.toUtf8() + "\n");
+    put(file(),
+        value == QLatin1String("-") ? QByteArray("[L]\n")
+                                    : "[L]\nItems = " + value.toUtf8() + "\n");
     const ZConfig config(file(), false);
     QCOMPARE(config.readListEntry(QStringLiteral("L"), QStringLiteral("Items"), QLatin1Char(';')),
-             expected);
+        expected);
 }
 
 void TstZConfig::order()
 {
     put(file(), "Loose = 1\n[Zeta]\nB = 1\nA = 2\nB = 3\n[Alpha]\n[Mid]\nX = 1\n[Zeta]\nC = 4\n");
     const ZConfig config(file());
-    QStringList groups{QStringLiteral("stale")};
+    QStringList groups { QStringLiteral("stale") };
     config.getGroupsKeyList(groups);
-    QCOMPARE(groups, (QStringList{"Zeta", "Alpha", "Mid"}));
-    QCOMPARE(config.keys(QStringLiteral("Zeta")), (QStringList{"B", "A", "C"}));
+    QCOMPARE(groups, (QStringList { "Zeta", "Alpha", "Mid" }));
+    QCOMPARE(config.keys(QStringLiteral("Zeta")), (QStringList { "B", "A", "C" }));
     QCOMPARE(config.keys(QStringLiteral("Alpha")), QStringList());
     QCOMPARE(config.keys(QStringLiteral("None")), QStringList());
 
@@ -291,12 +331,12 @@ void TstZConfig::writes()
         QVERIFY(config.removeEntry(QStringLiteral("AM"), QStringLiteral("Top")));
         QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
 
-        QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Walltype"),
-                                  QStringLiteral("Wallclock")));
+        QVERIFY(config.writeEntry(
+            QStringLiteral("AM"), QStringLiteral("Walltype"), QStringLiteral("Wallclock")));
         QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Icons"), 7));
         QVERIFY(config.writeEntry(QStringLiteral("PROGRAMS"), QStringLiteral("Exec1"), "{abc}"));
-        QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Clock"),
-                                  QStringLiteral("  Digital \t")));
+        QVERIFY(config.writeEntry(
+            QStringLiteral("AM"), QStringLiteral("Clock"), QStringLiteral("  Digital \t")));
         QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Empty"), QString()));
         // The writing object sees its own writes.
         QCOMPARE(config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Icons")), 7);
@@ -305,26 +345,25 @@ void TstZConfig::writes()
     {
         ZConfig config(path, false);
         QCOMPARE(config.readEntry(QStringLiteral("AM"), QStringLiteral("Walltype")),
-                 QStringLiteral("Wallclock"));
+            QStringLiteral("Wallclock"));
         QCOMPARE(config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Icons")), 7);
         QCOMPARE(config.readEntry(QStringLiteral("PROGRAMS"), QStringLiteral("Exec1")),
-                 QStringLiteral("{abc}"));
+            QStringLiteral("{abc}"));
         QCOMPARE(config.readEntry(QStringLiteral("AM"), QStringLiteral("Clock")),
-                 QStringLiteral("Digital"));
-        QCOMPARE(config.readEntry(QStringLiteral("AM"), QStringLiteral("Empty"), "def"),
-                 QString());
+            QStringLiteral("Digital"));
+        QCOMPARE(config.readEntry(QStringLiteral("AM"), QStringLiteral("Empty"), "def"), QString());
         QCOMPARE(config.keys(QStringLiteral("AM")),
-                 (QStringList{"Walltype", "Icons", "Clock", "Empty"}));
+            (QStringList { "Walltype", "Icons", "Clock", "Empty" }));
 
         QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Icons"), 8));
         QVERIFY(config.removeEntry(QStringLiteral("AM"), QStringLiteral("Walltype")));
         QCOMPARE(config.readEntry(QStringLiteral("AM"), QStringLiteral("Walltype"), "def"),
-                 QStringLiteral("def"));
+            QStringLiteral("def"));
     }
     const ZConfig after(path);
     QCOMPARE(after.readNumEntry(QStringLiteral("AM"), QStringLiteral("Icons")), 8);
     QCOMPARE(after.readEntry(QStringLiteral("AM"), QStringLiteral("Walltype"), "def"),
-             QStringLiteral("def"));
+        QStringLiteral("def"));
 
     // An object made before another one wrote still keeps that write when it writes itself.
     ZConfig early(path);
@@ -352,19 +391,20 @@ void TstZConfig::writeKeepsOtherContent()
     QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Top"), 9));
     QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Clock"), "Analog"));
     QVERIFY(config.writeEntry(QStringLiteral("NEW"), QStringLiteral("K"), "v"));
-    QCOMPARE(contents(file()), QByteArray("# made by hand\r\n"
-                                          "[AM]\r\n"
-                                          "Walltype=Default   \r\n"
-                                          "odd line\r\n"
-                                          "Top = 9\r\n"
-                                          "Clock = Analog\r\n"
-                                          "\r\n"
-                                          "; next\r\n"
-                                          "[PROGRAMS]\r\n"
-                                          "Name = caf\xe9\r\n"
-                                          "\r\n"
-                                          "[NEW]\r\n"
-                                          "K = v\r\n"));
+    QCOMPARE(contents(file()),
+        QByteArray("# made by hand\r\n"
+                   "[AM]\r\n"
+                   "Walltype=Default   \r\n"
+                   "odd line\r\n"
+                   "Top = 9\r\n"
+                   "Clock = Analog\r\n"
+                   "\r\n"
+                   "; next\r\n"
+                   "[PROGRAMS]\r\n"
+                   "Name = caf\xe9\r\n"
+                   "\r\n"
+                   "[NEW]\r\n"
+                   "K = v\r\n"));
 
     // A write of the value already there leaves the file alone.
     struct stat before;
@@ -383,14 +423,29 @@ void TstZConfig::rejectsWhatCannotBeStored_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("newline in value") << "A" << "K" << "one\ntwo";
-    QTest::newRow("CR in value") << "A" << "K" << "one\rtwo";
-    QTest::newRow("NUL in value") << "A" << "K" << QString(QStringLiteral("a") + QChar(0));
-    QTest::newRow("= in key") << "A" << "K=L" << "v";
-    QTest::newRow("empty key") << "A" << "" << "v";
-    QTest::newRow("comment key") << "A" << "#K" << "v";
-    QTest::newRow("spaced key") << "A" << " K" << "v";
-    QTest::newRow("newline in group") << "A\n[B]" << "K" << "v";
+    QTest::newRow("newline in value") << "A"
+                                      << "K"
+                                      << "one\ntwo";
+    QTest::newRow("CR in value") << "A"
+                                 << "K"
+                                 << "one\rtwo";
+    QTest::newRow("NUL in value") << "A"
+                                  << "K" << QString(QStringLiteral("a") + QChar(0));
+    QTest::newRow("= in key") << "A"
+                              << "K=L"
+                              << "v";
+    QTest::newRow("empty key") << "A"
+                               << ""
+                               << "v";
+    QTest::newRow("comment key") << "A"
+                                 << "#K"
+                                 << "v";
+    QTest::newRow("spaced key") << "A"
+                                << " K"
+                                << "v";
+    QTest::newRow("newline in group") << "A\n[B]"
+                                      << "K"
+                                      << "v";
     QTest::newRow("key reads as a group") << "A"
                                           << "[X]"
                                           << "]";
@@ -441,8 +496,8 @@ void TstZConfig::malformed()
     put(file(), whole);
     {
         ZConfig config(file());
-        QCOMPARE(config.readEntry(QStringLiteral("End"), QStringLiteral("Key")),
-                 QStringLiteral("ok"));
+        QCOMPARE(
+            config.readEntry(QStringLiteral("End"), QStringLiteral("Key")), QStringLiteral("ok"));
         QStringList groups;
         config.getGroupsKeyList(groups);
         QVERIFY(groups.contains(QStringLiteral("End")));
@@ -474,9 +529,9 @@ void TstZConfig::concurrentWriters()
 {
     constexpr int Count = 200;
     const QString path = file();
-    QProcess *first = startWriter({"keys", path, "a", QString::number(Count)});
-    QProcess *second = startWriter({"keys", path, "b", QString::number(Count)});
-    for (QProcess *p : {first, second}) {
+    QProcess *first = startWriter({ "keys", path, "a", QString::number(Count) });
+    QProcess *second = startWriter({ "keys", path, "b", QString::number(Count) });
+    for (QProcess *p : { first, second }) {
         QVERIFY(p->waitForFinished(90000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
@@ -510,7 +565,7 @@ void TstZConfig::changeSeenByNextReader()
         if (inPlace) {
             put(path, "[A]\nK = " + current.toUtf8() + "\n");
         } else {
-            QProcess *p = startWriter({"set", path, "A", "K", current});
+            QProcess *p = startWriter({ "set", path, "A", "K", current });
             QVERIFY(p->waitForFinished(30000));
             QCOMPARE(p->exitCode(), 0);
         }
@@ -521,10 +576,9 @@ void TstZConfig::changeSeenByNextReader()
 void TstZConfig::killMidWrite()
 {
     const QString path = file();
-    QProcess *p = startWriter({"loop", path});
-    QTRY_VERIFY_WITH_TIMEOUT(ZConfig(path).readNumEntry(QStringLiteral("Big"),
-                                                        QStringLiteral("Version")) >= 3,
-                             30000);
+    QProcess *p = startWriter({ "loop", path });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ZConfig(path).readNumEntry(QStringLiteral("Big"), QStringLiteral("Version")) >= 3, 30000);
     p->kill(); // SIGKILL, wherever the writer stands
     QVERIFY(p->waitForFinished(10000));
 

@@ -63,7 +63,7 @@ void TstWidgetsBasics::zeroSizeShowsOneLine()
     screen.show();
 
     const QFontMetrics fm(m_font);
-    QCOMPARE(label.visibleLines(), QStringList{text});
+    QCOMPARE(label.visibleLines(), QStringList { text });
     QVERIFY(label.height() >= fm.height());
     if (given.width() == 0)
         QVERIFY(label.width() >= fm.horizontalAdvance(text));
@@ -96,23 +96,24 @@ void TstWidgetsBasics::fitLines_data()
     QTest::addColumn<QString>("truncate");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("fits") << "one two"
-                          << "one two three" << 1 << "..." << QStringList{"one two"};
+                          << "one two three" << 1 << "..." << QStringList { "one two" };
     QTest::newRow("wraps at spaces") << "one two three"
-                                     << "one two" << 3 << "" << QStringList{"one two", "three"};
+                                     << "one two" << 3 << "" << QStringList { "one two", "three" };
     QTest::newRow("newline breaks") << "one\ntwo"
-                                    << "one two three" << 2 << "" << QStringList{"one", "two"};
-    QTest::newRow("too wide, cut to the edge") << "one two three"
-                                               << "one" << 1 << "" << QStringList{"one two three"};
+                                    << "one two three" << 2 << "" << QStringList { "one", "two" };
+    QTest::newRow("too wide, cut to the edge")
+        << "one two three"
+        << "one" << 1 << "" << QStringList { "one two three" };
     QTest::newRow("too wide, truncation string")
         << "abcdefghij"
-        << "abcde..." << 1 << "..." << QStringList{"abcde..."};
+        << "abcde..." << 1 << "..." << QStringList { "abcde..." };
     QTest::newRow("text left after the last line")
         << "one two three four"
-        << "one two" << 2 << "..." << QStringList{"one two", "three..."};
+        << "one two" << 2 << "..." << QStringList { "one two", "three..." };
     QTest::newRow("long word broken") << "abcdefgh"
-                                      << "abcd" << 2 << "" << QStringList{"abcd", "efgh"};
+                                      << "abcd" << 2 << "" << QStringList { "abcd", "efgh" };
     QTest::newRow("empty") << ""
-                           << "abc" << 2 << "..." << QStringList{""};
+                           << "abc" << 2 << "..." << QStringList { "" };
 }
 
 void TstWidgetsBasics::fitLines()
@@ -188,16 +189,16 @@ void TstWidgetsBasics::themeFollowsSetting()
     const auto writeTheme = [](const QString &dir, const QString &highlight) {
         QVERIFY(QDir().mkpath(Ezx::devicePath(dir)));
         ZConfig common(Ezx::devicePath(dir + QStringLiteral("/common.ini")));
-        QVERIFY(common.writeEntry(QStringLiteral("Color_Highlight"), QStringLiteral("Color"),
-                                  highlight));
-        QVERIFY(common.writeEntry(QStringLiteral("Font_ListitemAStd"), QStringLiteral("Size"),
-                                  QStringLiteral("99")));
+        QVERIFY(common.writeEntry(
+            QStringLiteral("Color_Highlight"), QStringLiteral("Color"), highlight));
+        QVERIFY(common.writeEntry(
+            QStringLiteral("Font_ListitemAStd"), QStringLiteral("Size"), QStringLiteral("99")));
     };
     const auto select = [](const QString &dir) {
         ZConfig settings(
             Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg")));
-        QVERIFY(settings.writeEntry(QStringLiteral("THEME_GROUP_LOG"),
-                                    QStringLiteral("CurrentSkin"), dir));
+        QVERIFY(settings.writeEntry(
+            QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"), dir));
     };
     const Ezx::PhoneTheme fallback = Ezx::PhoneTheme::fallback();
     QCOMPARE(Ezx::PhoneTheme::current().highlight, fallback.highlight); // no theme yet

@@ -76,15 +76,16 @@ void TstWidgetsListBox::cleanup()
 void TstWidgetsListBox::layoutColumns_data()
 {
     QTest::addColumn<QString>("layout");
-    QTest::addColumn<QList<int>>("kinds");   // 0 icon, 1 text, 2 radio
+    QTest::addColumn<QList<int>>("kinds"); // 0 icon, 1 text, 2 radio
     QTest::addColumn<QList<int>>("visible"); // 1 when the column starts inside 240 pixels
-    QTest::newRow("icon and text") << "%I%M" << QList<int>{0, 1} << QList<int>{1, 1};
-    QTest::newRow("icon width") << "%I20%M" << QList<int>{0, 1} << QList<int>{1, 1};
-    QTest::newRow("radio icon text") << "%R%I20%M" << QList<int>{2, 0, 1} << QList<int>{1, 1, 1};
+    QTest::newRow("icon and text") << "%I%M" << QList<int> { 0, 1 } << QList<int> { 1, 1 };
+    QTest::newRow("icon width") << "%I20%M" << QList<int> { 0, 1 } << QList<int> { 1, 1 };
+    QTest::newRow("radio icon text")
+        << "%R%I20%M" << QList<int> { 2, 0, 1 } << QList<int> { 1, 1, 1 };
     QTest::newRow("hidden storage")
-        << "%I%M240%M20%M10%M10" << QList<int>{0, 1, 1, 1, 1} << QList<int>{1, 1, 0, 0, 0};
-    QTest::newRow("empty is one text column") << "" << QList<int>{1} << QList<int>{1};
-    QTest::newRow("unknown tokens skipped") << "%X%M" << QList<int>{1} << QList<int>{1};
+        << "%I%M240%M20%M10%M10" << QList<int> { 0, 1, 1, 1, 1 } << QList<int> { 1, 1, 0, 0, 0 };
+    QTest::newRow("empty is one text column") << "" << QList<int> { 1 } << QList<int> { 1 };
+    QTest::newRow("unknown tokens skipped") << "%X%M" << QList<int> { 1 } << QList<int> { 1 };
 }
 
 void TstWidgetsListBox::layoutColumns()
@@ -96,9 +97,10 @@ void TstWidgetsListBox::layoutColumns()
     const auto spans = Ezx::ListLayout::place(columns, 240);
     QCOMPARE(columns.size(), kinds.size());
     for (int i = 0; i < columns.size(); ++i) {
-        QCOMPARE(int(columns.at(i).kind), kinds.at(i) == 0   ? int(Kind::Icon)
-                                          : kinds.at(i) == 1 ? int(Kind::Text)
-                                                             : int(Kind::Radio));
+        QCOMPARE(int(columns.at(i).kind),
+            kinds.at(i) == 0       ? int(Kind::Icon)
+                : kinds.at(i) == 1 ? int(Kind::Text)
+                                   : int(Kind::Radio));
         QCOMPARE(spans.at(i).x < 240, visible.at(i) == 1);
         if (i > 0)
             QCOMPARE(spans.at(i).x, spans.at(i - 1).x + spans.at(i - 1).width);
@@ -131,14 +133,14 @@ void TstWidgetsListBox::subItemsHoldSeveralLines()
     QCOMPARE(row->getPixmap(0).size(), QSize(12, 12));
     QVERIFY(row->getPixmap(1).isNull());
 
-    fill({QStringLiteral("one line")});
+    fill({ QStringLiteral("one line") });
     QVERIFY(m_list->itemHeight(0) > m_list->itemHeight(1));
 }
 
 void TstWidgetsListBox::highlightFollowsInsertAndRemove()
 {
     QCOMPARE(m_list->currentItem(), -1);
-    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     QCOMPARE(m_list->currentItem(), 0);
     m_list->setCurrentItem(1);
 
@@ -184,7 +186,7 @@ void TstWidgetsListBox::moveItemKeepsHighlight()
     QFETCH(int, to);
     QFETCH(QString, order);
     QFETCH(int, current);
-    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    fill({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") });
     m_list->setCurrentItem(row);
     m_list->moveItem(to, row);
     QCOMPARE(texts().join(QLatin1Char(' ')), order);
@@ -232,8 +234,8 @@ void TstWidgetsListBox::sortByText()
     QFETCH(bool, ascending);
     QFETCH(QString, order);
     m_list->sort(false); // an empty list sorts to nothing
-    fill({QStringLiteral("camera"), QStringLiteral("Zoo"), QStringLiteral("alarm"),
-          QStringLiteral("Browser")});
+    fill({ QStringLiteral("camera"), QStringLiteral("Zoo"), QStringLiteral("alarm"),
+        QStringLiteral("Browser") });
     m_list->setCurrentItem(1); // "Zoo"
     m_list->sort(ascending);
     QCOMPARE(texts().join(QLatin1Char(' ')), order);
@@ -242,7 +244,7 @@ void TstWidgetsListBox::sortByText()
 
 void TstWidgetsListBox::keysMoveHighlightAndChoose()
 {
-    fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    fill({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     QSignalSpy chosen(m_list.get(), &ZListBox::returnPressed);
     QTest::keyClick(m_list.get(), Qt::Key_Down);
     QTest::keyClick(m_list.get(), Qt::Key_Down);

@@ -53,21 +53,21 @@ std::unique_ptr<ZPopup> makeDialog(const QString &kind)
         return popup;
     }
     if (kind == QLatin1String("single select")) {
-        auto d = std::make_unique<ZSingleSelectDlg>(QStringLiteral("Kind"), QString(), nullptr,
-                                                    "ZSingleSelectDlg", true, 0, 0);
-        d->addItemsList({QStringLiteral("a"), QStringLiteral("b")});
+        auto d = std::make_unique<ZSingleSelectDlg>(
+            QStringLiteral("Kind"), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
+        d->addItemsList({ QStringLiteral("a"), QStringLiteral("b") });
         return d;
     }
     if (kind == QLatin1String("number picker"))
         return std::make_unique<ZNumPickerDlg>(10, nullptr, "ZNumPickerDlg", 0);
     if (kind == QLatin1String("yes/no"))
         return std::make_unique<ZMessageDlg>(QStringLiteral("Sorbenix"), QStringLiteral("Quit?"), 1,
-                                             0, nullptr, "ZMessageDlg", true, 0);
+            0, nullptr, "ZMessageDlg", true, 0);
     if (kind == QLatin1String("information"))
         return std::make_unique<ZMessageDlg>(QStringLiteral("Error"), QStringLiteral("Too few"), 2,
-                                             0, nullptr, "ZMessageDlg", true, 0);
-    return std::make_unique<ZNoticeDlg>(1, 60000, QString(), QStringLiteral("IMEI"), nullptr, "z",
-                                        true, 0);
+            0, nullptr, "ZMessageDlg", true, 0);
+    return std::make_unique<ZNoticeDlg>(
+        1, 60000, QString(), QStringLiteral("IMEI"), nullptr, "z", true, 0);
 }
 
 } // namespace
@@ -148,7 +148,7 @@ void TstWidgetsPopups::cancelKeysCloseEveryDialog_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("key");
     for (const char *kind :
-         {"popup", "single select", "number picker", "yes/no", "information", "notice"}) {
+        { "popup", "single select", "number picker", "yes/no", "information", "notice" }) {
         QTest::addRow("%s, F2", kind) << QString::fromLatin1(kind) << int(Qt::Key_F2);
         QTest::addRow("%s, F23", kind) << QString::fromLatin1(kind) << int(Qt::Key_F23);
     }
@@ -160,7 +160,7 @@ void TstWidgetsPopups::cancelKeysCloseEveryDialog()
     QFETCH(int, key);
     std::unique_ptr<ZPopup> dialog = makeDialog(kind);
     // The key goes to the popup as the keyboard would send it: to its focus child first.
-    QCOMPARE(runWith(dialog.get(), [&] { press(dialog.get(), {key}); }), 0);
+    QCOMPARE(runWith(dialog.get(), [&] { press(dialog.get(), { key }); }), 0);
     QVERIFY(dialog->isHidden());
 }
 
@@ -195,8 +195,8 @@ void TstWidgetsPopups::yesNo()
     QFETCH(int, key);
     QFETCH(int, result);
     ZMessageDlg dialog(QStringLiteral("Sorbenix"), QStringLiteral("Quit?"), type, 0, nullptr,
-                       "ZMessageDlg", true, 0);
-    QCOMPARE(runWith(&dialog, [&] { press(&dialog, {key}); }), result);
+        "ZMessageDlg", true, 0);
+    QCOMPARE(runWith(&dialog, [&] { press(&dialog, { key }); }), result);
     QCOMPARE(dialog.instructText(), QStringLiteral("Quit?"));
 }
 
@@ -207,18 +207,18 @@ void TstWidgetsPopups::numberPicker_data()
     QTest::addColumn<int>("value");
     const int up = Qt::Key_Up;
     const int down = Qt::Key_Down;
-    QTest::newRow("up") << 5 << QList<int>{up} << 6;
-    QTest::newRow("down") << 5 << QList<int>{down, down} << 3;
-    QTest::newRow("up stops at the maximum") << 300 << QList<int>{up} << 300;
-    QTest::newRow("down stops at the minimum") << 1 << QList<int>{down} << 1;
-    QTest::newRow("digits make a new number") << 5 << QList<int>{Qt::Key_1, Qt::Key_2} << 12;
-    QTest::newRow("three digits") << 5 << QList<int>{Qt::Key_2, Qt::Key_5, Qt::Key_0} << 250;
+    QTest::newRow("up") << 5 << QList<int> { up } << 6;
+    QTest::newRow("down") << 5 << QList<int> { down, down } << 3;
+    QTest::newRow("up stops at the maximum") << 300 << QList<int> { up } << 300;
+    QTest::newRow("down stops at the minimum") << 1 << QList<int> { down } << 1;
+    QTest::newRow("digits make a new number") << 5 << QList<int> { Qt::Key_1, Qt::Key_2 } << 12;
+    QTest::newRow("three digits") << 5 << QList<int> { Qt::Key_2, Qt::Key_5, Qt::Key_0 } << 250;
     QTest::newRow("past the maximum starts over")
-        << 5 << QList<int>{Qt::Key_4, Qt::Key_5, Qt::Key_6} << 6;
-    QTest::newRow("below the minimum is raised") << 5 << QList<int>{Qt::Key_0} << 1;
+        << 5 << QList<int> { Qt::Key_4, Qt::Key_5, Qt::Key_6 } << 6;
+    QTest::newRow("below the minimum is raised") << 5 << QList<int> { Qt::Key_0 } << 1;
     QTest::newRow("clear takes a digit back")
-        << 5 << QList<int>{Qt::Key_2, Qt::Key_5, Qt::Key_F3} << 2;
-    QTest::newRow("typing, then stepping") << 5 << QList<int>{Qt::Key_9, up, Qt::Key_1} << 1;
+        << 5 << QList<int> { Qt::Key_2, Qt::Key_5, Qt::Key_F3 } << 2;
+    QTest::newRow("typing, then stepping") << 5 << QList<int> { Qt::Key_9, up, Qt::Key_1 } << 1;
 }
 
 void TstWidgetsPopups::numberPicker()
@@ -239,22 +239,22 @@ void TstWidgetsPopups::numberPicker()
 
 void TstWidgetsPopups::singleSelect()
 {
-    ZSingleSelectDlg chooser(QStringLiteral("Wallpaper"), QString(), nullptr, "ZSingleSelectDlg",
-                             true, 0, 0);
+    ZSingleSelectDlg chooser(
+        QStringLiteral("Wallpaper"), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
     chooser.addItemsList(
-        {QStringLiteral("Default"), QStringLiteral("Changer"), QStringLiteral("Skin")});
+        { QStringLiteral("Default"), QStringLiteral("Changer"), QStringLiteral("Skin") });
     QCOMPARE(chooser.getListBox()->count(), 3);
     QCOMPARE(chooser.getCheckedItemIndex(), -1);
 
-    QCOMPARE(runWith(&chooser, [&] { press(&chooser, {Qt::Key_Down, Qt::Key_Return}); }), 1);
+    QCOMPARE(runWith(&chooser, [&] { press(&chooser, { Qt::Key_Down, Qt::Key_Return }); }), 1);
     QCOMPARE(chooser.getCheckedItemIndex(), 1);
     QVERIFY(chooser.getListBox()->itemChecked(1));
 
     // Cancelling keeps the mark a caller put there; the soft key confirms the highlighted row.
     chooser.getListBox()->checkItem(2, true);
-    QCOMPARE(runWith(&chooser, [&] { press(&chooser, {Qt::Key_Up, Qt::Key_F23}); }), 0);
+    QCOMPARE(runWith(&chooser, [&] { press(&chooser, { Qt::Key_Up, Qt::Key_F23 }); }), 0);
     QCOMPARE(chooser.getCheckedItemIndex(), 2);
-    QCOMPARE(runWith(&chooser, [&] { press(&chooser, {Ezx::Keys::SoftLeft}); }), 1);
+    QCOMPARE(runWith(&chooser, [&] { press(&chooser, { Ezx::Keys::SoftLeft }); }), 1);
     QCOMPARE(chooser.getCheckedItemIndex(), 0);
 }
 
@@ -263,14 +263,14 @@ void TstWidgetsPopups::noticeGoesAwayByItself()
     QWidget desktop;
     desktop.resize(240, 320);
     desktop.show();
-    QPointer<ZNoticeDlg> shown = new ZNoticeDlg(1, 30, QString(), QStringLiteral("350000000000000"),
-                                                &desktop, "z", true, 0);
+    QPointer<ZNoticeDlg> shown = new ZNoticeDlg(
+        1, 30, QString(), QStringLiteral("350000000000000"), &desktop, "z", true, 0);
     shown->show();
     QVERIFY(shown->isVisible());
     QTRY_VERIFY(shown.isNull()); // hidden and deleted after its time
 
-    ZNoticeDlg waited(1, 30, QStringLiteral("Properties"), QStringLiteral("v1"), nullptr, "z", true,
-                      0);
+    ZNoticeDlg waited(
+        1, 30, QStringLiteral("Properties"), QStringLiteral("v1"), nullptr, "z", true, 0);
     QTimer::singleShot(10000, &waited, [&waited] { waited.done(-1); }); // never hang
     QCOMPARE(waited.exec(), 0);
     QVERIFY(waited.isHidden());
@@ -285,8 +285,8 @@ void TstWidgetsPopups::titleIconByName()
     QVERIFY(icon.save(Ezx::devicePath(theme + QStringLiteral("/ok_pop.png")), "PNG"));
     ZConfig settings(
         Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg")));
-    QVERIFY(settings.writeEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"),
-                                theme));
+    QVERIFY(settings.writeEntry(
+        QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"), theme));
     ZPopup popup(0, nullptr, nullptr, true, 0, 0);
     popup.setTitleIcon(QStringLiteral("ok_pop"));
     QCOMPARE(popup.titleIcon().size(), QSize(20, 20));

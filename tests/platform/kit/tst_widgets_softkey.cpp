@@ -137,7 +137,7 @@ void TstWidgetsSoftKey::softKeysFromTheKeyboard()
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QTest::keyClick(m_window.get(), Qt::Key(Ezx::Keys::SoftLeft)); // "Select"
     QVERIFY(!m_menu->isShown());
-    QCOMPARE(m_receiver->items, QList<int>{1});
+    QCOMPARE(m_receiver->items, QList<int> { 1 });
     QCOMPARE(m_receiver->right, 1);
 }
 
@@ -146,16 +146,18 @@ void TstWidgetsSoftKey::menuKeys_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QList<int>>("called");
     QTest::addColumn<bool>("open");
-    QTest::newRow("centre key chooses") << QList<int>{Qt::Key_Return} << QList<int>{0} << false;
+    QTest::newRow("centre key chooses")
+        << QList<int> { Qt::Key_Return } << QList<int> { 0 } << false;
     QTest::newRow("down wraps around")
-        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << QList<int>{0} << false;
+        << QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Return } << QList<int> { 0 } << false;
     QTest::newRow("up wraps around")
-        << QList<int>{Qt::Key_Up, Qt::Key_Return} << QList<int>{1} << false;
-    QTest::newRow("F2 closes") << QList<int>{Qt::Key_F2} << QList<int>{} << false;
-    QTest::newRow("F23 closes") << QList<int>{Qt::Key_F23} << QList<int>{} << false;
-    QTest::newRow("digit chooses by number") << QList<int>{Qt::Key_2} << QList<int>{1} << false;
+        << QList<int> { Qt::Key_Up, Qt::Key_Return } << QList<int> { 1 } << false;
+    QTest::newRow("F2 closes") << QList<int> { Qt::Key_F2 } << QList<int> {} << false;
+    QTest::newRow("F23 closes") << QList<int> { Qt::Key_F23 } << QList<int> {} << false;
+    QTest::newRow("digit chooses by number")
+        << QList<int> { Qt::Key_2 } << QList<int> { 1 } << false;
     QTest::newRow("other keys are held")
-        << QList<int>{Qt::Key_Left, Qt::Key_5} << QList<int>{} << true;
+        << QList<int> { Qt::Key_Left, Qt::Key_5 } << QList<int> {} << true;
 }
 
 void TstWidgetsSoftKey::menuKeys()
@@ -185,7 +187,7 @@ void TstWidgetsSoftKey::changeItemInPlace()
     m_menu->popup();
     m_menu->setCurrentIndex(1);
     m_menu->activateCurrent();
-    QCOMPARE(m_receiver->items, QList<int>{1}); // the connection survived the change
+    QCOMPARE(m_receiver->items, QList<int> { 1 }); // the connection survived the change
 }
 
 void TstWidgetsSoftKey::windowLayout()

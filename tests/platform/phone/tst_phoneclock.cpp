@@ -118,12 +118,18 @@ void TestPhoneClock::malformedFallsBackToHost_data()
     const QString setAt = QStringLiteral("1000");
     QTest::newRow("unknown mode") << "Frozen" << base << setAt;
     QTest::newRow("empty mode") << "" << base << setAt;
-    QTest::newRow("frozen without base") << "frozen" << "" << setAt;
-    QTest::newRow("frozen, other date format") << "frozen" << "09.03.2031 23:59:30" << setAt;
-    QTest::newRow("frozen, impossible date") << "frozen" << "2031-02-30 10:00:00" << setAt;
-    QTest::newRow("frozen, hour 24") << "frozen" << "2031-03-09 24:00:00" << setAt;
-    QTest::newRow("frozen, letter in the time") << "frozen" << "2031-03-09 2a:00:00" << setAt;
-    QTest::newRow("frozen, sign in the year") << "frozen" << "+031-03-09 10:00:00" << setAt;
+    QTest::newRow("frozen without base") << "frozen"
+                                         << "" << setAt;
+    QTest::newRow("frozen, other date format") << "frozen"
+                                               << "09.03.2031 23:59:30" << setAt;
+    QTest::newRow("frozen, impossible date") << "frozen"
+                                             << "2031-02-30 10:00:00" << setAt;
+    QTest::newRow("frozen, hour 24") << "frozen"
+                                     << "2031-03-09 24:00:00" << setAt;
+    QTest::newRow("frozen, letter in the time") << "frozen"
+                                                << "2031-03-09 2a:00:00" << setAt;
+    QTest::newRow("frozen, sign in the year") << "frozen"
+                                              << "+031-03-09 10:00:00" << setAt;
     QTest::newRow("running without set time") << "running" << base << "";
     QTest::newRow("running, set time not a number") << "running" << base << "12ab";
 }

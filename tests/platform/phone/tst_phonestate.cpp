@@ -95,7 +95,7 @@ void TestPhoneState::defaults()
     QVERIFY(!QFile::exists(PhoneState::filePath()));
     QCOMPARE(PhoneState::defaultText(key.constData()), expected);
     QCOMPARE(PhoneState::text(key.constData(), QStringLiteral("fallback")),
-             expected.isEmpty() ? QStringLiteral("fallback") : expected);
+        expected.isEmpty() ? QStringLiteral("fallback") : expected);
     if (!expected.isEmpty() && key != PhoneState::Imei && key != PhoneState::BpVersion)
         QCOMPARE(PhoneState::number(key.constData(), 99), expected.toInt());
 }
@@ -109,8 +109,8 @@ void TestPhoneState::storedValuesWinOverDefaults()
     // The state lives where the simulator and other processes look for it.
     QCOMPARE(PhoneState::filePath(), devicePath(QStringLiteral("/ezxsim/phone.cfg")));
     const ZConfig file(PhoneState::filePath(), false);
-    QCOMPARE(file.readEntry(QStringLiteral("PHONE"), QStringLiteral("Slider")),
-             QStringLiteral("0"));
+    QCOMPARE(
+        file.readEntry(QStringLiteral("PHONE"), QStringLiteral("Slider")), QStringLiteral("0"));
 
     QCOMPARE(PhoneState::number(PhoneState::Slider), 0);
     QCOMPARE(PhoneState::text(PhoneState::Imei, QStringLiteral("x")), QString());
@@ -124,8 +124,8 @@ void TestPhoneState::stateQueries()
     QCOMPARE(UTIL_GetPhoneInCall(), 0);
     QCOMPARE(UTIL_GetKeypadLockStatus(), 0);
 
-    writeFile(QStringLiteral("/ezxsim/phone.cfg"),
-              "[PHONE]\nSlider = 0\nInCall = 2\nKeypadLock = 1\n");
+    writeFile(
+        QStringLiteral("/ezxsim/phone.cfg"), "[PHONE]\nSlider = 0\nInCall = 2\nKeypadLock = 1\n");
     QCOMPARE(UTIL_GetSliderStatus(), 0);
     QCOMPARE(UTIL_GetPhoneInCall(), 2);
     QCOMPARE(UTIL_GetKeypadLockStatus(), 1);
@@ -213,9 +213,9 @@ void TestPhoneState::tapi_data()
     QTest::newRow("empty values fail")
         << true << QByteArray("[PHONE]\nImei =\nBpVersion =\n") << int(TAPI_ERROR_NO_VALUE)
         << QByteArray() << int(TAPI_ERROR_NO_VALUE) << QByteArray();
-    QTest::newRow("not initialised") << false << QByteArray() << int(TAPI_ERROR_NOT_INITIALISED)
-                                     << QByteArray() << int(TAPI_ERROR_NOT_INITIALISED)
-                                     << QByteArray();
+    QTest::newRow("not initialised")
+        << false << QByteArray() << int(TAPI_ERROR_NOT_INITIALISED) << QByteArray()
+        << int(TAPI_ERROR_NOT_INITIALISED) << QByteArray();
 }
 
 void TestPhoneState::tapi()
@@ -268,20 +268,18 @@ void TestPhoneState::themeWallpaper_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray blue("[THEME_GROUP_LOG]\nCurrentSkin = /themes/blue\n");
-    QTest::newRow("relative name") << blue << QByteArray("[THEME]\nWallpaper = wall.jpg\n") << 10
-                                   << "/themes/blue/wall.jpg";
-    QTest::newRow("phone path") << blue
-                                << QByteArray("[THEME]\nWallpaper = /mmc/mmca1/pic.png\n") << 10
-                                << "/mmc/mmca1/pic.png";
+    QTest::newRow("relative name")
+        << blue << QByteArray("[THEME]\nWallpaper = wall.jpg\n") << 10 << "/themes/blue/wall.jpg";
+    QTest::newRow("phone path") << blue << QByteArray("[THEME]\nWallpaper = /mmc/mmca1/pic.png\n")
+                                << 10 << "/mmc/mmca1/pic.png";
     QTest::newRow("trailing slash in skin")
         << QByteArray("[THEME_GROUP_LOG]\nCurrentSkin = /themes/blue/\n")
         << QByteArray("[THEME]\nWallpaper = w.png\n") << 10 << "/themes/blue/w.png";
     QTest::newRow("no wallpaper key") << blue << QByteArray("[THEME]\n") << 10 << "";
     QTest::newRow("no theme.ini") << blue << QByteArray() << 10 << "";
-    QTest::newRow("no current skin") << QByteArray() << QByteArray("[THEME]\nWallpaper = w.png\n")
-                                     << 10 << "";
-    QTest::newRow("other element") << blue << QByteArray("[THEME]\nWallpaper = w.png\n") << 3
-                                   << "";
+    QTest::newRow("no current skin")
+        << QByteArray() << QByteArray("[THEME]\nWallpaper = w.png\n") << 10 << "";
+    QTest::newRow("other element") << blue << QByteArray("[THEME]\nWallpaper = w.png\n") << 3 << "";
 }
 
 void TestPhoneState::themeWallpaper()

@@ -38,61 +38,67 @@ struct Request
 const std::vector<Request> &requests()
 {
     static const std::vector<Request> table = {
-        {"request with raw data", [] { PlatformServer::request("ping(int)", hex("0000002a")); },
-         "ping(int)", hex("0000002a")},
-        {"makeCall", [] { PHONE_VoiceCallSender::makeCall("+34 9\xe9", 0); }, "makeCall(QString)",
-         hex("0000000c" "002b0033003400200039" "00e9")},
-        {"makeCall empty", [] { PHONE_VoiceCallSender::makeCall(QByteArray(), 0); },
-         "makeCall(QString)", hex("00000000")},
-        {"invokeAction",
-         [] {
-             AM_ActionData action;
-             action.setAction(QStringLiteral("TakingPhoto"));
-             action.invoke();
-         },
-         "invokeAction(QString)", PlatformServer::stringArg(QStringLiteral("TakingPhoto"))},
-        {"showMainMenu",
-         [] {
-             AM_MainMenuInterface menu;
-             menu.ShowMainMenu();
-         },
-         "showMainMenu()", QByteArray()},
-        {"composeMsg",
-         [] {
-             ZSMS sms(nullptr, nullptr);
-             sms.composeMsg(ZSMS_OutgoingMsg(QStringLiteral("1"), QStringLiteral("hi")));
-         },
-         "composeMsg(QString,QString)", hex("00000002" "0031" "00000004" "00680069")},
-        {"pause", [] { IDLE_MediaPlayer_Client::sendPauseCmd(); }, "mediaPlayer(QString)",
-         PlatformServer::stringArg(QStringLiteral("pause"))},
-        {"next", [] { IDLE_MediaPlayer_Client::sendNextCmd(); }, "mediaPlayer(QString)",
-         PlatformServer::stringArg(QStringLiteral("next"))},
-        {"prev", [] { IDLE_MediaPlayer_Client::sendPrevCmd(); }, "mediaPlayer(QString)",
-         PlatformServer::stringArg(QStringLiteral("prev"))},
-        {"keyboard lock",
-         [] {
-             UTIL_KeyboardLockClient client;
-             client.connectToServer();
-             client.lockKeyboard();
-             client.disConnect();
-         },
-         "keyboardLock(int)", hex("00000001")},
-        {"keyboard unlock",
-         [] {
-             UTIL_KeyboardLockClient client;
-             client.connectToServer();
-             client.unlockKeyboard();
-             client.disConnect();
-         },
-         "keyboardLock(int)", hex("00000000")},
-        {"bluetooth on", [] { BT_PowerOn(); }, "bluetooth(int)", hex("00000001")},
-        {"bluetooth off", [] { MBTAPI_CTRL_PowerOff(); }, "bluetooth(int)", hex("00000000")},
-        {"airplane on", [] { SETUP_Utility::setAirplaneMode(true); }, "airplaneMode(int)",
-         hex("00000001")},
-        {"volume", [] { SETUP_Utility::setSpeakerVolume(6); }, "speakerVolume(int)",
-         hex("00000006")},
-        {"alert style", [] { SETUP_Utility::setActiveAlertStyle(ALERT_STYLE_SILENT); },
-         "alertStyle(int)", hex("00000004")},
+        { "request with raw data", [] { PlatformServer::request("ping(int)", hex("0000002a")); },
+            "ping(int)", hex("0000002a") },
+        { "makeCall", [] { PHONE_VoiceCallSender::makeCall("+34 9\xe9", 0); }, "makeCall(QString)",
+            hex("0000000c"
+                "002b0033003400200039"
+                "00e9") },
+        { "makeCall empty", [] { PHONE_VoiceCallSender::makeCall(QByteArray(), 0); },
+            "makeCall(QString)", hex("00000000") },
+        { "invokeAction",
+            [] {
+                AM_ActionData action;
+                action.setAction(QStringLiteral("TakingPhoto"));
+                action.invoke();
+            },
+            "invokeAction(QString)", PlatformServer::stringArg(QStringLiteral("TakingPhoto")) },
+        { "showMainMenu",
+            [] {
+                AM_MainMenuInterface menu;
+                menu.ShowMainMenu();
+            },
+            "showMainMenu()", QByteArray() },
+        { "composeMsg",
+            [] {
+                ZSMS sms(nullptr, nullptr);
+                sms.composeMsg(ZSMS_OutgoingMsg(QStringLiteral("1"), QStringLiteral("hi")));
+            },
+            "composeMsg(QString,QString)",
+            hex("00000002"
+                "0031"
+                "00000004"
+                "00680069") },
+        { "pause", [] { IDLE_MediaPlayer_Client::sendPauseCmd(); }, "mediaPlayer(QString)",
+            PlatformServer::stringArg(QStringLiteral("pause")) },
+        { "next", [] { IDLE_MediaPlayer_Client::sendNextCmd(); }, "mediaPlayer(QString)",
+            PlatformServer::stringArg(QStringLiteral("next")) },
+        { "prev", [] { IDLE_MediaPlayer_Client::sendPrevCmd(); }, "mediaPlayer(QString)",
+            PlatformServer::stringArg(QStringLiteral("prev")) },
+        { "keyboard lock",
+            [] {
+                UTIL_KeyboardLockClient client;
+                client.connectToServer();
+                client.lockKeyboard();
+                client.disConnect();
+            },
+            "keyboardLock(int)", hex("00000001") },
+        { "keyboard unlock",
+            [] {
+                UTIL_KeyboardLockClient client;
+                client.connectToServer();
+                client.unlockKeyboard();
+                client.disConnect();
+            },
+            "keyboardLock(int)", hex("00000000") },
+        { "bluetooth on", [] { BT_PowerOn(); }, "bluetooth(int)", hex("00000001") },
+        { "bluetooth off", [] { MBTAPI_CTRL_PowerOff(); }, "bluetooth(int)", hex("00000000") },
+        { "airplane on", [] { SETUP_Utility::setAirplaneMode(true); }, "airplaneMode(int)",
+            hex("00000001") },
+        { "volume", [] { SETUP_Utility::setSpeakerVolume(6); }, "speakerVolume(int)",
+            hex("00000006") },
+        { "alert style", [] { SETUP_Utility::setActiveAlertStyle(ALERT_STYLE_SILENT); },
+            "alertStyle(int)", hex("00000004") },
     };
     return table;
 }

@@ -22,16 +22,15 @@ namespace {
 
 // A device root whose path a shell would take apart: a space, both quotes, a command
 // substitution and backticks that would each leave a file "pwned" if a shell ever ran them.
-const QString HostileName =
-    QStringLiteral("dev root 'q\" $(touch pwned) `touch pwned` x");
+const QString HostileName = QStringLiteral("dev root 'q\" $(touch pwned) `touch pwned` x");
 
-constexpr char RegistryDump[] =
-    "cat /mmc/mmca1/.system/java/CardRegistry /ezxlocal/download/appwrite/am/UserRegistry "
-    "/ezxlocal/download/appwrite/am/InstalledDB /usr/data_resource/preloadapps/SysRegistry "
-    "> /tmp/AMmenu";
-constexpr char PhonePidLookup[] =
-    "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
-    "echo \"PID = $num\" >> /tmp/pid";
+constexpr char RegistryDump[]
+    = "cat /mmc/mmca1/.system/java/CardRegistry /ezxlocal/download/appwrite/am/UserRegistry "
+      "/ezxlocal/download/appwrite/am/InstalledDB /usr/data_resource/preloadapps/SysRegistry "
+      "> /tmp/AMmenu";
+constexpr char PhonePidLookup[]
+    = "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
+      "echo \"PID = $num\" >> /tmp/pid";
 
 void writeFile(const QString &phonePath, const QByteArray &content)
 {
@@ -52,8 +51,8 @@ QByteArray readFile(const QString &phonePath)
 QMap<QString, QByteArray> snapshot(const QString &dir)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
@@ -102,12 +101,12 @@ void TestShell::init()
 void TestShell::cleanup()
 {
     // Nothing a line carries out may run a shell on the root's name, wherever it would run.
-    const QStringList places = {QDir::currentPath(), QDir::tempPath(), QDir::homePath(),
-                                m_tmp->path()};
+    const QStringList places
+        = { QDir::currentPath(), QDir::tempPath(), QDir::homePath(), m_tmp->path() };
     for (const QString &place : places)
         QVERIFY2(!QFile::exists(place + QLatin1String("/pwned")), qPrintable(place));
-    QDirIterator it(m_tmp->path(), {QStringLiteral("pwned")}, QDir::AllEntries | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(m_tmp->path(), { QStringLiteral("pwned") }, QDir::AllEntries | QDir::Hidden,
+        QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
 
     qunsetenv("EZX_ROOT");
@@ -118,8 +117,8 @@ void TestShell::writeHelper(const QString &phonePath)
 {
     // Relative paths: the helper must run from the device root.
     writeFile(phonePath, "#!/bin/sh\necho ran >> tmp/helper.out\nexit 3\n");
-    QVERIFY(QFile::setPermissions(devicePath(phonePath),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        devicePath(phonePath), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestShell::registryDump()
@@ -127,13 +126,13 @@ void TestShell::registryDump()
     writeFile(QStringLiteral("/mmc/mmca1/.system/java/CardRegistry"), "[card]\nType = 1\n");
     writeFile(QStringLiteral("/ezxlocal/download/appwrite/am/InstalledDB"), "[db]\nType = 4\n");
     // A directory where a source should be is skipped like a missing one.
-    QVERIFY(QDir().mkpath(
-        devicePath(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"))));
+    QVERIFY(
+        QDir().mkpath(devicePath(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"))));
     writeFile(QStringLiteral("/tmp/AMmenu"), QByteArray(4096, 'o')); // an older, longer dump
 
     QCOMPARE(Shell::run(QLatin1String(RegistryDump)), 0);
-    QCOMPARE(readFile(QStringLiteral("/tmp/AMmenu")),
-             QByteArray("[card]\nType = 1\n[db]\nType = 4\n"));
+    QCOMPARE(
+        readFile(QStringLiteral("/tmp/AMmenu")), QByteArray("[card]\nType = 1\n[db]\nType = 4\n"));
 
     // With no sources at all the dump is empty, not stale.
     QVERIFY(QFile::remove(devicePath(QStringLiteral("/mmc/mmca1/.system/java/CardRegistry"))));
@@ -149,14 +148,14 @@ void TestShell::copyAndRemove()
     writeFile(config, "[AM]\nIcons = 3\n");
     writeFile(QStringLiteral("/tmp/ezx_sorbenix.cfg"), "an older, longer snapshot\n");
 
-    QCOMPARE(Shell::run(QStringLiteral("cp ") + config + QStringLiteral(" /tmp/ezx_sorbenix.cfg")),
-             0);
+    QCOMPARE(
+        Shell::run(QStringLiteral("cp ") + config + QStringLiteral(" /tmp/ezx_sorbenix.cfg")), 0);
     QCOMPARE(readFile(QStringLiteral("/tmp/ezx_sorbenix.cfg")), QByteArray("[AM]\nIcons = 3\n"));
 
     QVERIFY(QDir().mkpath(devicePath(QStringLiteral("/mmc/backup"))));
     QCOMPARE(Shell::run(QStringLiteral("cp \"/tmp/ezx_sorbenix.cfg\" /mmc/backup")), 0);
-    QCOMPARE(readFile(QStringLiteral("/mmc/backup/ezx_sorbenix.cfg")),
-             QByteArray("[AM]\nIcons = 3\n"));
+    QCOMPARE(
+        readFile(QStringLiteral("/mmc/backup/ezx_sorbenix.cfg")), QByteArray("[AM]\nIcons = 3\n"));
 
     QCOMPARE(Shell::run(QStringLiteral("rm /tmp/ezx_sorbenix.cfg")), 0);
     QVERIFY(!QFile::exists(devicePath(QStringLiteral("/tmp/ezx_sorbenix.cfg"))));
@@ -176,17 +175,15 @@ void TestShell::echoAndPhonePid_data()
     QTest::addColumn<QByteArray>("pidFile");
 
     const QString start = QStringLiteral("echo \"[SORBENIX]\" > /tmp/pid");
-    QTest::newRow("phone runs") << QStringList{start, QLatin1String(PhonePidLookup)} << "4242"
+    QTest::newRow("phone runs") << QStringList { start, QLatin1String(PhonePidLookup) } << "4242"
                                 << QByteArray("[SORBENIX]\nPID = 4242\n");
-    QTest::newRow("no phone") << QStringList{start, QLatin1String(PhonePidLookup)} << ""
+    QTest::newRow("no phone") << QStringList { start, QLatin1String(PhonePidLookup) } << ""
                               << QByteArray("[SORBENIX]\nPID = \n");
-    QTest::newRow("write replaces")
-        << QStringList{start, QLatin1String(PhonePidLookup), start} << "1"
-        << QByteArray("[SORBENIX]\n");
-    QTest::newRow("quotes keep spaces and signs")
-        << QStringList{QStringLiteral("echo \"a  > b\" c>/tmp/pid"),
-                       QStringLiteral("echo  >>/tmp/pid")}
-        << "" << QByteArray("a  > b c\n\n");
+    QTest::newRow("write replaces") << QStringList { start, QLatin1String(PhonePidLookup), start }
+                                    << "1" << QByteArray("[SORBENIX]\n");
+    QTest::newRow("quotes keep spaces and signs") << QStringList {
+        QStringLiteral("echo \"a  > b\" c>/tmp/pid"), QStringLiteral("echo  >>/tmp/pid")
+    } << "" << QByteArray("a  > b c\n\n");
 }
 
 void TestShell::echoAndPhonePid()
@@ -204,8 +201,8 @@ void TestShell::echoAndPhonePid()
     // The program reads the file back as settings.
     const ZConfig pid(devicePath(QStringLiteral("/tmp/pid")), false);
     if (lines.size() == 2)
-        QCOMPARE(pid.readNumEntry(QStringLiteral("SORBENIX"), QStringLiteral("PID")),
-                 phonePid.toInt());
+        QCOMPARE(
+            pid.readNumEntry(QStringLiteral("SORBENIX"), QStringLiteral("PID")), phonePid.toInt());
 }
 
 void TestShell::killallAsksTheSimulator()
@@ -216,7 +213,7 @@ void TestShell::killallAsksTheSimulator()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("killall(QString)"));
     QCOMPARE(spy.at(0).at(1).toByteArray(),
-             PlatformServer::stringArg(QStringLiteral("rockboxui.portrait")));
+        PlatformServer::stringArg(QStringLiteral("rockboxui.portrait")));
 }
 
 void TestShell::helperProgram_data()

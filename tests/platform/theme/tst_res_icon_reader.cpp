@@ -34,10 +34,10 @@ private:
     }
     void setTheme(const QString &themeDir)
     {
-        ZConfig theme(Ezx::devicePath(QStringLiteral(
-            "/ezxlocal/download/appwrite/setup/ezx_theme.cfg")));
-        QVERIFY(theme.writeEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"),
-                                 themeDir));
+        ZConfig theme(
+            Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg")));
+        QVERIFY(theme.writeEntry(
+            QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"), themeDir));
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -61,7 +61,7 @@ void TstResIconReader::knownIcon()
     QCOMPARE(icon.size(), QSize(16, 16));
     QCOMPARE(reader.getIcon(QStringLiteral("security_std"), false).size(), QSize(16, 16));
     QCOMPARE(RES_ICON_Reader::iconPath(QStringLiteral("security_std")),
-             Ezx::devicePath(QStringLiteral("/usr/themes/blue/security_std.png")));
+        Ezx::devicePath(QStringLiteral("/usr/themes/blue/security_std.png")));
 }
 
 void TstResIconReader::nullIcon_data()
@@ -96,8 +96,8 @@ void TstResIconReader::noTheme_data()
 void TstResIconReader::noTheme()
 {
     QFETCH(bool, fileMissing);
-    const QString settings =
-        Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg"));
+    const QString settings
+        = Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg"));
     if (fileMissing)
         QVERIFY(QFile::remove(settings));
     else
