@@ -37,7 +37,5 @@ inline constexpr char Placeholder[] = "/null.png";
 inline constexpr char HourHand[] = "hhand.png"; // appended without a "/"
 inline constexpr char MinuteHand[] = "mhand.png";
 inline constexpr char BaseDir[] = "/base/";
-inline constexpr char SkinsDir[] = "/screen/";
-inline constexpr char SkinSettings[] = "/settings.cfg";
 
 } // namespace Files

@@ -21,18 +21,6 @@ QString languageFile(const QString &appDir)
     return appDir + QLatin1String(Files::LanguagesDir) + QLatin1String(Files::DefaultLanguage);
 }
 
-QString selectedSkinName()
-{
-    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    return config.readEntry(
-        QStringLiteral("AM"), QStringLiteral("WallclockSelected"), QStringLiteral("01"));
-}
-
-QString skinSettingsFile(const QString &appDir, const QString &skin)
-{
-    return appDir + QLatin1String(Files::SkinsDir) + skin + QLatin1String(Files::SkinSettings);
-}
-
 QString currentTheme()
 {
     return Ezx::Theme::currentDir();

@@ -9,11 +9,6 @@ namespace Lookup {
 // existing regular file.
 QString languageFile(const QString &appDir);
 
-// AM/WallclockSelected of the configuration file (default "01").
-QString selectedSkinName();
-// appDir + "/screen/" + skin + "/settings.cfg".
-QString skinSettingsFile(const QString &appDir, const QString &skin);
-
 // The current theme directory (THEME_GROUP_LOG/CurrentSkin), a phone path.
 QString currentTheme();
 

@@ -65,17 +65,6 @@ std::optional<ArrowIcons> arrowIcons(const QString &barPosition)
     return std::nullopt;
 }
 
-IconSource iconSource(const QString &icon, const QString &exec)
-{
-    const QChar slash = QLatin1Char('/');
-    if (!icon.contains(slash))
-        return { true, icon };
-    if (icon.startsWith(slash))
-        return { false, icon };
-    // lastIndexOf gives -1 without a "/", so the folder is then empty.
-    return { false, exec.left(exec.lastIndexOf(slash) + 1) + icon };
-}
-
 SlotPlace slotPlace(QPoint place, int iconSize, int selectedSize, bool highlighted)
 {
     if (!highlighted)

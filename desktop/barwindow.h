@@ -1,6 +1,6 @@
 #pragma once
 // The shortcut bar's rules, stated without widgets: which shortcut each of the five slots
-// shows, which arrows tell of more shortcuts, where an icon comes from, how large and where a
+// shows, which arrows tell of more shortcuts, how large and where a
 // slot is drawn, the music controls' places and the slide's step. The desktop's slots in
 // desktop/shortcutbar.cpp apply them to the elements.
 
@@ -44,15 +44,6 @@ struct ArrowIcons
     QString second;
 };
 std::optional<ArrowIcons> arrowIcons(const QString &barPosition);
-
-// Where a shortcut's icon comes from: a theme icon name (no "/"), or a phone path: absolute,
-// or relative to the folder of the shortcut's command (up to and including its last "/").
-struct IconSource
-{
-    bool themeIcon = false;
-    QString value;
-};
-IconSource iconSource(const QString &icon, const QString &exec);
 
 // A slot's picture: the highlighted one is drawn selectedSize large about the plain one's
 // centre (it only grows, never shrinks the place).

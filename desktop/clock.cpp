@@ -10,7 +10,9 @@
 #include "picturecache.h"
 #include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
 #include "setuptheme.h"
+#include "skinfolder.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -176,13 +178,11 @@ void ScreenX::ShowClock()
 void ScreenX::AnalogClock()
 {
     const ZConfig config(phoneFile(Files::Config));
-    const QString kind
-        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
-    selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
+    const QString kind = Settings::read(config, Settings::WallType);
+    selectedSkin = Settings::read(config, Settings::SelectedSkin);
 
-    const QString handDir = kind == QLatin1String("Wallclock")
-        ? appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/')
-        : appDir;
+    const QString handDir
+        = kind == QLatin1String("Wallclock") ? Skins::folder(appDir, selectedSkin) : appDir;
     // Hands that cannot be read are drawn as empty pictures.
     const QPixmap hourHand = PictureCache::picture(handDir + QLatin1String(Files::HourHand));
     const QPixmap minuteHand = PictureCache::picture(handDir + QLatin1String(Files::MinuteHand));
@@ -217,10 +217,9 @@ void ScreenX::readWallClock()
 {
     const int hdrH = headerSize().height();
     const ZConfig config(phoneFile(Files::Config));
-    selectedSkin = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
-    const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
-    const QString skinDir
-        = appDir + QLatin1String(Files::SkinsDir) + selectedSkin + QLatin1Char('/');
+    selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
+    const QString skinDir = Skins::folder(appDir, selectedSkin);
     const bool reload = clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
     const QTime time = now.time();

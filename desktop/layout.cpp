@@ -5,9 +5,12 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
+#include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
 #include "setuptheme.h"
 #include "skincheck.h"
+#include "skinfolder.h"
 #include "standardlayout.h"
 #include "textstyle.h"
 #include "zconfig.h"
@@ -28,7 +31,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLayout, "sorbenix.layout", QtInfoMsg)
 
-constexpr int Parked = 321;
 constexpr int LineHeight = 26;
 
 const QString Am = QStringLiteral("AM");
@@ -83,26 +85,27 @@ void ScreenX::CheckPositions()
 
     const int hdrH = headerSize().height();
     const int skH = softKey ? softKey->geometry().height() : 0;
-    const auto park = [this](QWidget *w) { desktopPanel->moveChild(w, Parked, Parked); };
+    const auto park = [this](QWidget *w) {
+        desktopPanel->moveChild(w, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    };
     const auto parkLabel = [this](ZLabel *label) {
-        label->setGeometry(Parked, Parked, 0, 0);
-        desktopPanel->moveChild(label, Parked, Parked);
+        label->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 0, 0);
+        desktopPanel->moveChild(label, Ezx::Screen::Parked, Ezx::Screen::Parked);
     };
 
     // Standard options.
     ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    centerKeyMode = config.readNumEntry(Am, QStringLiteral("CenterKey"), 0);
-    const QString wallType
-        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
-    sysInfoEnabled = config.readEntry(Am, QStringLiteral("SysInfo"), QStringLiteral("No"));
-    notesEnabled = config.readEntry(Am, QStringLiteral("Notes"), QStringLiteral("No"));
-    iconTextEnabled = config.readEntry(Am, QStringLiteral("IconText"), QStringLiteral("No"));
-    barPosition = config.readEntry(Am, QStringLiteral("BarPosition"), QStringLiteral("Up"));
-    barStyle = config.readNumEntry(Am, QStringLiteral("BarStyle"), 0);
-    const QString clock = config.readEntry(Am, QStringLiteral("Clock"));
+    centerKeyMode = Settings::readNumber(config, Settings::CenterKey);
+    const QString wallType = Settings::read(config, Settings::WallType);
+    sysInfoEnabled = Settings::read(config, Settings::SysInfo);
+    notesEnabled = Settings::read(config, Settings::Notes);
+    iconTextEnabled = Settings::read(config, Settings::IconText);
+    barPosition = Settings::read(config, Settings::BarPosition);
+    barStyle = Settings::readNumber(config, Settings::BarStyle);
+    const QString clock = Settings::read(config, Settings::Clock);
     if (clock == QLatin1String("Digital"))
         showTextTime = 1;
-    if (config.readEntry(Am, QStringLiteral("Date")) == Yes)
+    if (Settings::read(config, Settings::Date) == Yes)
         showTextDate = 1;
     if (clock == QLatin1String("Analog"))
         showAnalog = 1;
@@ -120,11 +123,10 @@ void ScreenX::CheckPositions()
     std::unique_ptr<ZConfig> skin;
     if (skinLayout) {
         showTextDate = showTextTime = showAnalog = 0;
-        selectedSkin = Lookup::selectedSkinName();
+        selectedSkin = Settings::read(Settings::SelectedSkin);
         SkinCheck::warnFindings(
-            QDir::cleanPath(appDir + QLatin1String(Files::SkinsDir)) + QLatin1Char('/'),
-            selectedSkin);
-        skin = std::make_unique<ZConfig>(Lookup::skinSettingsFile(appDir, selectedSkin), false);
+            QDir::cleanPath(Skins::skinsDir(appDir)) + QLatin1Char('/'), selectedSkin);
+        skin = std::make_unique<ZConfig>(Skins::settingsFile(appDir, selectedSkin), false);
         const QString screen = QStringLiteral("SCREEN");
         barPosition = barPositionOfSkin(
             skin->readEntry(screen, QStringLiteral("Icons"), QStringLiteral("Top")));
@@ -203,8 +205,8 @@ void ScreenX::CheckPositions()
         const int lines = sysInfoSingleLine == Yes ? 1 : 3;
         const int width = sysInfoSingleLine == Yes ? 215 : 120;
         for (int i = 0; i < lines; ++i) {
-            const int left = lineKey(i + 1, "left", Parked);
-            const int top = lineKey(i + 1, "top", Parked);
+            const int left = lineKey(i + 1, "left", Ezx::Screen::Parked);
+            const int top = lineKey(i + 1, "top", Ezx::Screen::Parked);
             sysInfo[i]->setGeometry(left, top, width, LineHeight);
             desktopPanel->moveChild(sysInfo[i], left, top);
             applyAlignment(sysInfo[i], lineAlign(i + 1));
@@ -259,8 +261,7 @@ void ScreenX::restyleForTheme()
     LeerDatos();
     // A skin's labels keep the skin's own style.
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    if (config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"))
-        == QLatin1String("Wallclock"))
+    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock"))
         return;
     const TextStyle::Style style = themeStyle();
     for (ZLabel *label : { iconTextLabel, dateLabel, timeLabel, notesLabel, sysInfoLabel1,
@@ -273,8 +274,10 @@ void ScreenX::restyleForTheme()
 // the arrows.
 void ScreenX::layoutSkin(int hdrH)
 {
-    const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin), false);
-    const auto park = [this](QWidget *w) { desktopPanel->moveChild(w, Parked, Parked); };
+    const ZConfig skin(Skins::settingsFile(appDir, selectedSkin), false);
+    const auto park = [this](QWidget *w) {
+        desktopPanel->moveChild(w, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    };
     const QString screen = QStringLiteral("SCREEN");
     const QString icons = QStringLiteral("ICONS");
     const QString iconText = QStringLiteral("ICONTEXT");
@@ -286,9 +289,10 @@ void ScreenX::layoutSkin(int hdrH)
     if (skin.readEntry(screen, QStringLiteral("AlbumArt"), QStringLiteral("No")) == Yes) {
         const QString art = QStringLiteral("ALBUMART");
         albumArtEnabled = 1;
-        albumArtLeft
-            = skin.readNumEntry(art, QStringLiteral("Left"), Parked, Ezx::Numbers::Position);
-        albumArtTop = skin.readNumEntry(art, QStringLiteral("Top"), Parked, Ezx::Numbers::Position);
+        albumArtLeft = skin.readNumEntry(
+            art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
+        albumArtTop = skin.readNumEntry(
+            art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
         albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), 30, Ezx::Numbers::Size);
         albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), 30, Ezx::Numbers::Size);
         desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
@@ -343,8 +347,10 @@ void ScreenX::layoutSkin(int hdrH)
         applyAlignment(
             label, skin.readEntry(group, QStringLiteral("Align"), QStringLiteral("Left")));
         desktopPanel->moveChild(label,
-            skin.readNumEntry(group, QStringLiteral("Left"), Parked, Ezx::Numbers::Position),
-            skin.readNumEntry(group, QStringLiteral("Top"), Parked, Ezx::Numbers::Position));
+            skin.readNumEntry(
+                group, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position),
+            skin.readNumEntry(
+                group, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position));
         TextStyle::apply(label, TextStyle::read(skin, group, skinTextColor, skinOutlineColor, 12));
     }
 
@@ -372,7 +378,7 @@ void ScreenX::layoutSkin(int hdrH)
         TextStyle::apply(
             notesLabel, TextStyle::read(skin, notes, skinTextColor, skinOutlineColor, 12));
     } else {
-        notesLabel->setGeometry(Parked, Parked, 10, 10);
+        notesLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 10, 10);
         notesLabel->setLeading(12);
     }
 }
@@ -386,7 +392,7 @@ void ScreenX::layoutStandardNotes(int hdrH)
         TextStyle::apply(notesLabel, themeStyle());
         notesLabel->setNumLines(1);
     } else {
-        notesLabel->setGeometry(Parked, Parked, 10, 10);
+        notesLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 10, 10);
     }
     TextStyle::apply(iconTextLabel, themeStyle());
 }

@@ -5,6 +5,8 @@
 #include "globals.h"
 #include "lookup.h"
 #include "screenx.h"
+#include "settingkeys.h"
+#include "skinfolder.h"
 #include "zconfig.h"
 
 #include <QApplication>
@@ -30,17 +32,6 @@ bool isOwnState(const QString &group, const QString &key)
 {
     return group == QLatin1String("AM")
         && (key == QLatin1String("ClockPos") || key == QLatin1String("Wall"));
-}
-
-// The skin folder's files and folders, below it, in a stable order.
-QStringList skinEntries(const QString &skinDir, QDir::Filters filters)
-{
-    QStringList entries;
-    QDirIterator it(skinDir, filters | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries.append(it.next());
-    std::sort(entries.begin(), entries.end());
-    return entries;
 }
 
 } // namespace
@@ -79,12 +70,12 @@ QByteArray LiveReload::fingerprint(const QString &settingsFile, const QString &s
     if (skinDir.isEmpty())
         return print;
     // Pictures by size and time, settings.cfg by what it holds.
-    for (const QString &path : skinEntries(skinDir, QDir::Files)) {
+    for (const QString &path : Skins::entries(skinDir, QDir::Files)) {
         const QFileInfo file(path);
         print += path.toUtf8() + ' ' + QByteArray::number(file.size()) + ' '
             + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + '\n';
     }
-    QFile skinSettings(skinDir + QLatin1String(Files::SkinSettings));
+    QFile skinSettings(skinDir + QLatin1String(Skins::SettingsFile));
     if (skinSettings.open(QIODevice::ReadOnly))
         print += skinSettings.readAll();
     return print;
@@ -128,7 +119,7 @@ void LiveReload::watch()
     if (!m_settingsFile.isEmpty())
         wanted << m_settingsFile << QFileInfo(m_settingsFile).absolutePath();
     if (!m_skinDir.isEmpty())
-        wanted << m_skinDir << skinEntries(m_skinDir, QDir::Files | QDir::Dirs);
+        wanted << m_skinDir << Skins::entries(m_skinDir, QDir::Files | QDir::Dirs);
     wanted.removeIf([](const QString &path) { return !QFileInfo::exists(path); });
     QStringList watched = m_watcher.files() + m_watcher.directories();
     QStringList gone;
@@ -155,11 +146,10 @@ void ScreenX::watchFiles()
     }
     const QString settings = Ezx::devicePath(QLatin1String(Files::Config));
     const ZConfig config(settings, false);
-    const bool skinLayout = config.readEntry(QStringLiteral("AM"), QStringLiteral("Walltype"),
-                                QStringLiteral("Default"))
-        == QLatin1String("Wallclock");
+    const bool skinLayout
+        = Settings::read(config, Settings::WallType) == QLatin1String("Wallclock");
     liveReload->settle(settings,
         skinLayout
-            ? QDir::cleanPath(appDir + QLatin1String(Files::SkinsDir) + Lookup::selectedSkinName())
+            ? QDir::cleanPath(Skins::folder(appDir, Settings::read(config, Settings::SelectedSkin)))
             : QString());
 }

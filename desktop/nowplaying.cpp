@@ -5,12 +5,15 @@
 #include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
-#include "livereload.h"
 #include "lookup.h"
 #include "qcopchannel.h"
+#include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
 #include "shell.h"
+#include "skinfolder.h"
 #include "trackpath.h"
+#include "wirenames.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -18,11 +21,8 @@
 
 namespace {
 
-constexpr int Parked = 321;
 constexpr int BarCoverSize = 30;
 constexpr char PlayerIcon[] = "/mmc/mmca1/.system/QTDownLoad/rockbox/rockbox_usr.png";
-constexpr char PortraitChannel[] = "EZX/Application/rockboxui.portrait";
-constexpr char LandscapeChannel[] = "EZX/Application/rockboxui.landscape";
 
 // A picture that cannot be read leaves picture as it was.
 void loadInto(QPixmap &picture, const QString &hostPath)
@@ -53,57 +53,54 @@ QString coverDirectory(const QString &path)
 
 } // namespace
 
-void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
+// "UPDATE_MUSIC": a track started; the skin's cover and the track's name show.
+void ScreenX::musicUpdated()
 {
-    if (msg == "UPDATE_MUSIC") {
-        const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-        const QString am = QStringLiteral("AM");
-        bool shown = false;
-        if (config.readEntry(am, QStringLiteral("Walltype"), QStringLiteral("Default"))
-            == QLatin1String("Wallclock")) {
-            selectedSkin
-                = config.readEntry(am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
-            const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin), false);
-            if (skin.readEntry(
-                    QStringLiteral("SCREEN"), QStringLiteral("AlbumArt"), QStringLiteral("No"))
-                == QLatin1String("Yes")) {
-                const QString art = QStringLiteral("ALBUMART");
-                albumArtEnabled = 1;
-                albumArtLeft = skin.readNumEntry(
-                    art, QStringLiteral("Left"), Parked, Ezx::Numbers::Position);
-                albumArtTop
-                    = skin.readNumEntry(art, QStringLiteral("Top"), Parked, Ezx::Numbers::Position);
-                albumArtHeight = skin.readNumEntry(
-                    art, QStringLiteral("Height"), BarCoverSize, Ezx::Numbers::Size);
-                albumArtWidth = skin.readNumEntry(
-                    art, QStringLiteral("Width"), BarCoverSize, Ezx::Numbers::Size);
-                // Panel coordinates: the header lies above the panel's origin already.
-                desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
-                getAlbumArt();
-                shown = true;
-            }
+    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
+    bool shown = false;
+    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock")) {
+        selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin), false);
+        if (skin.readEntry(
+                QStringLiteral("SCREEN"), QStringLiteral("AlbumArt"), QStringLiteral("No"))
+            == QLatin1String("Yes")) {
+            const QString art = QStringLiteral("ALBUMART");
+            albumArtEnabled = 1;
+            albumArtLeft = skin.readNumEntry(
+                art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
+            albumArtTop = skin.readNumEntry(
+                art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
+            albumArtHeight = skin.readNumEntry(
+                art, QStringLiteral("Height"), BarCoverSize, Ezx::Numbers::Size);
+            albumArtWidth
+                = skin.readNumEntry(art, QStringLiteral("Width"), BarCoverSize, Ezx::Numbers::Size);
+            // Panel coordinates: the header lies above the panel's origin already.
+            desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
+            getAlbumArt();
+            shown = true;
         }
-        if (!shown)
-            desktopPanel->moveChild(albumArtImage, Parked, Parked);
-        if (musicMode == 1)
-            getTrackInfo();
-    } else if (msg == "UPDATE_SCREEN") {
-        // The player has left: end whichever of its windows still runs.
-        Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.portrait"));
-        Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.landscape"));
-        musicMode = 0;
-        RecargarIconos();
-        desktopPanel->moveChild(albumArtImage, Parked, Parked);
-    } else if (msg == "reload()" && liveReload) {
-        // "ezxphone reload": the files are read again at once.
-        liveReload->ask(QStringLiteral("reload() asked"));
     }
+    if (!shown)
+        desktopPanel->moveChild(albumArtImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    if (musicMode == 1)
+        getTrackInfo();
+}
+
+// "UPDATE_SCREEN": the player has left.
+void ScreenX::playerLeft()
+{
+    // End whichever of its windows still runs.
+    Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.portrait"));
+    Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.landscape"));
+    musicMode = 0;
+    RecargarIconos();
+    desktopPanel->moveChild(albumArtImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
 }
 
 void ScreenX::getAlbumArt()
 {
-    if (QCopChannel::isRegistered(QLatin1String(PortraitChannel))
-        || QCopChannel::isRegistered(QLatin1String(LandscapeChannel))) {
+    if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxPortraitChannel))
+        || QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxLandscapeChannel))) {
         activePlayer = 2;
     } else {
         activePlayer = 0;

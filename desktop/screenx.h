@@ -1,7 +1,9 @@
 #pragma once
 // The idle screen's main widget: the desktop, its timers, popups and channel receivers. It
 // lives for the whole run; its elements are built once and only moved, restyled or parked.
-// Its member functions are defined in the files of the folder that owns each behaviour.
+//
+// This header is the class's index: its members are grouped by the behaviour they serve, each
+// group naming the one file that defines it.
 
 #include "zkbmainwidget.h"
 
@@ -25,7 +27,8 @@ class ScreenX : public ZKbMainWidget
 {
     Q_OBJECT
 public:
-    // The arguments are the platform's; the desktop always builds itself as a top-level window.
+    // Life cycle (desktop/lifecycle.cpp). The arguments are the platform's; the desktop always
+    // builds itself as a top-level window.
     ScreenX(QWidget *parent, const char *name, int flags);
     ~ScreenX() override;
 
@@ -36,31 +39,66 @@ public:
     ZOptionsMenu *optionMenu() const { return optionsMenu; }
 
 public Q_SLOTS:
-    void RecargarIconos();
-    void Slider();
+    // Life cycle (desktop/lifecycle.cpp): the application asks to quit; a popup has closed.
     void Salir();
     void cancelcall();
-    void chLanguage();
+
+    // Layout (desktop/layout.cpp).
+    void LeerDatos();
+    void CheckPositions();
+    void ScreenOptions();
+    // Lays the desktop out again from its files, as after the screen options.
+    void relayout();
+
+    // Wallpaper and wallpaper changer (desktop/wallpaper.cpp).
+    void Recargar();
+    void Walltimertick();
+
+    // Shortcut bar (desktop/shortcutbar.cpp).
+    void CargarProgramas();
+    void RecargarIconos();
+    void timerTick(); // a step of the bar's slide
+
+    // Clocks and calendar (desktop/clock.cpp).
+    void Clocktick();
+    void ShowClock();
+    void AnalogClock();
+    void readWallClock();
+
+    // System information (desktop/sysinfo.cpp).
+    void SystemInfo();
+
+    // The program's own channel (desktop/ownchannel.cpp): the player's news, "reload()".
     void SBstatus(const QByteArray &msg, const QByteArray &data);
-    void Presionado(const QByteArray &msg, const QByteArray &data);
-    // Missed events (popups/missedevents.cpp).
+
+    // Now playing (desktop/nowplaying.cpp).
+    void getAlbumArt();
+    void getTrackInfo();
+
+    // Missed events (desktop/missedevents.cpp).
     void NotiNueva(const QByteArray &msg, const QByteArray &data);
     void clearNoti();
     void aStatus(const QByteArray &msg, const QByteArray &data);
-    void nLCD(const QByteArray &msg, const QByteArray &data);
-    void timerTick();
-    void mainmenu();
-    void CargarMenu(const QString &name);
-    void getAlbumArt();
-    void getTrackInfo();
-    void SystemInfo();
+
+    // Keys (input/keys.cpp): the hardware-key broadcast and the highlight's moves.
+    void Presionado(const QByteArray &msg, const QByteArray &data);
+    void Izquierda();
+    void Derecha();
+
+    // Button programs (input/runprog.cpp).
+    void RunProg(int n);
+
+    // Soft keys and options menu (input/softkeys.cpp).
     void RecargarMenu();
     void CheckAvion();
     void CheckBT();
-    void RunProg(int n); // messaging/runprog.cpp
 
-    // Phone actions (input/phoneactions.cpp); Slider(), chLanguage(), nLCD(), mainmenu() and
-    // CargarMenu() above.
+    // Phone actions (input/phoneactions.cpp).
+    void Slider();
+    void chLanguage();
+    void nLCD(const QByteArray &msg, const QByteArray &data);
+    void mainmenu();
+    void CargarMenu(const QString &name);
     void bloquear();
     void DesbloquearAhora();
     void Desbloquear();
@@ -74,72 +112,31 @@ public Q_SLOTS:
     void showIMEI();
     void showFLEX();
 
-    // Layout (desktop/layout.cpp).
-    void LeerDatos();
-    void CheckPositions();
-    void ScreenOptions();
-    // Lays the desktop out again from its files, as after the screen options.
-    void relayout();
-
-    // Wallpaper (desktop/wallpaper.cpp).
-    void Recargar();
-    void Walltimertick();
-
-    // Shortcut bar (desktop/shortcutbar.cpp); RecargarIconos() and timerTick() above.
-    void CargarProgramas();
-
-    // Clocks (desktop/clock.cpp).
-    void Clocktick();
-    void ShowClock();
-    void AnalogClock();
-    void readWallClock();
-
-    // Keys (input/keys.cpp).
-    void Izquierda();
-    void Derecha();
-
 protected:
+    // Keys (input/keys.cpp).
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override; // desktop/shortcutbar.cpp
+    // Shortcut bar (desktop/shortcutbar.cpp): a slide paused without the keys goes on.
+    void focusInEvent(QFocusEvent *event) override;
+    // Phone actions (input/phoneactions.cpp): a repaint with the focus queues the checks below.
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    // The two stages of a key press; false where a step stops the handling.
-    bool keyFirstStage(int key);
-    bool keySecondStage(int key);
-    bool centreKey();
-    bool callKey();
-    bool volumeKey(int key);
-    void openDialer(const QString &first);
-    void askToQuit();
-    void musicKey(bool longPress);
-    void stepAlongBar(bool forward);
 
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
 
-    void buildWindow();
-    void BuildOptionsMenu();
-    void SetupSoftKeys();
-    // The soft keys of the locked keypad: no options menu, the right key asks to unlock.
-    void showLockedSoftKeys();
-    // What a focused repaint checks (the platform's lock, pending kills), run after painting.
-    void focusedRepaintChecks();
-    // Ends the dialer's run and puts a fresh dialer in its place (input/deviceinfo.cpp).
-    void dismissDialer();
+    // Life cycle (desktop/lifecycle.cpp).
     void listenOnChannels();
     void listenIfRegistered(const char *channel, ChannelSlot slot);
-    ZLabel *newLabel(Qt::Alignment alignment);
-
+    // The waiting dialer and profile popup, connected to the desktop.
+    zCalls *newDialer();
+    zProfile *newProfilePopup();
     QTimer *clockTimer = nullptr;
-    QTimer *iconTimer = nullptr;
     zCalls *m_dialer = nullptr;
     zProfile *m_profile = nullptr;
-    ZSoftKey *softKey = nullptr;
-    ZOptionsMenu *optionsMenu = nullptr;
 
-    // Desktop elements.
+    // Window build (desktop/windowbuild.cpp): every element, once.
+    void buildWindow();
+    ZLabel *newLabel(Qt::Alignment alignment);
     ZScrollPanel *desktopPanel = nullptr;
     ZImage *backgroundImage = nullptr;
     ZImage *slotImage1 = nullptr, *slotImage2 = nullptr, *slotImage3 = nullptr,
@@ -156,24 +153,24 @@ private:
     ZImage *calendarImage1 = nullptr, *calendarImage2 = nullptr, *calendarImage3 = nullptr,
            *calendarImage4 = nullptr;
     ZImage *albumArtImage = nullptr;
-
     // Pictures of the wallpaper and the shortcut bar.
     QPixmap pixmaps[14];
     QMovie wallpaperMovie;
 
-    // Layout's own members.
+    // Layout (desktop/layout.cpp).
     // The skin layout's own places (skin file of selectedSkin) and the standard notes line;
     // the last steps of CheckPositions().
     void layoutSkin(int hdrH);
     void layoutStandardNotes(int hdrH);
-    // Watches the files the layout just read (desktop/livereload.cpp).
-    void watchFiles();
-    LiveReload *liveReload = nullptr;
     // After a theme change: the standard layout's labels in the new theme's text style.
     void restyleForTheme();
     QString styledTheme; // the theme whose text style the labels wear
 
-    // Wallpaper's own members.
+    // Live reload (desktop/livereload.cpp): watches the files the layout just read.
+    void watchFiles();
+    LiveReload *liveReload = nullptr;
+
+    // Wallpaper (desktop/wallpaper.cpp).
     // The interval check of the changer, a step of every ShowClock().
     void wallpaperIntervalCheck();
     // The shown background as a screen-sized canvas to draw decorations on.
@@ -185,19 +182,19 @@ private:
     // The theme wallpaper wallpaperPixmap was composed from; null when it shows another one.
     QString composedThemeWallpaper;
 
-    // Shortcut bar's own members.
+    // Shortcut bar (desktop/shortcutbar.cpp).
+    void musicControls();
+    QTimer *iconTimer = nullptr; // the slide's timer
     // The shortcut shown in each slot: its name, its command (what the centre key starts) and
     // its picture as loaded; RecargarIconos() scales copies, so the loaded picture stays sharp.
     QString slotName1, slotName2, slotName3, slotName4, slotName5;
     QString slotExec1, slotExec2, slotExec3, slotExec4, slotExec5;
     QPixmap slotPixmap1, slotPixmap2, slotPixmap3, slotPixmap4, slotPixmap5;
     QPixmap arrowPixmap1, arrowPixmap2; // left or up, right or down
-    void musicControls();
     // A slide that lost the keys waits, its timer stopped, until the desktop has them again.
     bool slidePaused = false;
 
-    // Clocks' own members.
-    void keypadLockStep(); // input/phoneactions.cpp
+    // Clocks (desktop/clock.cpp).
     // Keeps the clock timer's ticks just after the minute (after a start, an interval change or
     // a clock that moved), so the desktop changes with the header.
     void alignClockTick();
@@ -206,7 +203,38 @@ private:
     void preloadClockPictures(const QString &skinDir, bool valueMode);
     AnalogHands *analogHands = nullptr; // over the face drawn into the background
 
-    // Phone actions' own members.
+    // Now playing (desktop/nowplaying.cpp): "UPDATE_MUSIC" and "UPDATE_SCREEN".
+    void musicUpdated();
+    void playerLeft();
+
+    // Keys (input/keys.cpp): the two stages of a key press; false where a step stops it.
+    bool keyFirstStage(int key);
+    bool keySecondStage(int key);
+    bool centreKey();
+    bool callKey();
+    bool volumeKey(int key);
+    void openDialer(const QString &first);
+    void askToQuit();
+    void musicKey(bool longPress);
+    void stepAlongBar(bool forward);
+
+    // Soft keys and options menu (input/softkeys.cpp).
+    void BuildOptionsMenu();
+    void SetupSoftKeys();
+    // The soft keys of the locked keypad: no options menu, the right key asks to unlock.
+    void showLockedSoftKeys();
+    ZSoftKey *softKey = nullptr;
+    ZOptionsMenu *optionsMenu = nullptr;
+
+    // Phone actions (input/phoneactions.cpp).
+    // The automatic keypad lock, a step of every clock tick.
+    void keypadLockStep();
+    // What a focused repaint checks (the platform's lock, pending kills), run after painting.
+    void focusedRepaintChecks();
     bool platformLockSeen = false; // the platform's lock was on since the desktop locked
     bool repaintChecksQueued = false;
+
+    // Device information (input/deviceinfo.cpp).
+    // Ends the dialer's run and puts a fresh dialer in its place.
+    void dismissDialer();
 };

@@ -7,8 +7,10 @@
 #include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
+#include "iconsource.h"
 #include "language.h"
 #include "res_icon_reader.h"
+#include "screenmetrics.h"
 #include "screenx.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -22,7 +24,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBar, "sorbenix.bar", QtInfoMsg)
 
-constexpr int Parked = 321;
 constexpr int ArrowSize = 7;
 
 // A picture that cannot be loaded leaves the previous one.
@@ -101,7 +102,7 @@ void ScreenX::CargarProgramas()
         }
         *names[k] = config.readEntry(programs, QStringLiteral("Program%1").arg(number));
         *execs[k] = config.readEntry(programs, QStringLiteral("Exec%1").arg(number));
-        const BarWindow::IconSource icon = BarWindow::iconSource(
+        const Icons::IconSource icon = Icons::iconSource(
             config.readEntry(programs, QStringLiteral("Icon%1").arg(number)), *execs[k]);
         const QPixmap loaded
             = icon.themeIcon ? iconReader().getIcon(icon.value) : phonePicture(icon.value);
@@ -158,7 +159,7 @@ void ScreenX::RecargarIconos()
         iconTextLabel->setText(nameShown ? Language::translate(shownName) : QString());
     }
 
-    desktopPanel->moveChild(nowPlayingLabel, Parked, Parked);
+    desktopPanel->moveChild(nowPlayingLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
 }
 
 // The music-control mode: the player's icon or the cover, and previous, play and next.
@@ -168,7 +169,7 @@ void ScreenX::musicControls()
     iconTextLabel->setText(QString());
     arrowImage1->setPixmap(arrowPixmap2);
     arrowImage2->setPixmap(arrowPixmap2);
-    desktopPanel->moveChild(slotImage2, Parked, Parked);
+    desktopPanel->moveChild(slotImage2, Ezx::Screen::Parked, Ezx::Screen::Parked);
     slotImage2->setPixmap(slotPixmap2);
 
     const auto layout = BarWindow::musicLayout(barPosition, activePlayer, slotPlaces());
@@ -182,7 +183,8 @@ void ScreenX::musicControls()
         if (k != 1)
             desktopPanel->moveChild(images[k], layout->places[k].x(), layout->places[k].y());
     }
-    const QPoint label = layout->nowPlaying.value_or(QPoint(Parked, Parked));
+    const QPoint label
+        = layout->nowPlaying.value_or(QPoint(Ezx::Screen::Parked, Ezx::Screen::Parked));
     desktopPanel->moveChild(nowPlayingLabel, label.x(), label.y());
 }
 

@@ -11,6 +11,8 @@
 #include "res_icon_reader.h"
 #include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
+#include "skinfolder.h"
 #include "wallpaperchanger.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -35,7 +37,7 @@ QString configPath()
 
 QString skinDir(const QString &skin)
 {
-    return appDir + QLatin1String(Files::SkinsDir) + skin + QLatin1Char('/');
+    return Skins::folder(appDir, skin);
 }
 
 // A picture that cannot be read leaves the pixmap as it was.
@@ -83,9 +85,8 @@ void ScreenX::Recargar()
     const int skH = softKey ? softKey->height() : 0;
 
     ZConfig config(configPath());
-    const QString kind
-        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
-    sysInfoEnabled = config.readEntry(Am, QStringLiteral("SysInfo"), QStringLiteral("No"));
+    const QString kind = Settings::read(config, Settings::WallType);
+    sysInfoEnabled = Settings::read(config, Settings::SysInfo);
     QString showBase = Yes;
     QString ownBase = QStringLiteral("No");
     QString ownBasePath;
@@ -94,7 +95,7 @@ void ScreenX::Recargar()
     QString fromTheme;
 
     if (kind == QLatin1String("Wallchanger")) {
-        const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
+        const QString wall = Settings::read(config, Settings::Wall);
         if (!wall.isEmpty()) {
             loadPhoneImage(picture, wall);
         } else {
@@ -103,11 +104,10 @@ void ScreenX::Recargar()
             fromTheme = themeWallpaper;
         }
     } else if (kind == QLatin1String("Animate")) {
-        loadPhoneImage(picture, config.readEntry(Am, QStringLiteral("AnimationImage"), QString()));
+        loadPhoneImage(picture, Settings::read(config, Settings::AnimationImage));
     } else if (kind == QLatin1String("Wallclock")) {
-        selectedSkin
-            = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
-        const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+        selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
         sysInfoEnabled = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
         showBase = skin.readEntry(Screen, QStringLiteral("ShowBase"), Yes);
         if (showBase == Yes) {
@@ -118,7 +118,7 @@ void ScreenX::Recargar()
         LeerDatos();
         loadPhoneImage(picture, themeWallpaper);
         fromTheme = themeWallpaper;
-        const QString wall = config.readEntry(Am, QStringLiteral("Wall"), QString());
+        const QString wall = Settings::read(config, Settings::Wall);
         if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
             && !wall.isEmpty()) {
             loadPhoneImage(picture, wall);
@@ -149,7 +149,7 @@ void ScreenX::Recargar()
     // The animation plays in backgroundImage above the composed still picture.
     wallpaperMovie.stop();
     if (kind == QLatin1String("Animate")) {
-        const QString animation = config.readEntry(Am, QStringLiteral("AnimationImage"), QString());
+        const QString animation = Settings::read(config, Settings::AnimationImage);
         const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
         // A FIFO in the file's place would stall the movie's first read.
         wallpaperMovie.setFileName(Ezx::DeviceFile::isRegular(hostPath) ? hostPath : QString());
@@ -198,7 +198,7 @@ void ScreenX::Recargar()
             int x = 0;
             int y = 0;
             if (kind == QLatin1String("Wallclock")) {
-                const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+                const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
                 const QString face
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
                 if (!face.isEmpty())
@@ -255,9 +255,8 @@ void ScreenX::Recargar()
 void ScreenX::Walltimertick()
 {
     ZConfig config(configPath());
-    const QString folder
-        = config.readEntry(Am, QStringLiteral("Wallpath"), QStringLiteral("/mmc/mmca1/Images"));
-    const QString current = config.readEntry(Am, QStringLiteral("Wall"), QStringLiteral("No"));
+    const QString folder = Settings::read(config, Settings::WallPath);
+    const QString current = Settings::read(config, Settings::Wall);
     barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
     if (folder == QLatin1String("No"))
         return;
@@ -265,8 +264,7 @@ void ScreenX::Walltimertick()
     if (!WallpaperChanger::scanFolder(folder, &images))
         return;
     wallpaperList = images;
-    config.writeEntry(
-        Am, QStringLiteral("Wall"), WallpaperChanger::nextImage(wallpaperList, current));
+    Settings::write(config, Settings::Wall, WallpaperChanger::nextImage(wallpaperList, current));
     Recargar();
     if (showAnalog == 1)
         AnalogClock();
@@ -275,14 +273,12 @@ void ScreenX::Walltimertick()
 void ScreenX::wallpaperIntervalCheck()
 {
     const ZConfig config(configPath());
-    const QString kind
-        = config.readEntry(Am, QStringLiteral("Walltype"), QStringLiteral("Default"));
+    const QString kind = Settings::read(config, Settings::WallType);
     wallChangerOn = 0;
     if (kind == QLatin1String("Wallclock")) {
         readWallClock();
-        selectedSkin
-            = config.readEntry(Am, QStringLiteral("WallclockSelected"), QStringLiteral("01"));
-        const ZConfig skin(Lookup::skinSettingsFile(appDir, selectedSkin));
+        selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
         if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes)
             wallChangerOn = 1;
     }
@@ -292,8 +288,7 @@ void ScreenX::wallpaperIntervalCheck()
     if (wallChangerOn != 1)
         return;
     wallpaperCheckTime = Ezx::PhoneClock::now();
-    const int minutes
-        = config.readNumEntry(Am, QStringLiteral("Wallinterval"), 5, Ezx::Numbers::Minutes);
+    const int minutes = Settings::readNumber(config, Settings::WallInterval);
     if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
         Walltimertick();
         lastWallpaperChange = wallpaperCheckTime;

@@ -4,6 +4,7 @@
 #include "analoghands.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "screenmetrics.h"
 #include "screenx.h"
 #include "zapplication.h"
 #include "zimage.h"
@@ -17,7 +18,6 @@
 #include <utility>
 
 namespace {
-constexpr int Parked = 321;
 constexpr int ClockTickMs = 5000;
 } // namespace
 
@@ -55,7 +55,7 @@ void ScreenX::buildWindow()
         { &arrowImage2, "arrowImage2" } };
     for (const auto &[image, name] : barImages) {
         *image = new ZImage(desktopPanel, name);
-        desktopPanel->addChild(*image, Parked, Parked);
+        desktopPanel->addChild(*image, Ezx::Screen::Parked, Ezx::Screen::Parked);
     }
 
     // The theme's size has no lower bound; QFont takes only sizes above 0.
@@ -65,8 +65,8 @@ void ScreenX::buildWindow()
 
     iconTextLabel = newLabel(Qt::AlignCenter);
     iconTextLabel->setObjectName(QStringLiteral("iconTextLabel"));
-    iconTextLabel->setGeometry(Parked, Parked, 200, 40);
-    desktopPanel->addChild(iconTextLabel, Parked, Parked);
+    iconTextLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 200, 40);
+    desktopPanel->addChild(iconTextLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
     iconTextLabel->setFont(themeFont);
 
     dateLabel = newLabel(Qt::AlignLeft);
@@ -76,7 +76,7 @@ void ScreenX::buildWindow()
     // The notes label sits on the window itself, not on the panel: its y includes the header.
     notesLabel = newLabel(Qt::AlignLeft);
     notesLabel->setObjectName(QStringLiteral("notesLabel"));
-    notesLabel->setGeometry(240, 30, Parked, Parked);
+    notesLabel->setGeometry(240, 30, Ezx::Screen::Parked, Ezx::Screen::Parked);
     notesLabel->setFont(themeFont);
     // A note wider than its place keeps its start.
     notesLabel->setTruncateString(QStringLiteral("…"));
@@ -84,8 +84,8 @@ void ScreenX::buildWindow()
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setGeometry(100, 40, 100, 40);
     timeLabel->setFont(themeFont);
-    desktopPanel->addChild(dateLabel, Parked, Parked);
-    desktopPanel->addChild(timeLabel, Parked, Parked);
+    desktopPanel->addChild(dateLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    desktopPanel->addChild(timeLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
 
     sysInfoLabel1 = newLabel(Qt::AlignLeft);
     sysInfoLabel1->setObjectName(QStringLiteral("sysInfoLabel1"));
@@ -95,12 +95,12 @@ void ScreenX::buildWindow()
     sysInfoLabel3->setObjectName(QStringLiteral("sysInfoLabel3"));
     nowPlayingLabel = newLabel(Qt::AlignLeft);
     nowPlayingLabel->setObjectName(QStringLiteral("nowPlayingLabel"));
-    nowPlayingLabel->setGeometry(Parked, Parked, 146, 30);
+    nowPlayingLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 146, 30);
     QFont nowPlayingFont = font();
     nowPlayingFont.setPixelSize(13);
     nowPlayingLabel->setFont(nowPlayingFont);
     for (ZLabel *label : { nowPlayingLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
-        desktopPanel->addChild(label, Parked, Parked);
+        desktopPanel->addChild(label, Ezx::Screen::Parked, Ezx::Screen::Parked);
 
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
     connect(app, &ZApplication::sliderStatusChanged, this, &ScreenX::Slider);
@@ -121,7 +121,7 @@ void ScreenX::buildWindow()
         { &calendarImage4, "calendarImage4" }, { &albumArtImage, "albumArtImage" } };
     for (const auto &[image, name] : clockImages) {
         *image = new ZImage(desktopPanel, name);
-        desktopPanel->addChild(*image, Parked, Parked);
+        desktopPanel->addChild(*image, Ezx::Screen::Parked, Ezx::Screen::Parked);
     }
 
     connect(clockTimer, &QTimer::timeout, this, &ScreenX::Clocktick);

@@ -35,8 +35,7 @@ void traceFailure(int error)
 void ScreenX::dismissDialer()
 {
     zCalls *old = m_dialer;
-    m_dialer = new zCalls(languageFile);
-    m_dialer->setParent(this, m_dialer->windowFlags());
+    m_dialer = newDialer();
     if (!old)
         return;
     // It may be the caller: it goes once its key handler and its modal run have returned.

@@ -13,6 +13,7 @@
 #include "mediaplayerclient.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
+#include "settingkeys.h"
 #include "setuputility.h"
 #include "utilstatus.h"
 #include "wirenames.h"
@@ -33,21 +34,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "sorbenix.keys", QtInfoMsg)
 
-constexpr char RockboxChannel[] = "EZX/Application/SDL";
 // While the platform's media player runs, the volume keys set the speaker volume.
-constexpr char VolumeChannel[] = "EZX/Application/mediaplayer";
 constexpr char TorchLine[] = "/ezxlocal/Vorlaxen/usr/bin/torchlight &";
 constexpr char PidHeaderLine[] = "echo \"[SORBENIX]\" > /tmp/pid";
 constexpr char PidLookupLine[]
     = "num=`ps | grep -i \"phone\" | sed -e '/grep/d' | awk '{ print $1 }'`; "
       "echo \"PID = $num\" >> /tmp/pid";
 constexpr int SlideInterval = 5;
-
-QString buttonProgram(int n)
-{
-    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    return config.readEntry(QStringLiteral("BUTTONS"), QStringLiteral("Exec%1").arg(n));
-}
 
 int configuredPrograms()
 {
@@ -58,20 +51,19 @@ int configuredPrograms()
 
 void toRockbox(const char *msg)
 {
-    QCopChannel::send(QLatin1String(RockboxChannel), msg, QByteArray());
+    QCopChannel::send(QLatin1String(Ezx::Wire::RockboxControlChannel), msg, QByteArray());
 }
 
 // Runs a waiting popup modally and replaces it with a fresh one, unless its own close path
 // already did.
-template<typename Popup> void runAndReplace(Popup *&waiting, QWidget *owner)
+template<typename Popup, typename Make> void runAndReplace(Popup *&waiting, Make makeNew)
 {
     QPointer<Popup> shown = waiting;
     shown->exec();
     if (shown.isNull() || shown.data() != waiting)
         return;
     delete waiting;
-    waiting = new Popup(languageFile);
-    waiting->setParent(owner, waiting->windowFlags());
+    waiting = makeNew();
 }
 
 } // namespace
@@ -129,7 +121,7 @@ bool ScreenX::keySecondStage(int key)
     if (key == Ezx::Keys::Call)
         return callKey();
     if (key == Ezx::Keys::Side) {
-        LaunchApplication(buttonProgram(1));
+        LaunchApplication(Settings::buttonProgram(1));
         return true;
     }
     if (key == Ezx::Keys::VolumeUp || key == Ezx::Keys::VolumeDown)
@@ -203,7 +195,7 @@ bool ScreenX::volumeKey(int key)
         toRockbox(key == Ezx::Keys::VolumeUp ? "VOLUP" : "VOLDOWN");
         return false;
     }
-    if (QCopChannel::isRegistered(QLatin1String(VolumeChannel))) {
+    if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::MediaPlayerChannel))) {
         if (const std::optional<int> volume = KeyState::steppedVolume(key, speakerVolume)) {
             speakerVolume = *volume;
             SETUP_Utility::setSpeakerVolume(speakerVolume);
@@ -213,7 +205,7 @@ bool ScreenX::volumeKey(int key)
     if (!SETUP_Utility::isAirplaneModeOn() && popupOpen == 0) {
         popupOpen = 1;
         m_profile->SetupProfile(languageFile);
-        runAndReplace(m_profile, this);
+        runAndReplace(m_profile, [this] { return newProfilePopup(); });
     }
     return true;
 }
@@ -225,7 +217,7 @@ void ScreenX::openDialer(const QString &first)
     popupOpen = 1;
     m_dialer->SetupDialer(languageFile);
     m_dialer->SetFirstDigit(first);
-    runAndReplace(m_dialer, this);
+    runAndReplace(m_dialer, [this] { return newDialer(); });
 }
 
 void ScreenX::keyReleaseEvent(QKeyEvent *event)
@@ -256,7 +248,7 @@ void ScreenX::keyReleaseEvent(QKeyEvent *event)
         if (longPress)
             RunShellCommand(QLatin1String(TorchLine));
         else
-            LaunchApplication(buttonProgram(4));
+            LaunchApplication(Settings::buttonProgram(4));
         break;
     case Ezx::Keys::Music:
         musicKey(longPress);
@@ -284,7 +276,7 @@ void ScreenX::musicKey(bool longPress)
         if (activePlayer == 1)
             LaunchApplication(QLatin1String(Launch::MediaPlayerId));
         else
-            LaunchApplication(buttonProgram(2));
+            LaunchApplication(Settings::buttonProgram(2));
         return;
     }
     if (musicMode == 1) {
@@ -294,7 +286,7 @@ void ScreenX::musicKey(bool longPress)
         musicMode = 1;
         RecargarIconos();
     } else {
-        LaunchApplication(buttonProgram(2));
+        LaunchApplication(Settings::buttonProgram(2));
     }
 }
 
@@ -307,7 +299,7 @@ void ScreenX::Presionado(const QByteArray &msg, const QByteArray &data)
     if (lockState == QLatin1String("YES"))
         return;
     if (KeyState::isVoicePress(msg, data))
-        LaunchApplication(buttonProgram(3));
+        LaunchApplication(Settings::buttonProgram(3));
 }
 
 void ScreenX::Izquierda()

@@ -2,6 +2,7 @@
 
 #include "phonekeys.h"
 #include "qt2codec.h"
+#include "wirenames.h"
 
 #include <QDataStream>
 
@@ -177,10 +178,10 @@ int activePlayerFrom(bool (*isRegistered)(const QString &channel))
         int player;
     };
     static constexpr Player Players[] = {
-        { "EZX/Application/mediaplayer", 1 },
-        { "EZX/Application/zPlayer", 1 },
-        { "EZX/Application/rockboxui.portrait", 2 },
-        { "EZX/Application/rockboxui.landscape", 2 },
+        { Ezx::Wire::MediaPlayerChannel, 1 },
+        { Ezx::Wire::ZPlayerChannel, 1 },
+        { Ezx::Wire::RockboxPortraitChannel, 2 },
+        { Ezx::Wire::RockboxLandscapeChannel, 2 },
     };
     int active = 0;
     for (const Player &p : Players) {

@@ -15,8 +15,10 @@
 #include "lookup.h"
 #include "mymenu.h"
 #include "qcopchannel.h"
+#include "settingkeys.h"
 #include "setuputility.h"
 #include "utilstatus.h"
+#include "wirenames.h"
 #include "zapplication.h"
 #include "zconfig.h"
 #include "zlabel.h"
@@ -42,9 +44,7 @@ const QString Unlocked = QStringLiteral("NO");
 constexpr char LockHelperLine[] = "/ezxlocal/Vorlaxen/usr/bin/lockpad &";
 constexpr char BluetoothMarker[] = "/tmp/BT.on";
 constexpr char BluetoothKillLine[] = "busybox killall bluetooth";
-constexpr char AddressBookChannel[] = "EZX/Application/addrbk";
 constexpr char AddressBookKillLine[] = "busybox killall addrbk";
-constexpr char OwnChannel[] = "EZX/Application/Sorbenix";
 constexpr char CameraAction[] = "TakingPhoto";
 constexpr char MainMenuName[] = "Principal";
 constexpr int AutoLockSeconds = 5;
@@ -189,7 +189,7 @@ void ScreenX::focusedRepaintChecks()
         btKillPending = 0;
         RunShellCommand(QLatin1String(BluetoothKillLine));
     }
-    if (QCopChannel::isRegistered(QLatin1String(AddressBookChannel)))
+    if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::AddressBookChannel)))
         RunShellCommand(QLatin1String(AddressBookKillLine));
 }
 
@@ -240,8 +240,8 @@ void ScreenX::mainmenu()
 
 void ScreenX::CargarMenu(const QString &name)
 {
-    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    const int kind = config.readNumEntry(QStringLiteral("AM"), QStringLiteral("Menu"), 0);
+    const ZConfig config(Settings::configPath(), false);
+    const int kind = Settings::readNumber(config, Settings::Menu);
     if (kind == PlatformMenu) {
         AM_MainMenuInterface menu;
         menu.ShowMainMenu();
@@ -302,6 +302,6 @@ void ScreenX::chLanguage()
     }
 
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
-    if (app->getAppChannelName() == QLatin1String(OwnChannel))
+    if (app->getAppChannelName() == QLatin1String(Ezx::Wire::SorbenixChannel))
         app->exec();
 }

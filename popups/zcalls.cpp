@@ -3,7 +3,6 @@
 #include "currenttheme.h"
 #include "devicepath.h"
 #include "phonekeys.h"
-#include "popupclose.h"
 #include "voicecallsender.h"
 #include "zconfig.h"
 
@@ -113,15 +112,14 @@ void zCalls::keyPressEvent(QKeyEvent *event)
 // A service code ends the dialer and shows what it asks for.
 void zCalls::checkServiceCodes()
 {
-    const char *slot = nullptr;
-    if (number() == QLatin1String(ImeiCode))
-        slot = "showIMEI";
-    else if (number() == QLatin1String(VersionsCode))
-        slot = "showFLEX";
-    if (!slot)
+    const bool imei = number() == QLatin1String(ImeiCode);
+    if (!imei && number() != QLatin1String(VersionsCode))
         return;
     reject();
-    Popups::callDesktopLater(slot);
+    if (imei)
+        Q_EMIT imeiAsked();
+    else
+        Q_EMIT versionsAsked();
 }
 
 void zCalls::accept()
@@ -133,5 +131,5 @@ void zCalls::accept()
 void zCalls::hideEvent(QHideEvent *event)
 {
     ZPopup::hideEvent(event);
-    Popups::closed();
+    Q_EMIT closed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The dialer popup: opened by a digit key on the desktop, waits hidden until then. It shows the
 // number being typed, calls it with the call key and recognises the two service codes as they
-// are typed. Every way out clears popupOpen through the desktop's cancelcall().
+// are typed. It tells the desktop when it closes and which service code was typed.
 
 #include "zpopup.h"
 
@@ -22,6 +22,14 @@ public:
 public Q_SLOTS:
     // Calls the number, then closes.
     void accept() override;
+
+Q_SIGNALS:
+    // Every way out: the next popup may open.
+    void closed();
+    // A service code was typed; the dialer has closed. The desktop shows what the code asks for
+    // once the dialer's key and its modal run have returned (connect it queued).
+    void imeiAsked();
+    void versionsAsked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,7 +2,6 @@
 
 #include "launch.h"
 #include "missednotice.h"
-#include "popupclose.h"
 #include "qcopchannel.h"
 #include "res_icon_reader.h"
 #include "wirenames.h"
@@ -82,7 +81,7 @@ void zMissed::brClicked()
         MissedNotice::withdraw(MissedNotice::Kind::Message);
     }
     if (m_list->count() == 0) {
-        Popups::noticesCleared();
+        Q_EMIT noticesCleared();
         reject();
     }
 }
@@ -107,6 +106,6 @@ void zMissed::reject()
 {
     MissedNotice::withdraw(MissedNotice::Kind::Call);
     MissedNotice::withdraw(MissedNotice::Kind::Message);
-    Popups::noticesCleared();
+    Q_EMIT noticesCleared();
     ZPopup::reject();
 }

@@ -27,6 +27,10 @@ public Q_SLOTS:
     // Withdraws both kinds, clears the desktop's flags and closes.
     void reject() override;
 
+Q_SIGNALS:
+    // No missed event is pending any more.
+    void noticesCleared();
+
 private:
     QString text(const char *key) const;
 

@@ -1,6 +1,5 @@
 #include "zprofile.h"
 
-#include "popupclose.h"
 #include "res_icon_reader.h"
 #include "setuputility.h"
 #include "zconfig.h"
@@ -96,5 +95,5 @@ void zProfile::accept()
 void zProfile::hideEvent(QHideEvent *event)
 {
     ZPopup::hideEvent(event);
-    Popups::closed();
+    Q_EMIT closed();
 }

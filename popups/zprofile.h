@@ -1,7 +1,7 @@
 #pragma once
 // The alert-profile popup: opened by the volume keys on the desktop, waits hidden until then.
 // It lists the phone's five alert styles with the current one marked; choosing a row makes it
-// the active style. Every way out clears popupOpen through the desktop's cancelcall().
+// the active style. It tells the desktop when it closes, by every way out.
 
 #include "zpopup.h"
 
@@ -28,6 +28,10 @@ public Q_SLOTS:
     // Sets the highlighted row's style and closes.
     void brClicked();
     void accept() override;
+
+Q_SIGNALS:
+    // The next popup may open.
+    void closed();
 
 protected:
     void hideEvent(QHideEvent *event) override;

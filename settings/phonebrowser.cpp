@@ -1,4 +1,5 @@
 #include "phonebrowser.h"
+#include "settingslog.h"
 
 #include "configfiles.h"
 #include "devicepath.h"
@@ -10,8 +11,6 @@
 #include "zlistboxitem.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcBrowser, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 
@@ -35,7 +34,7 @@ void PhoneBrowser::CargarBrowser(const QString &folder)
     const QString shown = folder.isEmpty() ? QStringLiteral("/") : folder;
     m_list->clear();
     currentFolder = shown;
-    qCDebug(lcBrowser).noquote() << QStringLiteral("CARPETA = %1\n").arg(shown);
+    qCDebug(lcSettings).noquote() << QStringLiteral("CARPETA = %1\n").arg(shown);
     const FolderListing::Listing listing = FolderListing::list(shown);
     if (!listing.readable)
         return;
@@ -93,9 +92,8 @@ void PhoneBrowser::accept()
     brClicked();
 }
 
-void PhoneBrowser::choose(const QString &key, const QString &value)
+void PhoneBrowser::choose(const Settings::Key &key, const QString &value)
 {
-    ZConfig(Ezx::devicePath(QLatin1String(Files::Config)), true)
-        .writeEntry(QStringLiteral("AM"), key, value);
+    Settings::write(key, value);
     reject();
 }

@@ -4,6 +4,7 @@
 // highlighted row's path, the animation picker a file's. Either writes its key and closes.
 
 #include "mybasedlg.h"
+#include "settingkeys.h"
 
 #include <QString>
 
@@ -31,8 +32,8 @@ protected:
     // Opens the highlighted row; a file the picker takes is chosen instead (true when so).
     void open();
     virtual bool takeFile(const QString &path) = 0;
-    // Writes AM/key = value and closes the picker.
-    void choose(const QString &key, const QString &value);
+    // Writes the setting and closes the picker.
+    void choose(const Settings::Key &key, const QString &value);
 
     QString currentFolder;
     ZListBox *m_list;

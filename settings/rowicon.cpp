@@ -1,7 +1,7 @@
 #include "rowicon.h"
 
-#include "barwindow.h"
 #include "devicepath.h"
+#include "iconsource.h"
 #include "res_icon_reader.h"
 
 #include <QFileInfo>
@@ -26,7 +26,7 @@ QPixmap load(const QString &phonePath)
 QPixmap ResolveIcon(const QString &icon, const QString &exec, const RES_ICON_Reader &reader)
 {
     // The same rule the shortcut bar draws its slots by.
-    const BarWindow::IconSource source = BarWindow::iconSource(icon, exec);
+    const Icons::IconSource source = Icons::iconSource(icon, exec);
     if (source.themeIcon)
         return fit(reader.getIcon(source.value, false));
     return fit(load(source.value));

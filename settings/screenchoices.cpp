@@ -9,21 +9,21 @@ const QList<Option> ShowHide = { { "SHOW", "", "Yes" }, { "HIDE", "", "No" } };
 // A yes/no row shows HIDE for anything but "Yes"; the centre key likewise ENABLE for anything
 // but "0". The other rows pre-select only a value they offer.
 const QList<Choice> Choices = {
-    { "MENU", "MENU", "Menu", "0", true, Unmatched::None,
+    { "MENU", "MENU", Settings::Menu, true, Unmatched::None,
         { { "MENU_CLASSIC", "", "0" }, { "MENU_PLUS", "", "1" } } },
-    { "SYSINFO", "SYSINFO", "SysInfo", "No", false, Unmatched::Last, ShowHide },
-    { "NOTES", "NOTES", "Notes", "No", false, Unmatched::Last, ShowHide },
-    { "DATE", "DATE", "Date", "No", false, Unmatched::Last, ShowHide },
-    { "CLOCK", "CLOCK", "Clock", "No", false, Unmatched::None,
+    { "SYSINFO", "SYSINFO", Settings::SysInfo, false, Unmatched::Last, ShowHide },
+    { "NOTES", "NOTES", Settings::Notes, false, Unmatched::Last, ShowHide },
+    { "DATE", "DATE", Settings::Date, false, Unmatched::Last, ShowHide },
+    { "CLOCK", "CLOCK", Settings::Clock, false, Unmatched::None,
         { { "ANALOG", "", "Analog" }, { "DIGITAL", "", "Digital" }, { "HIDE", "", "No" } } },
     // The title key is BARPSTYLE: that is the key the language files give the title under.
-    { "BARSTYLE", "BARPSTYLE", "BarStyle", "0", false, Unmatched::None,
+    { "BARSTYLE", "BARPSTYLE", Settings::BarStyle, false, Unmatched::None,
         { { "BARNORMAL", "", "0" }, { "BARCONTINUED", "", "1" }, { "BARFIXED", "", "2" } } },
-    { "BARPOSITION", "BARPOSITION", "BarPosition", "Up", false, Unmatched::None,
+    { "BARPOSITION", "BARPOSITION", Settings::BarPosition, false, Unmatched::None,
         { { "UP", "", "Up" }, { "DOWN", "", "Down" }, { "LEFT", "Left", "Left" },
             { "RIGHT", "Right", "Right" } } },
-    { "ICONTEXT", "ICONTEXT", "IconText", "No", false, Unmatched::Last, ShowHide },
-    { "CENTERKEY", "CENTERKEY", "CenterKey", "0", false, Unmatched::Last,
+    { "ICONTEXT", "ICONTEXT", Settings::IconText, false, Unmatched::Last, ShowHide },
+    { "CENTERKEY", "CENTERKEY", Settings::CenterKey, false, Unmatched::Last,
         { { "SHOWHIDE", "", "0" }, { "ENABLE", "", "1" } } },
 };
 

@@ -2,6 +2,8 @@
 // The choices of the screen options: for each option row, the dialog's title, the key of group
 // AM it edits, the choices offered and which of them a stored value pre-selects.
 
+#include "settingkeys.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,8 +23,7 @@ struct Choice
 {
     const char *rowKey; // SCREEN/<rowKey>: the row's label
     const char *titleKey; // SCREEN/<titleKey>: the dialog's title
-    const char *configKey; // AM/<configKey>
-    const char *def; // read with this default
+    const Settings::Key &setting; // what the choice reads and writes
     bool numeric; // read and written as a number
     Unmatched unmatched;
     QList<Option> options;

@@ -1,6 +1,7 @@
 #include "zbrowser2.h"
 
 #include "folderlisting.h"
+#include "settingkeys.h"
 #include "zlistbox.h"
 
 ZBrowser2::ZBrowser2(const QString &startFolder)
@@ -12,7 +13,7 @@ void ZBrowser2::selected()
 {
     if (m_list->currentItem() < 0)
         return;
-    choose(QStringLiteral("Wallpath"), FolderListing::join(currentFolder, currentName()));
+    choose(Settings::WallPath, FolderListing::join(currentFolder, currentName()));
 }
 
 bool ZBrowser2::takeFile(const QString &)

@@ -1,6 +1,7 @@
 #include "zbrowser3.h"
 
 #include "devicepath.h"
+#include "settingkeys.h"
 
 #include <QFileInfo>
 
@@ -18,6 +19,6 @@ bool ZBrowser3::takeFile(const QString &path)
 {
     if (!QFileInfo(Ezx::devicePath(path)).isFile())
         return false;
-    choose(QStringLiteral("AnimationImage"), path);
+    choose(Settings::AnimationImage, path);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "zscreen.h"
+#include "settingslog.h"
 
 #include "configfiles.h"
 #include "devicepath.h"
@@ -14,8 +15,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcScreen, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 
@@ -79,7 +78,7 @@ void ZScreen::brClicked()
     } else if (row == QLatin1String("SKIN")) {
         // The theme setup runs in front and the dialog waits for it, as on the phone.
         const int status = Ezx::Shell::run(QLatin1String(ThemeSetup));
-        qCDebug(lcScreen) << "theme setup ended with" << status;
+        qCDebug(lcSettings) << "theme setup ended with" << status;
         QCoreApplication::processEvents();
     } else if (row == QLatin1String("WALL")) {
         editorMode = QStringLiteral("Teclas");
@@ -119,12 +118,10 @@ void ZScreen::cancelKey()
 
 void ZScreen::choose(const ScreenChoices::Choice &choice)
 {
-    ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    const QString group = QStringLiteral("AM");
-    const QString key = QLatin1String(choice.configKey);
+    ZConfig config(Settings::configPath(), true);
     const QString stored = choice.numeric
-        ? QString::number(config.readNumEntry(group, key, QString::fromLatin1(choice.def).toInt()))
-        : config.readEntry(group, key, QLatin1String(choice.def));
+        ? QString::number(Settings::readNumber(config, choice.setting))
+        : Settings::read(config, choice.setting);
 
     QStringList texts;
     for (const ScreenChoices::Option &option : choice.options)
@@ -145,9 +142,9 @@ void ZScreen::choose(const ScreenChoices::Choice &choice)
             continue;
         const QString value = QLatin1String(choice.options[i].value);
         if (choice.numeric)
-            config.writeEntry(group, key, value.toInt());
+            Settings::write(config, choice.setting, value.toInt());
         else
-            config.writeEntry(group, key, value);
+            Settings::write(config, choice.setting, value);
         return;
     }
 }

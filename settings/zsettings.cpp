@@ -1,4 +1,5 @@
 #include "zsettings.h"
+#include "settingslog.h"
 
 #include "configfiles.h"
 #include "devicepath.h"
@@ -18,8 +19,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcEditor, "sorbenix.settings", QtInfoMsg)
 
 namespace {
 
@@ -250,8 +249,8 @@ void ZSettings::BorrarApp()
     Ezx::Shell::run(QStringLiteral("cp %1 %2")
                         .arg(QLatin1String(Files::Config), QLatin1String(Files::ConfigSnapshot)));
     if (!QFileInfo(snapshotPath).isFile()) {
-        qCWarning(lcEditor) << "cannot copy" << Files::Config << "to" << Files::ConfigSnapshot
-                            << "- nothing deleted";
+        qCWarning(lcSettings) << "cannot copy" << Files::Config << "to" << Files::ConfigSnapshot
+                              << "- nothing deleted";
         return;
     }
     const ZConfig snapshot(snapshotPath, true);

@@ -4,6 +4,8 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
+#include "settingkeys.h"
+#include "skinfolder.h"
 #include "zbrowser2.h"
 #include "zbrowser3.h"
 #include "zconfig.h"
@@ -25,15 +27,9 @@ constexpr int MaxInterval = 300;
 
 const QString Wall = QStringLiteral("WALL");
 const QString AM = QStringLiteral("AM");
-const QString Walltype = QStringLiteral("Walltype");
 
 // The kinds the kind chooser offers, in its order; "Animate" is kept but not offered.
 const QStringList Kinds = { "Default", "Wallchanger", "Wallclock" };
-
-QString configPath()
-{
-    return Ezx::devicePath(QLatin1String(Files::Config));
-}
 
 // A chooser's row that shows what is stored now: highlighted, not checked, so confirming at
 // once keeps it.
@@ -72,27 +68,25 @@ void ZWall::addRow(int index, const QString &labelKey, const QString &value)
 
 void ZWall::CargarItems()
 {
-    const ZConfig config(configPath(), true);
-    const QString kind = config.readEntry(AM, Walltype, QStringLiteral("Default"));
+    const ZConfig config(Settings::configPath(), true);
+    const QString kind = Settings::read(config, Settings::WallType);
     m_list->clear();
     addRow(0, QStringLiteral("WALLTYPE"), text(Wall, kind.toUpper()));
 
-    const QString path
-        = config.readEntry(AM, QStringLiteral("Wallpath"), QStringLiteral("/mmc/mmca1/Images"));
-    const QString interval
-        = config.readEntry(AM, QStringLiteral("Wallinterval"), QStringLiteral("5"))
-        + QLatin1Char(' ') + text(Wall, QStringLiteral("MINUTES"));
+    const QString path = Settings::read(config, Settings::WallPath);
+    const QString interval = Settings::read(config, Settings::WallInterval) + QLatin1Char(' ')
+        + text(Wall, QStringLiteral("MINUTES"));
     if (kind == QLatin1String("Wallchanger")) {
         addRow(1, QStringLiteral("WALLPATH"), path);
         addRow(2, QStringLiteral("TIMETEXT"), interval);
     } else if (kind == QLatin1String("Animate")) {
         addRow(1, QStringLiteral("IMAGE"),
-            BaseName(config.readEntry(AM, QStringLiteral("AnimationImage"), QStringLiteral("-"))));
+            BaseName(Settings::stored(config, Settings::AnimationImage)));
     } else if (kind == QLatin1String("Wallclock")) {
-        addRow(
-            1, QStringLiteral("THEME"), config.readEntry(AM, QStringLiteral("WallclockSelected")));
+        addRow(1, QStringLiteral("THEME"), Settings::stored(config, Settings::SelectedSkin));
         // With no skin named, the changer test looks at skin "01", the desktop's default.
-        const ZConfig skin(Lookup::skinSettingsFile(appDir, Lookup::selectedSkinName()), false);
+        const ZConfig skin(
+            Skins::settingsFile(appDir, Settings::read(Settings::SelectedSkin)), false);
         if (skin.readEntry(
                 QStringLiteral("SCREEN"), QStringLiteral("Wallchanger"), QStringLiteral("No"))
             == QLatin1String("Yes")) {
@@ -114,7 +108,8 @@ void ZWall::brClicked()
     const int row = m_list->currentItem();
     if (row < 0)
         return;
-    const QString kind = ZConfig(configPath(), true).readEntry(AM, Walltype);
+    const QString kind
+        = Settings::stored(ZConfig(Settings::configPath(), true), Settings::WallType);
     const bool changer = kind == QLatin1String("Wallchanger");
     const bool skin = kind == QLatin1String("Wallclock");
     if (row == 0) {
@@ -143,13 +138,13 @@ bool ZWall::chooseKind()
         text(Wall, QStringLiteral("WALLTYPE")), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
     dialog.addItemsList({ text(Wall, QStringLiteral("DEFAULT")),
         text(Wall, QStringLiteral("WALLCHANGER")), text(Wall, QStringLiteral("WALLCLOCK")) });
-    ZConfig config(configPath(), true);
-    highlight(dialog, int(Kinds.indexOf(config.readEntry(AM, Walltype, Kinds[0]))));
+    ZConfig config(Settings::configPath(), true);
+    highlight(dialog, int(Kinds.indexOf(Settings::read(config, Settings::WallType))));
     if (dialog.exec() != 1)
         return false;
     for (int i = 0; i < Kinds.size(); ++i) {
         if (dialog.getListBox()->itemChecked(i)) {
-            config.writeEntry(AM, Walltype, Kinds[i]);
+            Settings::write(config, Settings::WallType, Kinds[i]);
             break;
         }
     }
@@ -158,24 +153,23 @@ bool ZWall::chooseKind()
 
 void ZWall::chooseInterval()
 {
-    ZConfig config(configPath(), true);
-    const QString key = QStringLiteral("Wallinterval");
+    ZConfig config(Settings::configPath(), true);
     ZNumPickerDlg dialog(10, this, "ZNumPickerDlg", 0);
     ZNumModule *module = dialog.getNumModule();
     module->setMaxValue(MaxInterval);
     module->setMinValue(MinInterval);
-    module->setValue(config.readNumEntry(AM, key, 5));
+    module->setValue(Settings::readNumber(config, Settings::WallInterval));
     module->setLabel(new ZLabel(text(Wall, QStringLiteral("MINUTES")), module, nullptr, 0, 4), 0);
     dialog.setTitle(text(Wall, QStringLiteral("TIMETEXT")));
     if (dialog.exec() != 0) {
-        config.writeEntry(AM, key, dialog.getNumValue());
+        Settings::write(config, Settings::WallInterval, dialog.getNumValue());
         QCoreApplication::processEvents();
     }
 }
 
 bool ZWall::chooseSkin()
 {
-    QDir skins(appDir + QLatin1String(Files::SkinsDir));
+    QDir skins(Skins::skinsDir(appDir));
     if (!skins.isReadable())
         return false;
     QStringList names = skins.entryList(
@@ -184,13 +178,12 @@ bool ZWall::chooseSkin()
     ZSingleSelectDlg dialog(
         text(Wall, QStringLiteral("THEME")), QString(), nullptr, "ZSingleSelectDlg", true, 0, 0);
     dialog.addItemsList(names);
-    ZConfig config(configPath(), true);
-    highlight(
-        dialog, int(names.indexOf(config.readEntry(AM, QStringLiteral("WallclockSelected")))));
+    ZConfig config(Settings::configPath(), true);
+    highlight(dialog, int(names.indexOf(Settings::stored(config, Settings::SelectedSkin))));
     if (dialog.exec() == 1) {
         const int checked = dialog.getCheckedItemIndex();
         if (checked >= 0)
-            config.writeEntry(AM, QStringLiteral("WallclockSelected"), names[checked]);
+            Settings::write(config, Settings::SelectedSkin, names[checked]);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "platformserver.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
+#include "wirenames.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -31,9 +32,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char WindowChannel[] = "EZX/Application/rockboxui.portrait";
-constexpr char ControlChannel[] = "EZX/Application/SDL";
-constexpr char IdleChannel[] = "EZX/Application/Sorbenix";
 constexpr char NowPlayingFile[] = "/tmp/rbcurrent";
 constexpr int WaitMs = 5000;
 
@@ -92,7 +90,7 @@ QString trackFile(const QString &track)
 
 bool playerRuns()
 {
-    return QCopChannel::isRegistered(QLatin1String(WindowChannel));
+    return QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxPortraitChannel));
 }
 
 int startPlayer()
@@ -101,16 +99,17 @@ int startPlayer()
     if (!requireBus(verb))
         return ExitFailed;
     if (playerRuns())
-        return failure(verb, QStringLiteral("a player already runs on %1").arg(WindowChannel));
+        return failure(verb,
+            QStringLiteral("a player already runs on %1").arg(Ezx::Wire::RockboxPortraitChannel));
 
     QuitOnSignal quitOnSignal;
-    QCopChannel window { QLatin1String(WindowChannel) };
-    QCopChannel control { QLatin1String(ControlChannel) };
+    QCopChannel window { QLatin1String(Ezx::Wire::RockboxPortraitChannel) };
+    QCopChannel control { QLatin1String(Ezx::Wire::RockboxControlChannel) };
     bool paused = false;
 
     QObject::connect(
         &window, &QCopChannel::received, [&verb](const QByteArray &msg, const QByteArray &data) {
-            printLine(formatMessage(QLatin1String(WindowChannel), msg, data));
+            printLine(formatMessage(QLatin1String(Ezx::Wire::RockboxPortraitChannel), msg, data));
             if (msg == "quit()") {
                 QCoreApplication::quit();
             } else if (msg == "play(QString)") {
@@ -122,12 +121,13 @@ int startPlayer()
                     printError(verb, QStringLiteral("cannot write %1").arg(nowPlayingPath()));
                     return;
                 }
-                QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+                QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
             }
         });
     QObject::connect(
         &control, &QCopChannel::received, [&paused](const QByteArray &msg, const QByteArray &data) {
-            QString line = formatMessage(QLatin1String(ControlChannel), msg, data);
+            QString line
+                = formatMessage(QLatin1String(Ezx::Wire::RockboxControlChannel), msg, data);
             if (msg == "LSOFTKEY") {
                 paused = !paused;
                 line += paused ? QLatin1String(" => paused") : QLatin1String(" => playing");
@@ -135,14 +135,14 @@ int startPlayer()
             printLine(line);
             // A new position in the track list shows as a fresh now-playing message.
             if (msg == "LEFT" || msg == "RIGHT")
-                QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+                QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
         });
 
     const QString track = nowPlaying();
     printError(verb,
         QStringLiteral("Rockbox runs on %1, playing '%2'")
-            .arg(QLatin1String(WindowChannel), track));
-    QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_MUSIC");
+            .arg(QLatin1String(Ezx::Wire::RockboxPortraitChannel), track));
+    QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
 }
 
@@ -153,11 +153,11 @@ int stopPlayer()
         return ExitFailed;
     if (!playerRuns())
         return failure(verb, QStringLiteral("no player runs"));
-    QCopChannel::send(QLatin1String(WindowChannel), "quit()");
+    QCopChannel::send(QLatin1String(Ezx::Wire::RockboxPortraitChannel), "quit()");
     if (!waitFor([] { return !playerRuns(); }))
         return failure(verb, QStringLiteral("the player still runs after quit()"));
     // The idle screen leaves its music controls when the player's window is gone.
-    QCopChannel::send(QLatin1String(IdleChannel), "UPDATE_SCREEN");
+    QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_SCREEN");
     flushBus();
     return ExitOk;
 }
@@ -169,8 +169,8 @@ int playTrack(const QString &track)
         return ExitFailed;
     if (!playerRuns())
         return failure(verb, QStringLiteral("no player runs; start one with 'player start'"));
-    QCopChannel::send(
-        QLatin1String(WindowChannel), "play(QString)", Ezx::PlatformServer::stringArg(track));
+    QCopChannel::send(QLatin1String(Ezx::Wire::RockboxPortraitChannel), "play(QString)",
+        Ezx::PlatformServer::stringArg(track));
     if (!waitFor([&track] { return nowPlaying() == track; }))
         return failure(verb, QStringLiteral("the player did not take the track"));
     return ExitOk;

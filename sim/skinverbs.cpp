@@ -5,6 +5,7 @@
 
 #include "qcopchannel.h"
 #include "skincheck.h"
+#include "skinfolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,7 +14,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char SkinsDir[] = "/screen/";
 constexpr char DefaultApp[] = "Sorbenix";
 
 } // namespace
@@ -30,8 +30,7 @@ int runSkin(const QStringList &args)
     // shares with the simulator: "skin check 01".
     const bool named = !target.contains(QLatin1Char('/')) && !QFileInfo(target).isDir();
     const QList<SkinCheck::Finding> findings = named
-        ? SkinCheck::checkNamed(
-            QCoreApplication::applicationDirPath() + QLatin1String(SkinsDir), target)
+        ? SkinCheck::checkNamed(Skins::skinsDir(QCoreApplication::applicationDirPath()), target)
         : SkinCheck::check(target);
     for (const SkinCheck::Finding &finding : findings)
         printLine(finding.text());

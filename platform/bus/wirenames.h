@@ -18,4 +18,16 @@ inline constexpr char PlatformServerChannel[] = "EZX/Platform/Server";
 inline constexpr char ApplicationChannelPrefix[] = "EZX/Application/";
 inline constexpr char PlatformChannelPrefix[] = "EZX/Platform/";
 
+// The idle screen's own channel.
+inline constexpr char SorbenixChannel[] = "EZX/Application/Sorbenix";
+
+// Applications the idle screen speaks to or hears from: the Rockbox player's two windows and
+// its control channel, the platform's media players, the address book.
+inline constexpr char RockboxPortraitChannel[] = "EZX/Application/rockboxui.portrait";
+inline constexpr char RockboxLandscapeChannel[] = "EZX/Application/rockboxui.landscape";
+inline constexpr char RockboxControlChannel[] = "EZX/Application/SDL";
+inline constexpr char MediaPlayerChannel[] = "EZX/Application/mediaplayer";
+inline constexpr char ZPlayerChannel[] = "EZX/Application/zPlayer";
+inline constexpr char AddressBookChannel[] = "EZX/Application/addrbk";
+
 } // namespace Ezx::Wire

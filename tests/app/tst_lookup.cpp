@@ -1,8 +1,10 @@
 // The lookup rules that find the language file, the skin file and the theme's fonts.
 
-#include "app/configfiles.h"
-#include "app/lookup.h"
+#include "configfiles.h"
 #include "devicepath.h"
+#include "lookup.h"
+#include "settingkeys.h"
+#include "skinfolder.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -83,10 +85,10 @@ void TstLookup::languageFile()
 
 void TstLookup::skinFile()
 {
-    QCOMPARE(Lookup::selectedSkinName(), QStringLiteral("01"));
+    QCOMPARE(Settings::read(Settings::SelectedSkin), QStringLiteral("01"));
     write(phone(Files::Config), "AM", "WallclockSelected", "Neon");
-    QCOMPARE(Lookup::selectedSkinName(), QStringLiteral("Neon"));
-    QCOMPARE(Lookup::skinSettingsFile(m_app, Lookup::selectedSkinName()),
+    QCOMPARE(Settings::read(Settings::SelectedSkin), QStringLiteral("Neon"));
+    QCOMPARE(Skins::settingsFile(m_app, Settings::read(Settings::SelectedSkin)),
         m_app + QLatin1String("/screen/Neon/settings.cfg"));
 }
 

@@ -2,8 +2,9 @@
 // everywhere, so a missing picture, key or translation shows nothing and reports nothing.
 // These checks catch such gaps where the program itself never would.
 
-#include "app/configfiles.h"
+#include "configfiles.h"
 #include "devicepath.h"
+#include "skinfolder.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -404,9 +405,7 @@ void TestShippedFiles::backupConfiguration()
 
     const QString skin
         = backup.readEntry(QStringLiteral("AM"), QStringLiteral("WallclockSelected"));
-    QVERIFY(
-        QFileInfo(Data + QLatin1String(Files::SkinsDir) + skin + QLatin1String(Files::SkinSettings))
-            .isFile());
+    QVERIFY(QFileInfo(Skins::settingsFile(Data, skin)).isFile());
 }
 
 void TestShippedFiles::nowPlayingCover()

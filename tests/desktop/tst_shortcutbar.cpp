@@ -5,6 +5,7 @@
 #include "barwindow.h"
 #include "desktopfixture.h"
 #include "globals.h"
+#include "iconsource.h"
 #include "screenx.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -219,7 +220,7 @@ void TestShortcutBar::iconSource()
     QFETCH(bool, themeIcon);
     QFETCH(QString, value);
 
-    const BarWindow::IconSource source = BarWindow::iconSource(icon, exec);
+    const Icons::IconSource source = Icons::iconSource(icon, exec);
     QCOMPARE(source.themeIcon, themeIcon);
     QCOMPARE(source.value, value);
 }

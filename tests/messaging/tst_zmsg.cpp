@@ -1,4 +1,4 @@
-#include "messaging/zmsg.h"
+#include "zmsg.h"
 
 #include "qcopchannel.h"
 #include "wirenames.h"

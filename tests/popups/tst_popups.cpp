@@ -11,11 +11,13 @@
 #include "qcopchannel.h"
 #include "qt2codec.h"
 #include "screenx.h"
+#include "tapi.h"
 #include "wirenames.h"
 #include "zapplication.h"
 #include "zcalls.h"
 #include "zlistbox.h"
 #include "zlistboxitem.h"
+#include "znoticedlg.h"
 #include "zprofile.h"
 #include "zsoftkey.h"
 
@@ -32,29 +34,18 @@ using namespace DesktopFixture;
 
 namespace {
 
-// The desktop with the two device-information slots the dialer's service codes ask for.
-class TestScreen : public ScreenX
+// What the phone answers to a service code's query, as the desktop's notice shows it.
+QString phoneAnswer(const QString &code)
 {
-    Q_OBJECT
-public:
-    TestScreen()
-        : ScreenX(nullptr, nullptr, 0)
-    {
-    }
-    QStringList asked;
-    int popupOpenWhenAsked = -1;
-
-public Q_SLOTS:
-    void showIMEI() { note(QStringLiteral("showIMEI")); }
-    void showFLEX() { note(QStringLiteral("showFLEX")); }
-
-private:
-    void note(const QString &slot)
-    {
-        asked << slot;
-        popupOpenWhenAsked = popupOpen;
-    }
-};
+    TAPI_CLIENT_Init(0, 0);
+    QByteArray answer;
+    if (code == QLatin1String("imei"))
+        TAPI_ACCE_GetImei(answer);
+    else
+        TAPI_ACCE_GetBpVersionInfo(answer);
+    TAPI_CLIENT_Fini();
+    return QString::fromLatin1(answer);
+}
 
 ZApplication *app()
 {
@@ -134,7 +125,7 @@ private:
     QStringList calls();
 
     std::unique_ptr<Phone> m_phone;
-    std::unique_ptr<TestScreen> m_screen;
+    std::unique_ptr<ScreenX> m_screen;
     std::unique_ptr<QCopChannel> m_server;
     std::unique_ptr<QSignalSpy> m_requests;
 };
@@ -165,7 +156,7 @@ void TestPopups::init()
 
     m_server = std::make_unique<QCopChannel>(QLatin1String(Ezx::Wire::PlatformServerChannel));
     m_requests = std::make_unique<QSignalSpy>(m_server.get(), &QCopChannel::received);
-    m_screen = std::make_unique<TestScreen>();
+    m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     m_screen->activateWindow();
     m_screen->setFocus();
     QTRY_VERIFY(m_screen->hasFocus());
@@ -204,37 +195,35 @@ void TestPopups::dialer_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QStringList>("called");
-    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("notice"); // what the desktop shows for a service code
 
     using L = QList<int>;
-    QTest::newRow("IMEI code, key by key") << L { '*', '#', '0', '6', '#' } << true << "*#06#"
-                                           << QStringList {} << QStringList { "showIMEI" };
-    QTest::newRow("versions code, key by key")
-        << L { '*', '#', '4', '7', '8', '2', '#' } << true << "*#4782#" << QStringList {}
-        << QStringList { "showFLEX" };
-    QTest::newRow("the IMEI code inside a longer number is no code") << L { '1', '*', '#', '0', '6',
-        '#' } << false << "1*#06#" << QStringList {} << QStringList {};
+    QTest::newRow("IMEI code, key by key")
+        << L { '*', '#', '0', '6', '#' } << true << "*#06#" << QStringList {} << "imei";
+    QTest::newRow("versions code, key by key") << L { '*', '#', '4', '7', '8', '2', '#' } << true
+                                               << "*#4782#" << QStringList {} << "versions";
+    QTest::newRow("the IMEI code inside a longer number is no code")
+        << L { '1', '*', '#', '0', '6', '#' } << false << "1*#06#" << QStringList {} << "";
     QTest::newRow("12 and two clears")
-        << L { '1', '2', Qt::Key_F3, Qt::Key_F3 } << true << "" << QStringList {} << QStringList {};
+        << L { '1', '2', Qt::Key_F3, Qt::Key_F3 } << true << "" << QStringList {} << "";
     QTest::newRow("one clear on one digit")
-        << L { '7', Qt::Key_F3 } << true << "" << QStringList {} << QStringList {};
+        << L { '7', Qt::Key_F3 } << true << "" << QStringList {} << "";
     QTest::newRow("a clear that leaves digits keeps it open")
-        << L { '1', '2', '3', Qt::Key_F3 } << false << "12" << QStringList {} << QStringList {};
-    QTest::newRow("call key with 123") << L { '1', '2', '3', Qt::Key_F1 } << true << "123"
-                                       << QStringList { "123" } << QStringList {};
-    QTest::newRow("left soft key with 123") << L { '1', '2', '3', Ezx::Keys::SoftLeft } << true
-                                            << "123" << QStringList { "123" } << QStringList {};
+        << L { '1', '2', '3', Qt::Key_F3 } << false << "12" << QStringList {} << "";
+    QTest::newRow("call key with 123")
+        << L { '1', '2', '3', Qt::Key_F1 } << true << "123" << QStringList { "123" } << "";
+    QTest::newRow("left soft key with 123")
+        << L { '1', '2', '3', Ezx::Keys::SoftLeft } << true << "123" << QStringList { "123" } << "";
     QTest::newRow("call key with an empty number")
-        << L { Qt::Key_Space, Qt::Key_F1 } << true << "" << QStringList { "" } << QStringList {};
-    QTest::newRow("arrows and other keys change nothing") << L {
-        '4', Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_F5, 'a'
-    } << false << "4" << QStringList {} << QStringList {};
+        << L { Qt::Key_Space, Qt::Key_F1 } << true << "" << QStringList { "" } << "";
+    QTest::newRow("arrows and other keys change nothing") << L { '4', Qt::Key_Left, Qt::Key_Up,
+        Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_F5, 'a' }
+                                                          << false << "4" << QStringList {} << "";
     QTest::newRow("right soft key")
-        << L { '4', Ezx::Keys::SoftRight } << true << "4" << QStringList {} << QStringList {};
-    QTest::newRow("hang-up key") << L { '4', Qt::Key_F2 } << true << "4" << QStringList {}
-                                 << QStringList {};
+        << L { '4', Ezx::Keys::SoftRight } << true << "4" << QStringList {} << "";
+    QTest::newRow("hang-up key") << L { '4', Qt::Key_F2 } << true << "4" << QStringList {} << "";
     QTest::newRow("second cancel key")
-        << L { '4', Qt::Key_F23 } << true << "4" << QStringList {} << QStringList {};
+        << L { '4', Qt::Key_F23 } << true << "4" << QStringList {} << "";
 }
 
 void TestPopups::dialer()
@@ -243,7 +232,7 @@ void TestPopups::dialer()
     QFETCH(bool, closes);
     QFETCH(QString, number);
     QFETCH(QStringList, called);
-    QFETCH(QStringList, asked);
+    QFETCH(QString, notice);
 
     QString found;
     bool closed = false;
@@ -260,13 +249,20 @@ void TestPopups::dialer()
     QCOMPARE(found, QStringLiteral("zCalls"));
     QCOMPARE(closed, closes);
     QCOMPARE(zCalls::dialedNumber(), number);
-    if (!closes || asked.isEmpty())
+    if (!closes || notice.isEmpty())
         QCOMPARE(numberShown, number);
     QCOMPARE(calls(), called);
     QCOMPARE(popupOpen, 0);
-    QTRY_COMPARE(m_screen->asked, asked);
-    if (!asked.isEmpty()) // the dialer had gone when the notice was asked for
-        QCOMPARE(m_screen->popupOpenWhenAsked, 0);
+    // The desktop answers a service code through the dialer's signal, once the dialer is gone.
+    if (!notice.isEmpty()) {
+        ZNoticeDlg *shown = nullptr;
+        QTRY_VERIFY((shown = m_screen->findChild<ZNoticeDlg *>(QStringLiteral("z"))));
+        QVERIFY(shown->instructText().contains(phoneAnswer(notice)));
+        QCOMPARE(popupOpen, 0);
+    } else {
+        QTest::qWait(0);
+        QVERIFY(!m_screen->findChild<ZNoticeDlg *>(QStringLiteral("z")));
+    }
     QVERIFY(m_screen->dialer() && !m_screen->dialer()->isVisible());
 }
 

@@ -1,6 +1,6 @@
 // The real ezxphone binary, each run with its own device root, on a session bus of its own.
 
-#include "messaging/zmsg.h"
+#include "zmsg.h"
 
 #include "qcopchannel.h"
 #include "wirenames.h"

@@ -1,5 +1,6 @@
 #include "skincheck.h"
 
+#include "screenmetrics.h"
 #include "skincatalogue.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ using SkinCatalogue::Kind;
 
 constexpr char SettingsName[] = "settings.cfg";
 constexpr int ScreenWidth = 240;
-constexpr int Hidden = 321;
+constexpr int Hidden = Ezx::Screen::Parked;
 
 struct Entry
 {

@@ -6,12 +6,12 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "launch.h"
+#include "settingkeys.h"
 #include "zconfig.h"
 
 void ScreenX::RunProg(int n)
 {
     // The launch takes the highlight away; the bar is redrawn when the desktop comes back.
     selectionHidden = 1;
-    const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    LaunchApplication(config.readEntry(QStringLiteral("BUTTONS"), QStringLiteral("Exec%1").arg(n)));
+    LaunchApplication(Settings::buttonProgram(n));
 }

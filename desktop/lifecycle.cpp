@@ -16,7 +16,6 @@
 #include <QTimer>
 
 namespace {
-constexpr char OwnChannel[] = "EZX/Application/Sorbenix";
 }
 
 ScreenX::ScreenX(QWidget *, const char *, int)
@@ -31,10 +30,8 @@ ScreenX::ScreenX(QWidget *, const char *, int)
 
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
-    m_dialer = new zCalls(languageFile);
-    m_dialer->setParent(this, m_dialer->windowFlags());
-    m_profile = new zProfile(languageFile);
-    m_profile->setParent(this, m_profile->windowFlags());
+    m_dialer = newDialer();
+    m_profile = newProfilePopup();
 
     buildWindow();
     static_cast<ZApplication *>(QCoreApplication::instance())->showMainWidget(this);
@@ -50,6 +47,25 @@ ScreenX::~ScreenX()
     optionsMenu = nullptr;
     delete softKey;
     softKey = nullptr;
+}
+
+zCalls *ScreenX::newDialer()
+{
+    auto *dialer = new zCalls(languageFile);
+    dialer->setParent(this, dialer->windowFlags());
+    connect(dialer, &zCalls::closed, this, &ScreenX::cancelcall);
+    // Queued: the dialer's key handler and its modal run return first.
+    connect(dialer, &zCalls::imeiAsked, this, &ScreenX::showIMEI, Qt::QueuedConnection);
+    connect(dialer, &zCalls::versionsAsked, this, &ScreenX::showFLEX, Qt::QueuedConnection);
+    return dialer;
+}
+
+zProfile *ScreenX::newProfilePopup()
+{
+    auto *profile = new zProfile(languageFile);
+    profile->setParent(this, profile->windowFlags());
+    connect(profile, &zProfile::closed, this, &ScreenX::cancelcall);
+    return profile;
 }
 
 void ScreenX::listenIfRegistered(const char *channel, ChannelSlot slot)
@@ -68,7 +84,7 @@ void ScreenX::listenOnChannels()
     missedCalls = 0;
     missedMessages = 0;
     listenIfRegistered(Ezx::Wire::SystemChannel, &ScreenX::nLCD);
-    listenIfRegistered(OwnChannel, &ScreenX::SBstatus);
+    listenIfRegistered(Ezx::Wire::SorbenixChannel, &ScreenX::SBstatus);
 }
 
 void ScreenX::Salir()
@@ -76,7 +92,7 @@ void ScreenX::Salir()
     selectionHidden = 1;
     RecargarIconos();
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
-    if (app->getAppChannelName() == QLatin1String(OwnChannel))
+    if (app->getAppChannelName() == QLatin1String(Ezx::Wire::SorbenixChannel))
         app->exec();
 }
 

@@ -31,6 +31,7 @@ void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &data)
         = hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     if ((missedCalls == 1 || missedMessages == 1) && inFront) {
         const auto popup = std::make_unique<zMissed>(languageFile, missedCalls, missedMessages);
+        connect(popup.get(), &zMissed::noticesCleared, this, &ScreenX::clearNoti);
         popup->exec();
         // The keys pressed while it was open were the popup's.
         keyRepeatCount = 0;

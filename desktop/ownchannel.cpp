@@ -1,0 +1,17 @@
+// What arrives on the program's own channel: the player's news and a request to read the
+// desktop's files again.
+
+#include "livereload.h"
+#include "screenx.h"
+
+void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
+{
+    if (msg == "UPDATE_MUSIC") {
+        musicUpdated();
+    } else if (msg == "UPDATE_SCREEN") {
+        playerLeft();
+    } else if (msg == "reload()" && liveReload) {
+        // "ezxphone reload": the files are read again at once.
+        liveReload->ask(QStringLiteral("reload() asked"));
+    }
+}
