@@ -1,0 +1,121 @@
+# What scripts/cross.sh and scripts/package.sh --arch share, sourced with $top set:
+#   arm_setup ARCH   installs the cross tools, makes the target's Debian root if it is not there
+#                    and sets arch, triplet, qemu, sysroot and build (build-ARCH/)
+#   arm_build [TARGET...]   the cross build, Release, in build-ARCH/
+# The root is extracted without running any of its scripts, from the Debian sources this
+# machine's apt uses, into .cache/cross/ARCH (kept between runs), and its packages are entered
+# in its dpkg database (scripts/register-debs.sh).
+
+# The machine's apt entries of this Debian release (SUITE, SUITE-updates, SUITE-security) that
+# serve ARCH, as one-line entries: /etc/apt/sources.list and the .list and .sources (deb822)
+# files of /etc/apt/sources.list.d, the only ones apt itself reads.
+apt_debian_sources() {
+  local suite=$1 target=$2 file files=()
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && files+=("$file")
+  done
+  [ ${#files[@]} -gt 0 ] || return 0
+  awk -v suite="$suite" -v target="$target" '
+    function wanted(s) { return s == suite || s == suite "-updates" || s == suite "-security" }
+    function serves(list,   n, a, i) {
+      if (list == "") return 1
+      n = split(list, a, /[ ,]+/)
+      for (i = 1; i <= n; i++) if (a[i] == target) return 1
+      return 0
+    }
+    function emit(uri, s, components, key,   line) {
+      if (!wanted(s) || uri !~ /^(https?|file):/) return
+      line = "deb " (key ~ /^\// ? "[signed-by=" key "] " : "") uri " " s " " components
+      if (!(line in seen)) { seen[line] = 1; print line }
+    }
+    function flush(   nu, u, ns, s, i, j) {
+      if (types ~ /(^| )deb( |$)/ && tolower(enabled) != "no" && serves(archs)) {
+        nu = split(uris, u, /[ \t]+/); ns = split(suites, s, /[ \t]+/)
+        for (i = 1; i <= nu; i++) for (j = 1; j <= ns; j++)
+          if (u[i] != "" && s[j] != "") emit(u[i], s[j], components, key)
+      }
+      types = uris = suites = components = enabled = archs = key = ""
+    }
+    FNR == 1 { flush(); deb822 = FILENAME ~ /\.sources$/ }
+    /^[ \t]*#/ { next }
+    deb822 && /^[ \t]*$/ { flush(); next }
+    deb822 && /^[ \t]/ { next }
+    deb822 {
+      field = tolower($0); sub(/:.*/, "", field)
+      value = $0; sub(/^[^:]*:[ \t]*/, "", value); sub(/[ \t]+$/, "", value)
+      if (field == "types") types = value
+      else if (field == "uris") uris = value
+      else if (field == "suites") suites = value
+      else if (field == "components") components = value
+      else if (field == "enabled") enabled = value
+      else if (field == "architectures") archs = value
+      else if (field == "signed-by") key = value
+      next
+    }
+    $1 == "deb" {
+      line = $0; sub(/#.*/, "", line); sub(/[ \t]+$/, "", line); sub(/^[ \t]*deb[ \t]+/, "", line)
+      options = ""
+      if (substr(line, 1, 1) == "[" && (shut = index(line, "]")) > 0) {
+        options = substr(line, 2, shut - 2)
+        line = substr(line, shut + 1); sub(/^[ \t]+/, "", line)
+      }
+      n = split(line, w, /[ \t]+/)
+      if (n < 3) next
+      archs = key = ""
+      m = split(options, o, /[ \t]+/)
+      for (i = 1; i <= m; i++) {
+        if (o[i] ~ /^arch=/) { archs = o[i]; sub(/^arch=/, "", archs) }
+        if (o[i] ~ /^signed-by=/) { key = o[i]; sub(/^signed-by=/, "", key) }
+      }
+      components = w[3]; for (i = 4; i <= n; i++) components = components " " w[i]
+      if (serves(archs)) emit(w[1], w[2], components, key)
+      archs = key = ""
+    }
+    END { flush() }
+  ' "${files[@]}"
+}
+
+arm_extract() {
+  local suite sources=()
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [ -n "$suite" ] || { echo "cross: /etc/os-release names no Debian release" >&2; return 1; }
+  mapfile -t sources < <(apt_debian_sources "$suite" "$arch")
+  if [ ${#sources[@]} -eq 0 ]; then
+    echo "cross: the apt sources of this machine have no entry for $suite" >&2
+    return 1
+  fi
+  rm -rf "$sysroot"
+  mkdir -p "$(dirname "$sysroot")"
+  echo "cross: extracting a $suite $arch root into $sysroot from:"
+  printf '  %s\n' "${sources[@]}"
+  # dbus-daemon is there for the package check: the package depends on it.
+  mmdebstrap --quiet --mode=root --variant=extract --architectures="$arch" \
+    --include=libc6-dev,libstdc++-12-dev,qt6-base-dev,libqt6dbus6,libqt6network6,libqt6test6,qt6-qpa-plugins,libgl-dev,libglx-dev,libegl-dev,libopengl-dev,fonts-dejavu-core,dbus-daemon \
+    --extract-hook="\"$top/scripts/register-debs.sh\" \"\$1\"" \
+    "$suite" "$sysroot" "${sources[@]}" </dev/null
+  touch "$sysroot/.complete"
+}
+
+arm_setup() {
+  arch=$1
+  case $arch in
+    armel) triplet=arm-linux-gnueabi ;;
+    armhf) triplet=arm-linux-gnueabihf ;;
+    *) echo "cross: no such architecture: $arch (armel or armhf)" >&2; return 2 ;;
+  esac
+  qemu=qemu-arm
+  "$top/scripts/setup.sh" mmdebstrap qemu-user "crossbuild-essential-$arch" dpkg-dev
+  sysroot=$top/.cache/cross/$arch
+  build=$top/build-$arch
+  # A root from before its packages were registered is made again.
+  if [ ! -f "$sysroot/.complete" ] || [ ! -s "$sysroot/var/lib/dpkg/status" ]; then
+    arm_extract
+  fi
+}
+
+arm_build() {
+  SORBENIX_BUILD=$build SORBENIX_BUILD_TYPE=Release SORBENIX_TARGETS="$*" "$top/scripts/build.sh" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-arm.cmake" \
+    -DSORBENIX_SYSROOT="$sysroot" -DSORBENIX_TRIPLET="$triplet" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+}
