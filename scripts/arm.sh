@@ -97,6 +97,23 @@ arm_extract() {
   touch "$sysroot/.complete"
 }
 
+# Fonts as this machine renders them: fontconfig's choices (hinting, sub-pixel order, bitmap
+# fonts) are links in /etc/fonts/conf.d that its package's script makes, which an extracted
+# root never runs; the root takes this machine's links to the files it has too.
+arm_fonts() {
+  local link target
+  for link in /etc/fonts/conf.d/*.conf; do
+    [ -L "$link" ] || continue
+    target=$(readlink "$link")
+    case $target in
+      /*) [ -f "$sysroot$target" ] || continue ;;
+      *) [ -f "$sysroot/etc/fonts/conf.d/$target" ] || continue ;;
+    esac
+    [ -e "$sysroot/etc/fonts/conf.d/${link##*/}" ] ||
+      ln -s "$target" "$sysroot/etc/fonts/conf.d/${link##*/}"
+  done
+}
+
 arm_setup() {
   arch=$1
   case $arch in
@@ -112,6 +129,7 @@ arm_setup() {
   if [ ! -f "$sysroot/.complete" ] || [ ! -s "$sysroot/var/lib/dpkg/status" ]; then
     arm_extract
   fi
+  arm_fonts
 }
 
 arm_build() {

@@ -5,7 +5,7 @@
 # - the unit and integration tests of the cross build that start no other program;
 # - the end-to-end tests, built for the host in build-ARCH-host/, against the ARM programs: there
 #   bin/sorbenix and bin/ezxphone are wrappers that run the ARM ones under the emulator (the
-#   host's own stay beside them as sorbenix-host and ezxphone-host);
+#   host's own move to bin/host/);
 # - the idle screen of the ARM and the host programs at one frozen instant: the same PNG;
 # - the package of the architecture (scripts/package.sh --arch), installed into a copy of the
 #   root, where its sorbenix must start and show that same idle screen.
@@ -34,20 +34,22 @@ ctest_count() {
     tail -1 | { read -r failed total && echo "$((total - failed)) of $total passed" || echo "no result"; }
 }
 
-# Under qemu-user (7.2, no binfmt_misc) an emulated program cannot start any other program:
-# QProcess fails to start even the host's cp. So the cross build's tests that start a helper, a
-# peer, ezxphone, cmake or a shell line stay out here; the end-to-end tests run below instead.
+# An emulated program cannot start another one: QProcess::start asks clone() for a vfork with a
+# pidfd, which qemu-user 7.2 refuses (EINVAL), and with no binfmt_misc an ARM child could not
+# run anyway. So the cross build's tests that start a helper, a peer, ezxphone, cmake or a shell
+# line stay out here; the end-to-end tests run below, from the host's side, instead.
 starts_programs=(tst_qcopchannel tst_zconfig tst_shell tst_startup tst_copydata tst_skincheck
   tst_mymenu tst_zmsg tst_launch tst_zscreen tst_ezxphone tst_phoneverbs tst_findphone)
 pattern="^($(IFS='|'; echo "${starts_programs[*]}"))\$"
 echo "cross: the cross build's tests under $qemu; left out, as they start other programs, which" \
-  "an emulated program cannot: the e2e label (run below) and ${starts_programs[*]}"
+  "QProcess cannot do under $qemu (clone with a pidfd: EINVAL): the e2e label (run below) and" \
+  "${starts_programs[*]}"
 log=$build/cross-tests.log
 (cd "$build" && dbus-run-session -- \
   ctest --output-on-failure -j "$jobs" -LE e2e -E "$pattern" "$@") 2>&1 | tee "$log" ||
   status=1
 summary+=("unit and integration tests under $qemu: $(ctest_count "$log");" \
-  "left out (they start other programs): ${starts_programs[*]}")
+  "left out (they start other programs, which QProcess cannot under $qemu): ${starts_programs[*]}")
 
 # The host's end-to-end test programs. They start "sorbenix" and "ezxphone" of their own build;
 # there those are wrappers that exec the ARM programs under the emulator with argv[0] kept, so
@@ -72,9 +74,12 @@ wrapper() {
   } >"$file"
   chmod +x "$file"
 }
+# The host's own programs move to bin/host/ and are started as bin/NAME, the name that makes
+# the application's channel and its program directory.
+mkdir -p "$host/bin/host"
 for program in sorbenix ezxphone; do
   if [ "$(head -c 4 "$host/bin/$program" | tr -d '\0')" = $'\x7fELF' ]; then
-    mv -f "$host/bin/$program" "$host/bin/$program-host"
+    mv -f "$host/bin/$program" "$host/bin/host/$program"
   fi
   wrapper "$host/bin/$program" '"$0"' "$sysroot" "$build/bin/$program"
 done
@@ -127,12 +132,17 @@ mkdir -p "$work"
 for side in host arm; do
   cp -a "$top/sim/root" "$work/$side-phone"
 done
+for program in sorbenix ezxphone; do
+  printf '#!/usr/bin/env bash\nexec -a %q %q "$@"\n' "$host/bin/$program" \
+    "$host/bin/host/$program" >"$work/$program-host"
+  chmod +x "$work/$program-host"
+done
 # The measured run logs qemu's page layout, which says where the guest's address space lies.
 wrapper "$work/sorbenix-logged" "$(printf %q "$host/bin/sorbenix")" "$sysroot" "$build/bin/sorbenix" \
   -d page -D "$work/arm.qemu.log"
 echo "cross: the idle screen at 2026-04-03 09:30:00, host and ARM"
 shots="not taken"
-if idle "$work/host-phone" "$host/bin/sorbenix-host" "$host/bin/ezxphone-host" "$work/host.png" &&
+if idle "$work/host-phone" "$work/sorbenix-host" "$work/ezxphone-host" "$work/host.png" &&
   idle "$work/arm-phone" "$work/sorbenix-logged" "$host/bin/ezxphone" "$work/arm.png" \
     "$work/arm.smaps"; then
   if cmp -s "$work/host.png" "$work/arm.png"; then
@@ -149,7 +159,9 @@ summary+=("idle screen screenshot: $shots")
 
 # The package, installed by dpkg into a copy of the root (hard links: the root stays as it is),
 # which checks its dependencies against the root's packages; then its own programs on its own
-# demo phone, started there under the emulator.
+# demo phone, started there under the emulator. The idle screen is started by its path on this
+# machine: qemu's -L lays the root over / for some system calls only, not for every one the
+# program checks and reads its files with.
 echo "cross: the $arch package"
 package="not made"
 if deb=$("$top/scripts/package.sh" --arch "$arch" | tail -1) && [ -f "$deb" ]; then
@@ -157,7 +169,8 @@ if deb=$("$top/scripts/package.sh" --arch "$arch" | tail -1) && [ -f "$deb" ]; t
   cp -al "$sysroot" "$root"
   if dpkg --root="$root" --install "$deb" >"$work/dpkg.log" 2>&1; then
     for program in sorbenix ezxphone; do
-      wrapper "$work/$program" "/usr/lib/sorbenix/$program" "$root" "$root/usr/lib/sorbenix/$program"
+      wrapper "$work/$program" "$(printf %q "$root/usr/lib/sorbenix/$program")" "$root" \
+        "$root/usr/lib/sorbenix/$program"
     done
     cp -a "$root/usr/share/sorbenix/phone" "$work/package-phone"
     if idle "$work/package-phone" "$work/sorbenix" "$work/ezxphone" "$work/package.png"; then
@@ -191,7 +204,7 @@ echo "cross: $arch build, size and memory"
 table=()
 for program in sorbenix ezxphone; do
   "$triplet-strip" -o "$work/$program.stripped" "$build/bin/$program"
-  table+=("$(printf '%-44s %8s bytes' "$program, stripped" "$(stat -c %s "$work/$program.stripped")")")
+  table+=("$(printf '%-46s %8s bytes' "$program, stripped" "$(stat -c %s "$work/$program.stripped")")")
 done
 if [ -f "$work/arm.smaps" ]; then
   read -r base size < <(sed -n 's/^pgb_reserved_va: base @ 0x\([0-9a-f]*\) for \([0-9]*\) bytes.*/\1 \2/p' \
@@ -208,10 +221,10 @@ if [ -f "$work/arm.smaps" ]; then
     }
     /^Rss:/ { total += $2; if (inside) guest += $2 }
     END { print total, guest + 0 }' "$work/arm.smaps")
-  table+=("$(printf '%-44s %8s kB' "idle screen under $qemu, resident" "$total")")
+  table+=("$(printf '%-46s %8s kB' "idle screen under $qemu, resident" "$total")")
   if [ -n "${base:-}" ]; then
-    table+=("$(printf '%-44s %8s kB' "  of it the ARM program's own" "$guest")")
-    table+=("$(printf '%-44s %8s kB' "  of it the emulator's (qemu, translated code)" "$((total - guest))")")
+    table+=("$(printf '%-46s %8s kB' "  of it the ARM program's own" "$guest")")
+    table+=("$(printf '%-46s %8s kB' "  of it the emulator's (qemu, translated code)" "$((total - guest))")")
   else
     table+=("  (qemu's page log gave no guest address space: its share is not told apart)")
   fi

@@ -230,6 +230,9 @@ void TestE2eReload::burstOfWritesIsLaidOutOnce()
     start("Wallclock");
     if (QTest::currentTestFailed())
         return;
+    // The desktop watches its files once it is built, which a slow machine takes a while for;
+    // it answers a screenshot only then. Edits before that are in its first layout.
+    QVERIFY(!m_phone->screenshot().isNull());
     QTest::qWait(500);
     QCOMPARE(relayouts(), 0);
     for (int left = 11; left <= 20; ++left)
