@@ -173,7 +173,11 @@ public:
         const QString path = filePath(QStringLiteral("shot.png"));
         QFile::remove(path);
         QByteArray err;
-        const int status = ezxphone({ QStringLiteral("screenshot"), path }, nullptr, &err);
+        // A slow machine (an emulated ARM build) may take seconds to show its first desktop;
+        // the wait stays under the 15 s a verb may take.
+        const int status = ezxphone({ QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
+                                        QStringLiteral("12000") },
+            nullptr, &err);
         if (status != 0) {
             qWarning("ezxphone screenshot: %d %s", status, err.constData());
             return QImage();
