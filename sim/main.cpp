@@ -1,6 +1,7 @@
 // ezxphone: the phone simulator. One verb per run; "ezxphone --help" lists them.
 
 #include "console.h"
+#include "gallery.h"
 #include "phonefinder.h"
 #include "phoneverbs.h"
 #include "skinverbs.h"
@@ -128,6 +129,26 @@ const Verb Verbs[] = {
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
+    { "gallery",
+        "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
+        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N] [--phone "
+        "DIR]",
+        "Pictures every state of the idle screen (the standard layout in each bar position and\n"
+        "style, each skin, the music player, the options menu, the lock, the popups, the own\n"
+        "menu and the settings dialogs) in every theme and language, each on a private phone of\n"
+        "its own: a copy of the demo phone (or of --phone DIR) with its own bus, the clock\n"
+        "frozen at 2026-04-03 09:30:00; the phone ./run shows is never touched. Writes one\n"
+        "240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and DIR/index.html,\n"
+        "a contact sheet to open in a browser. SKIN is a skin of the program directory, DIR a\n"
+        "skin folder anywhere, standard the standard layout and the states over it; without\n"
+        "any, all of them. --theme, --language and --only (a file-name pattern with * and ?)\n"
+        "narrow the choice; --jobs sets how many phones run at once. A state that a desktop\n"
+        "cannot reach (album art on a skin without any) is skipped and listed.\n"
+        "--record GOLDEN writes the pictures into GOLDEN as well. --verify GOLDEN compares each\n"
+        "picture with GOLDEN/NAME.png and writes DIR/report.html with the expected, actual and\n"
+        "difference pictures (changed pixels in magenta) of each one that differs; it exits 1\n"
+        "when any differs or is missing, 0 when all match.",
+        Sim::runGallery },
 };
 
 const Verb *findVerb(const QString &name)
@@ -198,7 +219,8 @@ int main(int argc, char **argv)
         printVerbHelp(*verb);
         return Sim::ExitOk;
     }
-    if (!Sim::findPhone(name, needsPhoneFiles(name)))
+    // The gallery brings phones of its own.
+    if (name != QLatin1String("gallery") && !Sim::findPhone(name, needsPhoneFiles(name)))
         return Sim::ExitFailed;
     return verb->run(args);
 }
