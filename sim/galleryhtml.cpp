@@ -15,6 +15,8 @@ h2 { font-size: 1.1em; margin: 1.4em 0 .4em; }
 h2 small { font-weight: normal; color: #555; }
 form { position: sticky; top: 0; background: #f3f3f1; padding: .5em 0; border-bottom: 1px solid #ccc; z-index: 1; }
 form label { margin-right: 1.2em; }
+section { display: inline-block; vertical-align: top; margin-right: 28px; }
+section h2 small { display: block; max-width: 240px; min-height: 2.6em; }
 .shots { display: flex; flex-wrap: wrap; gap: 14px; }
 figure { margin: 0; }
 figure img { display: block; width: 240px; height: 320px; box-shadow: 0 1px 4px #0004; background: #fff; }
@@ -26,8 +28,28 @@ ul.notes { color: #444; }
 img.broken { outline: 3px solid #a00; }
 )";
 
+// Counts the pictures that loaded once the page has: body's data-loaded, and a warning for the
+// ones that did not.
+constexpr char ImageCheck[] = R"(
+window.addEventListener('load', function () {
+  var images = document.querySelectorAll('img');
+  var loaded = 0;
+  images.forEach(function (img) {
+    if (img.naturalWidth > 0) loaded++;
+    else img.classList.add('broken');
+  });
+  document.body.dataset.loaded = loaded;
+  if (loaded < images.length) {
+    var warning = document.getElementById('broken');
+    warning.hidden = false;
+    warning.textContent = (images.length - loaded) + ' of ' + images.length +
+      ' pictures could not be loaded.';
+  }
+});
+)";
+
 // Filters by the figures' data attributes; the address's "#skin=03&theme=Night" picks them too.
-constexpr char Script[] = R"(
+constexpr char Filters[] = R"(
 (function () {
   var form = document.getElementById('filters');
   var fields = ['skin', 'theme', 'language'];
@@ -54,7 +76,7 @@ constexpr char Script[] = R"(
       var parts = pair.split('=');
       var field = form.elements[decodeURIComponent(parts[0] || '')];
       var value = decodeURIComponent(parts[1] || '');
-      if (field && field.querySelector && Array.prototype.some.call(field.options,
+      if (field && field.options && Array.prototype.some.call(field.options,
           function (option) { return option.value === value; }))
         field.value = value;
     });
@@ -68,19 +90,6 @@ constexpr char Script[] = R"(
     });
     history.replaceState(null, '', pairs.length ? '#' + pairs.join('&') : location.pathname);
   }
-  var broken = 0;
-  function failed(img) {
-    img.classList.add('broken');
-    broken++;
-    document.body.dataset.broken = broken;
-    var warning = document.getElementById('broken');
-    warning.hidden = false;
-    warning.textContent = broken + ' pictures could not be loaded.';
-  }
-  document.querySelectorAll('img').forEach(function (img) {
-    if (img.complete && img.naturalWidth === 0) failed(img);
-    else img.addEventListener('error', function () { failed(img); });
-  });
   form.hidden = false;
   form.addEventListener('change', function () { apply(); toAddress(); });
   window.addEventListener('hashchange', function () { fromAddress(); apply(); });
@@ -94,17 +103,18 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// A file beside the page as a relative URL: names may hold "#", "?" or spaces.
+// A file under the page's folder as a relative URL: names may hold "#", "?" or spaces.
 QString href(const QString &file)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(file, "-._~"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(file, "-._~/"));
 }
 
 QString head(const QString &heading)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                           "<meta name=\"viewport\" content=\"width=device-width\">\n"
-                          "<title>%1</title>\n<style>%2</style>\n</head>\n<body>\n<h1>%1</h1>\n")
+                          "<title>%1</title>\n<style>%2</style>\n</head>\n<body>\n<h1>%1</h1>\n"
+                          "<p id=\"broken\" class=\"warning\" hidden></p>\n")
         .arg(escaped(heading), QLatin1String(Style));
 }
 
@@ -159,7 +169,6 @@ QByteArray contactSheet(const QString &heading, const QList<SheetPicture> &pictu
     QString html = head(heading);
     html += QStringLiteral("<p>%1 pictures, each 240 &times; 320; a click opens one alone.</p>\n")
                 .arg(pictures.size());
-    html += QStringLiteral("<p id=\"broken\" class=\"warning\" hidden></p>\n");
     if (!failed.isEmpty())
         html += QStringLiteral("<p class=\"warning\">%1 pictures could not be taken (below).</p>\n")
                     .arg(failed.size());
@@ -195,7 +204,8 @@ QByteArray contactSheet(const QString &heading, const QList<SheetPicture> &pictu
         html += QStringLiteral("</div>\n</section>\n");
     html += notes(QStringLiteral("Skipped: not reached on that desktop"), skipped);
     html += notes(QStringLiteral("Failed"), failed);
-    html += QStringLiteral("<script>%1</script>\n</body>\n</html>\n").arg(QLatin1String(Script));
+    html += QStringLiteral("<script>%1%2</script>\n</body>\n</html>\n")
+                .arg(QLatin1String(ImageCheck), QLatin1String(Filters));
     return html.toUtf8();
 }
 
@@ -219,7 +229,8 @@ QByteArray report(const QString &heading, const QList<ReportEntry> &entries, int
                 QStringLiteral("difference: changed pixels in magenta"));
         html += QStringLiteral("</div>\n</section>\n");
     }
-    html += QStringLiteral("</body>\n</html>\n");
+    html
+        += QStringLiteral("<script>%1</script>\n</body>\n</html>\n").arg(QLatin1String(ImageCheck));
     return html.toUtf8();
 }
 

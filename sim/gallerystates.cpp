@@ -36,7 +36,7 @@ const QList<State> &table()
             "BarPosition=Right BarStyle=0", "", "", N::Nothing },
         { "standard-right-fixed", "The standard layout, bar on the right, fixed highlight",
             O::Standard, "BarPosition=Right BarStyle=2", "", "", N::Nothing },
-        { "skin", "A skin", O::EachSkin, "", "", "", N::Nothing },
+        { "skin", "Each skin", O::EachSkin, "", "", "", N::Nothing },
         { "music-cover", "The music player's track with a cover, the bar on the player",
             O::EachLayout, "", "player start", "player track " COVER_TRACK ";key F4", N::Nothing },
         { "music-nocover", "The music player's track without a cover, the bar on the player",

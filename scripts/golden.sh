@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The golden screens in tests/golden/: pictures of the shipped look (the standard layout in both
+# themes, the three skins, the popups, the menu and the settings dialogs) that ./test compares
+# every build with, pixel by pixel. Re-record them after a change that alters the look on
+# purpose, then look at them (git diff shows which changed) and commit them with the change:
+#
+#   scripts/golden.sh                    # records tests/golden/ anew from the build
+#   scripts/golden.sh --verify [DIR]     # compares the build with them; the report goes to DIR
+#                                        # (default: build/golden-report/report.html)
+#
+# Needs a build (scripts/build.sh; SORBENIX_BUILD picks another). Each picture comes from a
+# private phone at a frozen time, so the same build records the same pixels every time.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${SORBENIX_BUILD:-$top/build}
+golden=$top/tests/golden
+
+# The pictures kept, as ezxphone gallery --only patterns of their names (STATE_THEME_LANGUAGE).
+states=(
+  'standard-up_*_en-us'
+  'standard-down-fixed_Sky_en-us'
+  'skin-*_Sky_en-us'
+  'album-art-03_Sky_en-us'
+  'options-menu_Sky_en-us'
+  'unlock_Sky_en-us'
+  'dialer_Sky_en-us'
+  'alert-profiles_Sky_en-us'
+  'missed-events_Sky_en-us'
+  'own-menu-folder_Sky_en-us'
+  'screen-settings_Sky_en-us'
+  'screen-settings_Night_es-es'
+  'shortcut-editor_Sky_en-us'
+)
+only=()
+for state in "${states[@]}"; do only+=(--only "$state"); done
+
+case ${1:-} in
+  --verify)
+    exec "$build/bin/ezxphone" gallery "${only[@]}" --verify "$golden" \
+      --out "${2:-$build/golden-report}" ;;
+  "")
+    mkdir -p "$golden"
+    rm -f "$golden"/*.png
+    "$build/bin/ezxphone" gallery "${only[@]}" --record "$golden"
+    git -C "$top" status --short -- tests/golden ;;
+  *)
+    sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+    exit 2 ;;
+esac

@@ -1,0 +1,206 @@
+// "ezxphone gallery" on its private phones: a gallery of the standard layout is whole and comes
+// out the same twice, a changed skin picture fails the verify for exactly the states that show
+// it with the changed pixels where the picture is drawn, and bad arguments fail with exit 2.
+
+#include "gallery.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+const QRgb ChangedMark = qRgb(255, 0, 255);
+
+// Different colours in a picture, up to a bound: a blank screen has one or two.
+int colours(const QImage &image)
+{
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height() && seen.size() < 64; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y));
+    }
+    return int(seen.size());
+}
+
+QRect markedArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == ChangedMark)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+QStringList pictures(const QString &dir)
+{
+    return QDir(dir).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestE2eGallery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void standardGalleryIsWholeAndRepeats();
+    void changedSkinPictureFailsItsStates();
+    void badArguments_data();
+    void badArguments();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestE2eGallery::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QFileInfo(QStringLiteral(EZXPHONE)).isExecutable());
+}
+
+void TestE2eGallery::standardGalleryIsWholeAndRepeats()
+{
+    const QStringList choice = { QStringLiteral("standard"), QStringLiteral("--theme"),
+        QStringLiteral("Sky"), QStringLiteral("--language"), QStringLiteral("en-us") };
+    const GalleryRun first = GalleryRun::of(choice + QStringList { "--out", path("first") });
+    QVERIFY2(first.status == 0, first.all());
+
+    // Eight bar positions and styles, eleven popups, menus and dialogs over the standard
+    // layout, and the music player with and without a cover; album art it has none.
+    const QStringList names = pictures(path("first"));
+    QCOMPARE(names.size(), 21);
+    QCOMPARE(first.out.count("gallery: ["), 21);
+    QVERIFY2(first.out.contains("gallery: skipped album-art-standard_Sky_en-us: "), first.out);
+    for (const QString &name : names) {
+        const QImage image(path("first/") + name);
+        QCOMPARE(image.size(), QSize(240, 320));
+        QVERIFY2(colours(image) > 16, qPrintable(name));
+    }
+    QFile index(path("first/index.html"));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    QCOMPARE(index.readAll().count("<img "), 21);
+
+    // The second gallery is the first, pixel for pixel.
+    const GalleryRun second = GalleryRun::of(
+        choice + QStringList { "--verify", path("first"), "--out", path("second") });
+    QVERIFY2(second.status == 0, second.all());
+    QVERIFY2(second.out.contains("gallery: 21 match, 0 differ"), second.out);
+}
+
+void TestE2eGallery::changedSkinPictureFailsItsStates()
+{
+    const QStringList sky = { QStringLiteral("--theme"), QStringLiteral("Sky"),
+        QStringLiteral("--language"), QStringLiteral("en-us") };
+    const GalleryRun recorded
+        = GalleryRun::of(QStringList { "01", "03", "--record", path("golden") } + sky);
+    QVERIFY2(recorded.status == 0, recorded.all());
+    QCOMPARE(pictures(path("golden")).size(), 7);
+
+    // Skin 03 as a folder of its own, a square of its clock face painted over.
+    QVERIFY(QDir().mkpath(path("edited")));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                 { QStringLiteral("-r"), programDir() + QStringLiteral("/screen/03"),
+                     path("edited/03") }),
+        0);
+    QImage face(path("edited/03/face.png"));
+    QVERIFY(!face.isNull());
+    face = face.convertToFormat(QImage::Format_ARGB32);
+    const QRect square(55, 55, 40, 40);
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x)
+            face.setPixel(x, y, qRgb(0, 160, 0));
+    }
+    QVERIFY(face.save(path("edited/03/face.png")));
+
+    const GalleryRun verified = GalleryRun::of(
+        QStringList { "01", path("edited/03"), "--verify", path("golden"), "--out", path("out") }
+        + sky);
+    QVERIFY2(verified.status == 1, verified.all());
+    // The face shows on every state of skin 03, and on nothing of skin 01.
+    QCOMPARE(verified.differing(),
+        QStringList({ "album-art-03_Sky_en-us", "music-cover-03_Sky_en-us",
+            "music-nocover-03_Sky_en-us", "skin-03_Sky_en-us" }));
+    QVERIFY2(verified.out.contains("gallery: 3 match, 4 differ"), verified.out);
+
+    // The marks lie on the square, where the skin draws its face: (45, 8) below the header.
+    const QImage difference(path("out/report/skin-03_Sky_en-us.difference.png"));
+    QCOMPARE(difference.size(), QSize(240, 320));
+    const QRect marked = markedArea(difference);
+    QVERIFY(!marked.isEmpty());
+    const QRect onScreen = square.translated(45, 8 + 24);
+    QVERIFY2(onScreen.contains(marked),
+        qPrintable(QStringLiteral("marks at %1,%2 %3x%4")
+                       .arg(marked.x())
+                       .arg(marked.y())
+                       .arg(marked.width())
+                       .arg(marked.height())));
+    for (const char *kind : { "expected", "actual" }) {
+        QCOMPARE(
+            QImage(path("out/report/skin-03_Sky_en-us.%1.png").arg(QLatin1String(kind))).size(),
+            QSize(240, 320));
+    }
+    QVERIFY(QFileInfo(path("out/report.html")).isFile());
+}
+
+void TestE2eGallery::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("reason");
+    // READONLY stands for a folder nobody may write in.
+    QTest::newRow("out read-only")
+        << QStringList { "01", "--out", "READONLY" } << QByteArray("cannot write in");
+    QTest::newRow("no out") << QStringList { "01" } << QByteArray("needs --out");
+    QTest::newRow("unknown skin") << QStringList { "99x", "--out", "OUT" }
+                                  << QByteArray("there is no skin '99x'");
+    QTest::newRow("folder without settings")
+        << QStringList { "/", "--out", "OUT" } << QByteArray("no skin folder");
+    QTest::newRow("unknown theme") << QStringList { "--theme", "Moon", "--out", "OUT" }
+                                   << QByteArray("there is no theme 'Moon'");
+    QTest::newRow("unknown language") << QStringList { "--language", "xx-yy", "--out", "OUT" }
+                                      << QByteArray("there is no language 'xx-yy'");
+    QTest::newRow("verify and record") << QStringList { "--verify", "OUT", "--record", "OUT",
+        "--out", "OUT" } << QByteArray("exclude each other");
+    QTest::newRow("no golden folder") << QStringList { "--verify", "OUT/none", "--out", "OUT" }
+                                      << QByteArray("there is no golden folder");
+    QTest::newRow("nothing chosen")
+        << QStringList { "--only", "nothing*", "--out", "OUT" } << QByteArray("no state matches");
+    QTest::newRow("jobs") << QStringList { "--jobs", "0", "--out", "OUT" }
+                          << QByteArray("--jobs needs a number");
+    QTest::newRow("unknown option") << QStringList { "--colour", "red", "--out", "OUT" }
+                                    << QByteArray("unknown option '--colour'");
+}
+
+void TestE2eGallery::badArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, reason);
+    // Root writes in any folder whatever its modes; in /proc/self even root cannot.
+    QTemporaryDir readOnly;
+    QVERIFY(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString locked = ::geteuid() == 0 ? QStringLiteral("/proc/self") : readOnly.path();
+    for (QString &arg : args) {
+        arg.replace(QLatin1String("READONLY"), locked);
+        arg.replace(QLatin1String("OUT"), path("bad"));
+    }
+    const GalleryRun run = GalleryRun::of(args);
+    QVERIFY2(run.status == 2, run.all());
+    QVERIFY2(run.err.contains(reason), run.err);
+    QVERIFY2(run.out.isEmpty(), run.out);
+    QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TestE2eGallery)
+
+#include "tst_e2e_gallery.moc"
