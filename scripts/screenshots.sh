@@ -3,6 +3,8 @@
 # layout in each bar position, with each shipped skin, with the dialer, the alert-profile list
 # and the missed-events list open, and the own menu at its main menu and in a folder. Needs a
 # build (scripts/build.sh). With names as arguments (popup-dialer ...), only those are redrawn.
+# The contact sheet of "ezxphone gallery" (gallery) is drawn by Debian's chromium when it is
+# installed (scripts/setup.sh chromium).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
@@ -85,3 +87,21 @@ STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DO
 # The options menu open, and the desktop locked two clock ticks after the slider closed.
 STEPS="key SOFTLEFT" shot options-menu Walltype=Default BarPosition=Up Clock=Digital Date=Yes
 STEPS="slider close" STEPS_WAIT=11 shot locked Walltype=Default BarPosition=Up Clock=Digital Date=Yes
+
+# A gallery's contact sheet, as a browser shows it: skin 03's states in both themes, in English.
+if [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" gallery "* ]]; then
+  if command -v chromium >/dev/null; then
+    sheet=$(mktemp -d)
+    "$bin/ezxphone" gallery 03 --language en-us --out "$sheet/g" >/dev/null
+    sandbox=()
+    [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+    chromium --headless "${sandbox[@]}" --disable-gpu --disable-quic --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --user-data-dir="$sheet/profile" --hide-scrollbars --window-size=1100,1020 \
+      --screenshot="$out/gallery.png" "file://$sheet/g/index.html" >/dev/null 2>&1
+    rm -rf "$sheet"
+    echo "screenshots: $out/gallery.png"
+  else
+    echo "screenshots: no chromium for gallery.png (scripts/setup.sh chromium)" >&2
+  fi
+fi
