@@ -20,12 +20,7 @@ constexpr char MemInfoFile[] = "/proc/meminfo";
 constexpr char ServeReady[] = "serving;";
 constexpr int StartMs = 30000; // a sanitizer build on a busy machine is slow to start
 constexpr int CommandMs = 30000;
-constexpr int StepPatienceMs = 10000;
-constexpr int PollMs = 30;
-// The screen counts as settled once this many pictures in a row are the same.
-constexpr int SettledShots = 3;
-constexpr int MaxShots = 60;
-constexpr int SettleGapMs = 40;
+constexpr int PollMs = 10;
 
 // The demo phone's /proc is the host's; the gallery's phones show the same memory every time.
 constexpr char FixedMemInfo[] = "MemTotal:          49152 kB\n"
@@ -42,14 +37,6 @@ constexpr char FixedMemInfo[] = "MemTotal:          49152 kB\n"
                                 "LowFree:           11264 kB\n"
                                 "SwapTotal:             0 kB\n"
                                 "SwapFree:              0 kB\n";
-
-QString lastLines(const QByteArray &text, int count)
-{
-    QStringList lines = QString::fromLocal8Bit(text).trimmed().split(QLatin1Char('\n'));
-    if (lines.size() > count)
-        lines = lines.mid(lines.size() - count);
-    return lines.join(QLatin1String(" | "));
-}
 
 QByteArray fileText(const QString &path)
 {
@@ -86,20 +73,19 @@ QImage GalleryPhone::take(QString *error)
     if (!prepareRoot(error) || !startBus(error))
         return QImage();
     // The clock, theme and language as the simulator sets them, before anybody reads them.
-    if (!command({ QStringLiteral("clock"), QStringLiteral("set"), m_kit.clock }, error, 0)
-        || !command({ QStringLiteral("theme"), m_shot.theme }, error, 0)
-        || !command({ QStringLiteral("language"), m_shot.language }, error, 0))
+    if (!m_driver->commands({ { QStringLiteral("clock"), QStringLiteral("set"), m_kit.clock },
+                                { QStringLiteral("theme"), m_shot.theme },
+                                { QStringLiteral("language"), m_shot.language } },
+            error))
         return QImage();
     if (!startServe(error) || !startSorbenix(error))
         return QImage();
     const QStringList background = m_shot.background();
     if (!background.isEmpty())
         startProgram(m_kit.ezxphone, background);
-    for (const QStringList &step : m_shot.steps()) {
-        if (!command(step, error, StepPatienceMs))
-            return QImage();
-    }
-    return settled(error);
+    if (!m_driver->commands(m_shot.steps(), error))
+        return QImage();
+    return m_driver->settled(error);
 }
 
 bool GalleryPhone::prepareRoot(QString *error)
@@ -158,7 +144,7 @@ bool GalleryPhone::startBus(QString *error)
     const QDeadlineTimer deadline(StartMs);
     while (
         !address.contains('\n') && bus->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        bus->waitForReadyRead(PollMs);
+        bus->waitForReadyRead(PollMs * 3);
         address += bus->readAllStandardOutput();
     }
     address = address.trimmed();
@@ -176,6 +162,7 @@ bool GalleryPhone::startBus(QString *error)
     for (const char *name : { "EZX_APP_NAME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
              "QT_FONT_DPI", "QT_LOGGING_RULES" })
         m_env.remove(QLatin1String(name));
+    m_driver = std::make_unique<PhoneDriver>(m_kit.ezxphone, m_env, m_shotFile);
     return true;
 }
 
@@ -209,7 +196,7 @@ bool GalleryPhone::startServe(QString *error)
                          .arg(lastLines(fileText(log), 3));
             return false;
         }
-        QThread::msleep(PollMs / 3);
+        QThread::msleep(PollMs);
     }
     return true;
 }
@@ -219,65 +206,12 @@ bool GalleryPhone::startSorbenix(QString *error)
     QProcess *sorbenix = startProgram(m_kit.sorbenix, {});
     const QString log = m_folder + QStringLiteral("/%1.log").arg(m_programs.size() - 1);
     // The idle screen answers a screenshot once its desktop is up.
-    if (!command({ QStringLiteral("screenshot"), m_shotFile }, error, StartMs)) {
+    if (!m_driver->command({ QStringLiteral("screenshot"), m_shotFile }, error, StartMs)) {
         if (sorbenix->state() == QProcess::NotRunning)
             *error = QStringLiteral("sorbenix ended: %1").arg(lastLines(fileText(log), 3));
         return false;
     }
     return true;
-}
-
-bool GalleryPhone::command(const QStringList &args, QString *error, int patienceMs)
-{
-    const QDeadlineTimer deadline(patienceMs);
-    for (;;) {
-        QProcess process;
-        process.setProcessEnvironment(m_env);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(m_kit.ezxphone, args);
-        const bool finished = process.waitForFinished(CommandMs);
-        if (!finished)
-            process.kill();
-        const int status
-            = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        if (status == 0)
-            return true;
-        if (status != 1 || deadline.hasExpired()) {
-            *error = QStringLiteral("ezxphone %1 failed (%2): %3")
-                         .arg(args.join(QLatin1Char(' ')))
-                         .arg(status)
-                         .arg(lastLines(process.readAllStandardError(), 2));
-            return false;
-        }
-        QThread::msleep(PollMs);
-    }
-}
-
-QImage GalleryPhone::screenshot(QString *error)
-{
-    if (!command({ QStringLiteral("screenshot"), m_shotFile }, error, 0))
-        return QImage();
-    QImage image(m_shotFile, "PNG");
-    if (image.isNull())
-        *error = QStringLiteral("the screenshot %1 is no picture").arg(m_shotFile);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QImage GalleryPhone::settled(QString *error)
-{
-    QImage last = screenshot(error);
-    int same = 1;
-    for (int shots = 1; !last.isNull() && same < SettledShots; ++shots) {
-        if (shots >= MaxShots) {
-            *error = QStringLiteral("the screen kept changing over %1 screenshots").arg(shots);
-            return QImage();
-        }
-        QThread::msleep(SettleGapMs);
-        const QImage next = screenshot(error);
-        same = next == last ? same + 1 : 1;
-        last = next;
-    }
-    return last;
 }
 
 } // namespace Gallery

@@ -6,6 +6,7 @@
 // ends with it, and its folder goes too. Blocking; one phone per thread.
 
 #include "gallerystates.h"
+#include "phonedriver.h"
 
 #include <QImage>
 #include <QProcess>
@@ -46,11 +47,6 @@ private:
     bool startServe(QString *error);
     bool startSorbenix(QString *error);
     QProcess *startProgram(const QString &program, const QStringList &args);
-    // One ezxphone command; while it finds nothing to talk to (exit 1), it is asked again
-    // until the deadline.
-    bool command(const QStringList &args, QString *error, int patienceMs);
-    QImage screenshot(QString *error);
-    QImage settled(QString *error);
 
     const PhoneKit &m_kit;
     const Shot &m_shot;
@@ -58,6 +54,7 @@ private:
     QString m_root;
     QString m_shotFile;
     QProcessEnvironment m_env;
+    std::unique_ptr<PhoneDriver> m_driver; // once the bus is up
     // Started last, ended first.
     std::vector<std::unique_ptr<QProcess>> m_programs;
 };

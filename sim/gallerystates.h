@@ -10,6 +10,9 @@
 
 namespace Gallery {
 
+// The instant every picture is taken at, on the phone's frozen clock.
+inline constexpr char Clock[] = "2026-04-03 09:30:00";
+
 // Which desktops a state is taken on.
 enum class Over {
     Standard, // once, over the standard layout

@@ -137,17 +137,21 @@ const Verb Verbs[] = {
         "style, each skin, the music player, the options menu, the lock, the popups, the own\n"
         "menu and the settings dialogs) in every theme and language, each on a private phone of\n"
         "its own: a copy of the demo phone (or of --phone DIR) with its own bus, the clock\n"
-        "frozen at 2026-04-03 09:30:00; the phone ./run shows is never touched. Writes one\n"
-        "240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and DIR/index.html,\n"
-        "a contact sheet to open in a browser. SKIN is a skin of the program directory, DIR a\n"
-        "skin folder anywhere, standard the standard layout and the states over it; without\n"
-        "any, all of them. --theme, --language and --only (a file-name pattern with * and ?)\n"
-        "narrow the choice; --jobs sets how many phones run at once. A state that a desktop\n"
-        "cannot reach (album art on a skin without any) is skipped and listed.\n"
+        "frozen at 2026-04-03 09:30:00. Without --live, the phone ./run shows is never touched.\n"
+        "Writes one 240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and\n"
+        "DIR/index.html, a contact sheet to open in a browser. SKIN is a skin of the program\n"
+        "directory, DIR a skin folder anywhere, standard the standard layout and the states\n"
+        "over it; without any, all of them. --theme, --language and --only (a file-name\n"
+        "pattern with * and ?) narrow the choice; --jobs sets how many phones run at once. A\n"
+        "state that a desktop cannot reach (album art on a skin without any) is skipped and\n"
+        "listed.\n"
         "--record GOLDEN writes the pictures into GOLDEN as well. --verify GOLDEN compares each\n"
         "picture with GOLDEN/NAME.png and writes DIR/report.html with the expected, actual and\n"
         "difference pictures (changed pixels in magenta) of each one that differs; it exits 1\n"
-        "when any differs or is missing, 0 when all match.",
+        "when any differs or is missing, 0 when all match.\n"
+        "--live takes the pictures on the running phone instead (the one the other verbs\n"
+        "find), one state after another with the state's settings over the phone's own, and\n"
+        "puts its settings, theme, language and clock back at the end.",
         Sim::runGallery },
 };
 
