@@ -14,10 +14,12 @@ struct GalleryRun
     QByteArray err;
 
     // Runs the gallery with these arguments, for at most two minutes.
-    static GalleryRun of(const QStringList &args)
+    static GalleryRun of(const QStringList &args,
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         GalleryRun run;
         QProcess process;
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(EZXPHONE), QStringList { QStringLiteral("gallery") } + args);
         if (!process.waitForFinished(120000)) {
             process.kill();

@@ -1,10 +1,13 @@
 // "ezxphone gallery" on its private phones: a gallery of the standard layout is whole and comes
 // out the same twice, a changed skin picture fails the verify for exactly the states that show
-// it with the changed pixels where the picture is drawn, and bad arguments fail with exit 2.
+// it with the changed pixels where the picture is drawn, bad arguments fail with exit 2, and
+// --live pictures a running phone and leaves it as it was.
 
+#include "demophone.h"
 #include "gallery.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void standardGalleryIsWholeAndRepeats();
     void changedSkinPictureFailsItsStates();
+    void liveGalleryLeavesThePhoneAsItWas();
     void badArguments_data();
     void badArguments();
 
@@ -152,6 +156,51 @@ void TestE2eGallery::changedSkinPictureFailsItsStates()
             QSize(240, 320));
     }
     QVERIFY(QFileInfo(path("out/report.html")).isFile());
+}
+
+void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
+{
+    DemoPhone::checkHost();
+    DemoPhone phone;
+    phone.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2026-04-03 09:30:00") }),
+        0);
+    QTRY_VERIFY(!phone.screenshot().isNull());
+    const QString setup = phone.phone(QStringLiteral("/ezxlocal/download/appwrite/setup/"));
+    QHash<QString, QByteArray> files;
+    for (const QString &name : QDir(setup).entryList(QDir::Files)) {
+        QFile file(setup + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        files.insert(name, file.readAll());
+    }
+    // The desktop once the clock shows the frozen time.
+    QImage before;
+    QTRY_VERIFY_WITH_TIMEOUT((before = phone.screenshot()) == phone.screenshot(), 10000);
+
+    // A popup, a dialog and the lock, with the theme and language changed for them; on a
+    // demo phone they are what the private phones picture.
+    const QStringList choice = { QStringLiteral("--only"), QStringLiteral("dialer_Night_es-es"),
+        QStringLiteral("--only"), QStringLiteral("screen-settings_Sky_en-us"),
+        QStringLiteral("--only"), QStringLiteral("unlock_Sky_en-us") };
+    const GalleryRun own = GalleryRun::of(choice + QStringList { "--out", path("own") });
+    QVERIFY2(own.status == 0, own.all());
+    const GalleryRun live = GalleryRun::of(
+        choice + QStringList { "--live", "--verify", path("own"), "--out", path("live") },
+        phone.environment());
+    QVERIFY2(live.status == 0, live.all());
+    QVERIFY2(live.out.contains("gallery: 3 match, 0 differ"), live.out);
+
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile file(setup + it.key());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == it.value(), qPrintable(it.key()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(phone.screenshot(), before, 10000);
+    QVERIFY(phone.sorbenix.running());
+    phone.stop();
 }
 
 void TestE2eGallery::badArguments_data()
