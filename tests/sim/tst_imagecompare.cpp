@@ -1,0 +1,82 @@
+// The gallery's comparison of an expected and an actual picture: how many pixels changed and
+// where the difference picture marks them.
+
+#include "imagecompare.h"
+
+#include <QTest>
+
+namespace {
+
+QImage filled(const QSize &size, QRgb colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QRect marked(const QImage &difference)
+{
+    QRect area;
+    for (int y = 0; y < difference.height(); ++y) {
+        for (int x = 0; x < difference.width(); ++x) {
+            if (difference.pixel(x, y) == Gallery::ChangedMark)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+class TestImageCompare : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void compare_data();
+    void compare();
+};
+
+void TestImageCompare::compare_data()
+{
+    QTest::addColumn<QImage>("expected");
+    QTest::addColumn<QImage>("actual");
+    QTest::addColumn<qint64>("changed");
+    QTest::addColumn<QRect>("marks");
+
+    const QImage grey = filled(QSize(24, 32), qRgb(90, 90, 90));
+    QImage dot = grey;
+    dot.setPixel(5, 7, qRgb(91, 90, 90));
+    QImage seeThrough = grey;
+    seeThrough.setPixel(3, 4, qRgba(90, 90, 90, 0));
+    // A marking colour in the picture itself is no change, and the faded copy never has it.
+    const QImage magenta = filled(QSize(4, 4), Gallery::ChangedMark);
+
+    QTest::newRow("same") << grey << grey.convertToFormat(QImage::Format_RGB32) << qint64(0)
+                          << QRect();
+    QTest::newRow("one channel of one pixel") << grey << dot << qint64(1) << QRect(5, 7, 1, 1);
+    QTest::newRow("only alpha") << grey << seeThrough << qint64(1) << QRect(3, 4, 1, 1);
+    QTest::newRow("actual taller")
+        << grey << filled(QSize(24, 40), qRgb(90, 90, 90)) << qint64(24 * 8) << QRect(0, 32, 24, 8);
+    QTest::newRow("expected wider")
+        << filled(QSize(30, 32), qRgb(90, 90, 90)) << grey << qint64(6 * 32) << QRect(24, 0, 6, 32);
+    QTest::newRow("no expected picture")
+        << QImage() << grey << qint64(24 * 32) << QRect(0, 0, 24, 32);
+    QTest::newRow("marking colour") << magenta << magenta << qint64(0) << QRect();
+}
+
+void TestImageCompare::compare()
+{
+    QFETCH(QImage, expected);
+    QFETCH(QImage, actual);
+    QFETCH(qint64, changed);
+    QFETCH(QRect, marks);
+    const Gallery::Comparison result = Gallery::compare(expected, actual);
+    QCOMPARE(result.changed, changed);
+    QCOMPARE(result.difference.size(), expected.size().expandedTo(actual.size()));
+    QCOMPARE(marked(result.difference), marks);
+}
+
+QTEST_GUILESS_MAIN(TestImageCompare)
+
+#include "tst_imagecompare.moc"
