@@ -88,6 +88,8 @@ QImage GalleryPhone::take(QString *error)
     return m_driver->settled(error);
 }
 
+// The copy is laid out before any program of the phone runs, and several copies at once: its
+// files are written by their host paths, not through this process's own device root.
 bool GalleryPhone::prepareRoot(QString *error)
 {
     QDir().mkpath(m_folder);

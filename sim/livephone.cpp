@@ -1,4 +1,5 @@
 #include "livephone.h"
+#include "platformchannels.h"
 
 #include "devicefile.h"
 #include "devicepath.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr char ConfigFile[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
-constexpr char AppPlatformChannel[] = "EZX/Platform/Sorbenix";
+constexpr char AppName[] = "Sorbenix";
 constexpr qint64 SettingsLimit = 1 << 20;
 constexpr int StopMs = 5000;
 
@@ -142,7 +143,7 @@ void LivePhone::restore()
     }
     state.commit(batch);
     QString ignored;
-    const QString channel = QLatin1String(AppPlatformChannel);
+    const QString channel = Sim::platformChannelOf(QLatin1String(AppName));
     m_driver.commands(
         { { QStringLiteral("send"), channel, QStringLiteral("signalThemeChange()") },
             { QStringLiteral("send"), channel, QStringLiteral("signalLanguageChange()") },
