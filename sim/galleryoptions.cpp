@@ -178,7 +178,10 @@ bool layoutsOf(const QStringList &words, const QString &skinsDir, QList<Layout> 
     }
     for (const QString &word : words) {
         const bool folder = word.contains(QLatin1Char('/'));
-        if (word == QLatin1String(Layout::StandardName)) {
+        if (word.isEmpty() || word == QLatin1String(".") || word == QLatin1String("..")) {
+            *problem = QStringLiteral("'%1' names no skin").arg(word);
+            return false;
+        } else if (word == QLatin1String(Layout::StandardName)) {
             layouts->append(Layout::standard());
         } else if (folder && QFileInfo(word + QStringLiteral("/settings.cfg")).isFile()) {
             const QString name = QFileInfo(QDir(word).absolutePath()).fileName();
@@ -194,6 +197,13 @@ bool layoutsOf(const QStringList &words, const QString &skinsDir, QList<Layout> 
             *problem = folder ? QStringLiteral("%1 is no skin folder (no settings.cfg)").arg(word)
                               : QStringLiteral("there is no skin '%1' in %2 (skins there: %3)")
                                     .arg(word, skinsDir, listing(entries(skinsDir, QDir::Dirs)));
+            return false;
+        }
+        const QString &name = layouts->last().name;
+        if (std::count_if(layouts->begin(), layouts->end(),
+                [&](const Layout &layout) { return layout.name == name; })
+            > 1) {
+            *problem = QStringLiteral("'%1' is named twice").arg(name);
             return false;
         }
     }

@@ -162,13 +162,20 @@ void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
 {
     DemoPhone::checkHost();
     DemoPhone phone;
-    phone.start();
-    if (QTest::currentTestFailed())
-        return;
+    // The clock frozen before the idle screen starts, so that its first desktop shows it.
+    phone.copy();
     QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
                  QStringLiteral("2026-04-03 09:30:00") }),
         0);
-    QTRY_VERIFY(!phone.screenshot().isNull());
+    phone.startServe();
+    if (QTest::currentTestFailed())
+        return;
+    phone.startSorbenix();
+    if (QTest::currentTestFailed())
+        return;
+    // The desktop at rest, and its settings once it has written them at its start.
+    QImage before;
+    QTRY_VERIFY_WITH_TIMEOUT((before = phone.screenshot()) == phone.screenshot(), 10000);
     const QString setup = phone.phone(QStringLiteral("/ezxlocal/download/appwrite/setup/"));
     QHash<QString, QByteArray> files;
     for (const QString &name : QDir(setup).entryList(QDir::Files)) {
@@ -176,9 +183,6 @@ void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
         QVERIFY(file.open(QIODevice::ReadOnly));
         files.insert(name, file.readAll());
     }
-    // The desktop once the clock shows the frozen time.
-    QImage before;
-    QTRY_VERIFY_WITH_TIMEOUT((before = phone.screenshot()) == phone.screenshot(), 10000);
 
     // A popup, a dialog and the lock, with the theme and language changed for them; on a
     // demo phone they are what the private phones picture.
@@ -213,6 +217,8 @@ void TestE2eGallery::badArguments_data()
     QTest::newRow("no out") << QStringList { "01" } << QByteArray("needs --out");
     QTest::newRow("unknown skin") << QStringList { "99x", "--out", "OUT" }
                                   << QByteArray("there is no skin '99x'");
+    QTest::newRow("skin twice") << QStringList { "01", "01", "--out", "OUT" }
+                                << QByteArray("'01' is named twice");
     QTest::newRow("folder without settings")
         << QStringList { "/", "--out", "OUT" } << QByteArray("no skin folder");
     QTest::newRow("unknown theme") << QStringList { "--theme", "Moon", "--out", "OUT" }
