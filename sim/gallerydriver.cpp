@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <memory>
 
 namespace Gallery {
@@ -19,6 +20,15 @@ namespace Gallery {
 namespace {
 
 constexpr int Attempts = 2;
+
+// Set on SIGINT or SIGTERM during a live gallery, which then stops after the picture it takes
+// and puts the phone back before it ends.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    interrupted = 1;
+}
 
 // The gallery's program directory: the programs' own files, linked, and a screen/ folder with
 // every skin of theirs and the skin folders named on the command line.
@@ -94,6 +104,8 @@ Taking takePictures(const Choice &choice, const QString &workDir, const Keeper &
                 taking.outcomes[size_t(index)].error = problem;
             return taking;
         }
+        std::signal(SIGINT, onInterrupt);
+        std::signal(SIGTERM, onInterrupt);
     }
 
     const int wanted = choice.jobs > 0 ? choice.jobs : QThread::idealThreadCount() / 2;
@@ -112,6 +124,10 @@ Taking takePictures(const Choice &choice, const QString &workDir, const Keeper &
     auto takeAll = [&] {
         for (size_t at = next++; at < toTake.size(); at = next++) {
             const int index = toTake[at];
+            if (interrupted) {
+                taking.outcomes[size_t(index)].error = QStringLiteral("interrupted");
+                continue;
+            }
             const Shot &shot = choice.shots.at(index);
             Outcome &outcome = taking.outcomes[size_t(index)];
             QElapsedTimer timer;

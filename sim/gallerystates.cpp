@@ -15,7 +15,9 @@ namespace {
 // The options menu's sixth item: the screen options.
 #define SCREEN_OPTIONS "key SOFTLEFT;key DOWN;key DOWN;key DOWN;key DOWN;key DOWN;key RETURN"
 
-const QList<State> &table()
+} // namespace
+
+const QList<State> &states()
 {
     using O = Over;
     using N = Needs;
@@ -78,6 +80,8 @@ const QList<State> &table()
 #undef BARE_TRACK
 #undef SCREEN_OPTIONS
 
+namespace {
+
 QStringList words(const char *text)
 {
     return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -97,11 +101,6 @@ bool takenOver(const State &state, const Layout &layout)
 }
 
 } // namespace
-
-const QList<State> &states()
-{
-    return table();
-}
 
 QStringList Layout::settings() const
 {
@@ -170,7 +169,7 @@ QList<Shot> shots(
     const QList<Layout> &layouts, const QStringList &themes, const QStringList &languages)
 {
     QList<Shot> all;
-    for (const State &state : table()) {
+    for (const State &state : states()) {
         for (const Layout &layout : layouts) {
             if (!takenOver(state, layout))
                 continue;
