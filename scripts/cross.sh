@@ -85,7 +85,11 @@ for program in sorbenix ezxphone; do
 done
 
 # What cannot run against the emulated programs, each with its reason.
-declare -A e2e_out=()
+declare -A e2e_out=(
+  [tst_e2e_gallery]="ezxphone gallery starts its phones with QProcess, which the emulator cannot do"
+  [tst_e2e_gallerypage]="the pages come from ezxphone gallery, which starts programs"
+  [tst_e2e_golden]="the golden screens come from ezxphone gallery, which starts programs"
+)
 e2e_pattern=$(IFS='|'; echo "${!e2e_out[*]}")
 echo "cross: end-to-end tests of $host against the ARM programs"
 for name in "${!e2e_out[@]}"; do echo "  left out: $name (${e2e_out[$name]})"; done

@@ -11,6 +11,8 @@ namespace {
 constexpr int CommandMs = 30000;
 constexpr int StepPatienceMs = 10000;
 constexpr int RetryMs = 30;
+// A sanitizer build on a busy machine can take more than the verb's own 5 s to answer.
+constexpr int ScreenshotWaitMs = 15000;
 // The screen counts as settled once this many pictures in a row are the same.
 constexpr int SettledShots = 3;
 constexpr int MaxShots = 60;
@@ -72,7 +74,9 @@ bool PhoneDriver::commands(const QList<QStringList> &lines, QString *error) cons
 
 QImage PhoneDriver::screenshot(QString *error) const
 {
-    if (!command({ QStringLiteral("screenshot"), m_shotFile }, error))
+    if (!command({ QStringLiteral("screenshot"), m_shotFile, QStringLiteral("--wait"),
+                     QString::number(ScreenshotWaitMs) },
+            error))
         return QImage();
     QImage image(m_shotFile, "PNG");
     if (image.isNull())
