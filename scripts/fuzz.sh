@@ -23,7 +23,7 @@ if ! ls /usr/lib/llvm-"$version"/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64
 fi
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSORBENIX_FUZZ=ON >/dev/null
+  -DSORBENIX_FUZZ=ON -DSORBENIX_WERROR=ON >/dev/null
 cmake --build "$build" -j "${SORBENIX_FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 # Throughput: libFuzzer's entropic scheduling and the sanitizer's allocation stacks cost more
