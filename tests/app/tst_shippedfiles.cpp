@@ -4,6 +4,7 @@
 
 #include "configfiles.h"
 #include "devicepath.h"
+#include "filetree.h"
 #include "skinfolder.h"
 #include "zconfig.h"
 
@@ -61,30 +62,6 @@ const QStringList PlatformIcons = {
 bool loads(const QString &path)
 {
     return !QImage(path).isNull();
-}
-
-// Copies a tree, keeping symbolic links as links (the demo phone's proc points at /proc).
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString target = to + path.mid(from.size());
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target))
-                return false;
-        } else if (info.isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The menu's large picture of an entry: the icon text with its last 6 characters ("_small")
@@ -152,7 +129,8 @@ void TestShippedFiles::initTestCase()
 {
     QVERIFY(m_root.isValid());
     // The demo phone is read as the program reads it: from a device root of its own.
-    QVERIFY(copyTree(Source + QStringLiteral("/sim/root"), m_root.path()));
+    QVERIFY(TestSupport::copyTree(
+        Source + QStringLiteral("/sim/root"), m_root.path(), TestSupport::Links::Keep));
     qputenv("EZX_ROOT", m_root.path().toLocal8Bit());
 
     // The registry dump is the four sources one after another, as start-up writes it.

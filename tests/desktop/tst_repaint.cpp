@@ -4,6 +4,7 @@
 // skin reload.
 
 #include "desktopfixture.h"
+#include "filetree.h"
 #include "globals.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
@@ -15,35 +16,19 @@
 #include "zscrollpanel.h"
 #include "zsoftkey.h"
 
-#include <QDirIterator>
+#include <QDir>
+#include <QFile>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 
 using namespace DesktopFixture;
+using TestSupport::copyTree;
+using TestSupport::Links;
 
 namespace {
 
 const QDate April3(2024, 4, 3);
-
-// Copies a tree, leaving out links (the demo phone's proc).
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(
-        from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink())
-            continue;
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
-        QFile::remove(target);
-        if (info.isDir() ? !QDir().mkpath(target)
-                         : !QDir().mkpath(QFileInfo(target).absolutePath())
-                    || !QFile::copy(info.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 // Records, per widget, the region each paint event asked for, in the window's coordinates.
 class PaintRecorder : public QObject
@@ -103,10 +88,12 @@ private:
 // One demo phone for the run: each screen starts from the backup configuration again.
 void TestRepaint::initTestCase()
 {
-    QVERIFY(copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/data"), appDirectory()));
+    QVERIFY(copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/data"), appDirectory(), Links::Skip));
     m_phone = std::make_unique<Phone>();
     QVERIFY(m_phone->isValid());
-    QVERIFY(copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/sim/root"), m_phone->path("/")));
+    // Without the demo phone's link to the host's /proc.
+    QVERIFY(
+        copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/sim/root"), m_phone->path("/"), Links::Skip));
 }
 
 void TestRepaint::init()

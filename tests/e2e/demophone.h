@@ -6,7 +6,9 @@
 // The start functions fail the running test through QVERIFY; a caller that goes on after one
 // checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE.
 
+#include "filetree.h"
 #include "qcopchannel.h"
+#include "testprogram.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -16,60 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
-// A long-running program with what it printed so far.
-struct Program
-{
-    QProcess process;
-    QByteArray out;
-    QByteArray err;
-
-    void pump()
-    {
-        out += process.readAllStandardOutput();
-        err += process.readAllStandardError();
-    }
-    bool running() const { return process.state() == QProcess::Running; }
-    // Waits up to 10 s for a printed line ending in the given text.
-    bool printed(const QByteArray &line)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                pump();
-                return out.contains(line + '\n');
-            },
-            10000);
-    }
-    // The first printed line holding every one of the parts, waiting up to 10 s for it.
-    QByteArray lineWith(const QByteArrayList &parts)
-    {
-        QByteArray found;
-        const bool seen = QTest::qWaitFor(
-            [&] {
-                pump();
-                for (const QByteArray &line : out.split('\n')) {
-                    if (std::all_of(parts.begin(), parts.end(),
-                            [&](const QByteArray &part) { return line.contains(part); })) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            10000);
-        return seen ? found : QByteArray();
-    }
-    // Asks it to end, and kills it if it has not after 10 s.
-    void stop()
-    {
-        if (!running())
-            return;
-        process.terminate();
-        if (!process.waitForFinished(10000))
-            process.kill();
-    }
-};
+using TestSupport::Program;
 
 class DemoPhone
 {
@@ -94,10 +43,9 @@ public:
     void copy()
     {
         QVERIFY(m_root.isValid());
-        // cp -a keeps the demo's "proc" a link to the host's /proc instead of copying it.
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                     { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), phone(QString()) }),
-            0);
+        // The demo's "proc" stays a link to the host's /proc.
+        QVERIFY(TestSupport::copyTree(
+            QStringLiteral(DEMO_PHONE), phone(QString()), TestSupport::Links::Keep));
     }
 
     QProcessEnvironment environment() const
@@ -154,17 +102,7 @@ public:
     {
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(QStringLiteral(EZXPHONE), args);
-        if (!process.waitForFinished(15000)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        if (out)
-            *out = process.readAllStandardOutput();
-        if (err)
-            *err = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, out, err);
     }
 
     // The desktop as "ezxphone screenshot" saves it; a null image when that failed.
@@ -192,7 +130,7 @@ public:
         if (!sorbenix.running())
             return;
         ezxphone({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") });
-        if (!sorbenix.process.waitForFinished(10000))
+        if (!sorbenix.ended())
             sorbenix.process.kill();
     }
 

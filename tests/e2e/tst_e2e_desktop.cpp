@@ -78,7 +78,7 @@ void TestE2eDesktop::stopBoth()
                      { QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") },
                      nullptr, &err),
             0);
-        QVERIFY2(sorbenix.process.waitForFinished(10000), err);
+        QVERIFY2(sorbenix.ended(), err);
         sorbenix.pump();
         QCOMPARE(sorbenix.process.exitStatus(), QProcess::NormalExit);
         QVERIFY2(sorbenix.process.exitCode() == 0, sorbenix.err);

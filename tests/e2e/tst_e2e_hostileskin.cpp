@@ -121,10 +121,8 @@ void TestE2eHostileSkin::extremeNumbers()
     m_phone->copy();
     // A program directory of our own: the original's files and one skin, "hostile".
     const QString appDir = m_phone->filePath(QStringLiteral("app"));
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("cp"),
-            { QStringLiteral("-a"), QFileInfo(QStringLiteral(SORBENIX)).absolutePath(), appDir }),
-        0);
+    QVERIFY(TestSupport::copyTree(
+        QFileInfo(QStringLiteral(SORBENIX)).absolutePath(), appDir, TestSupport::Links::Keep));
     QDir().mkpath(appDir + QStringLiteral("/screen/hostile"));
     QFile settings(appDir + QStringLiteral("/screen/hostile/settings.cfg"));
     QVERIFY(settings.open(QIODevice::WriteOnly));

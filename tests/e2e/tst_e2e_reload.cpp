@@ -89,12 +89,12 @@ void TestE2eReload::initTestCase()
     // The program directory: the shipped files, and the binary as a link, so appDir is here.
     QVERIFY(m_program.isValid());
     const QString bin = QFileInfo(QStringLiteral(SORBENIX)).absolutePath();
-    for (const char *entry : { "languages", "screen", "base", "hhand.png", "mhand.png", "null.png",
-             "ezxsorbenixbackup.cfg" })
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                     { QStringLiteral("-r"), bin + QLatin1Char('/') + QLatin1String(entry),
-                         m_program.path() }),
-            0);
+    for (const char *folder : { "languages", "screen", "base" })
+        QVERIFY(TestSupport::copyTree(bin + QLatin1Char('/') + QLatin1String(folder),
+            m_program.filePath(QLatin1String(folder)), TestSupport::Links::Keep));
+    for (const char *file : { "hhand.png", "mhand.png", "null.png", "ezxsorbenixbackup.cfg" })
+        QVERIFY(QFile::copy(
+            bin + QLatin1Char('/') + QLatin1String(file), m_program.filePath(QLatin1String(file))));
     QVERIFY(QFile::link(QStringLiteral(SORBENIX), m_program.filePath(QStringLiteral("sorbenix"))));
 }
 

@@ -5,6 +5,7 @@
 #include "../desktop/desktopfixture.h"
 
 #include "globals.h"
+#include "messagedata.h"
 #include "missednotice.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
@@ -27,19 +28,11 @@
 #include <memory>
 
 using namespace DesktopFixture;
+using TestSupport::ints;
 
 namespace {
 
 constexpr char CallLogId[] = "{ce59717d-fb23-4b7c-8800-25ce613f4042}";
-
-QByteArray ints(const QList<qint32> &values)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    for (qint32 v : values)
-        out << v;
-    return data;
-}
 
 void notify(const QByteArray &msg, const QByteArray &data)
 {

@@ -1,5 +1,7 @@
 // The real ezxphone binary, each run with its own device root, on a session bus of its own.
 
+#include "messagedata.h"
+#include "testprogram.h"
 #include "zmsg.h"
 
 #include "qcopchannel.h"
@@ -18,53 +20,17 @@
 #include <memory>
 #include <unistd.h>
 
+using TestSupport::ints;
+using TestSupport::Program;
+
 namespace {
 
 const QUuid AlarmId(QStringLiteral("{6aff7618-c940-48d9-ad3b-3106d9a884c2}"));
-
-QByteArray ints(qint32 a, qint32 b)
-{
-    QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << a << b;
-    return data;
-}
 
 bool nameHasOwner(const QString &name)
 {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
-
-// A long-running ezxphone with what it printed so far.
-struct Child
-{
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QByteArray out;
-    QByteArray err;
-
-    void pump()
-    {
-        out += process->readAllStandardOutput();
-        err += process->readAllStandardError();
-    }
-    bool waitForOutput(const QByteArray &line)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                pump();
-                return out.contains(line + '\n');
-            },
-            10000);
-    }
-    bool waitForError(const QByteArray &text)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                pump();
-                return err.contains(text);
-            },
-            10000);
-    }
-};
 
 } // namespace
 
@@ -101,11 +67,11 @@ private:
     QProcessEnvironment environment() const;
     int run(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr,
         const QProcessEnvironment &env = QProcessEnvironment());
-    Child *start(const QStringList &args);
+    Program *start(const QStringList &args);
     QString phonePath(const QString &path) const { return m_root->path() + path; }
 
     std::unique_ptr<QTemporaryDir> m_root;
-    std::vector<std::unique_ptr<Child>> m_children;
+    std::vector<std::unique_ptr<Program>> m_children;
 };
 
 void TestEzxPhone::initTestCase()
@@ -124,13 +90,8 @@ void TestEzxPhone::init()
 
 void TestEzxPhone::cleanup()
 {
-    for (const auto &child : m_children) {
-        if (child->process->state() != QProcess::NotRunning) {
-            child->process->terminate();
-            if (!child->process->waitForFinished(5000))
-                child->process->kill();
-        }
-    }
+    for (const auto &child : m_children)
+        child->stop();
     m_children.clear();
     qunsetenv("EZX_ROOT");
     m_root.reset();
@@ -148,25 +109,15 @@ int TestEzxPhone::run(
 {
     QProcess process;
     process.setProcessEnvironment(env.isEmpty() ? environment() : env);
-    process.start(QStringLiteral(EZXPHONE), args);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (err)
-        *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, out, err);
 }
 
-Child *TestEzxPhone::start(const QStringList &args)
+Program *TestEzxPhone::start(const QStringList &args)
 {
-    auto child = std::make_unique<Child>();
-    child->process->setProcessEnvironment(environment());
-    child->process->start(QStringLiteral(EZXPHONE), args);
-    if (!child->process->waitForStarted(5000))
+    auto child = std::make_unique<Program>();
+    child->process.setProcessEnvironment(environment());
+    child->process.start(QStringLiteral(EZXPHONE), args);
+    if (!child->process.waitForStarted(5000))
         return nullptr;
     m_children.push_back(std::move(child));
     return m_children.back().get();
@@ -174,7 +125,7 @@ Child *TestEzxPhone::start(const QStringList &args)
 
 void TestEzxPhone::serveOwnsThePlatformChannels()
 {
-    Child *serve = start({ QStringLiteral("serve") });
+    Program *serve = start({ QStringLiteral("serve") });
     QVERIFY(serve);
     QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")), 10000);
     // The server listens on its channels one after another.
@@ -194,10 +145,10 @@ void TestEzxPhone::serveOwnsThePlatformChannels()
     QCOMPARE(run({ QStringLiteral("serve") }, nullptr, &err), 1);
     QVERIFY2(err.contains("another simulator"), err);
 
-    serve->process->terminate();
-    QVERIFY(serve->process->waitForFinished(5000));
-    QCOMPARE(serve->process->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(serve->process->exitCode(), 0);
+    serve->process.terminate();
+    QVERIFY(serve->process.waitForFinished(5000));
+    QCOMPARE(serve->process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(serve->process.exitCode(), 0);
     QTRY_VERIFY(!nameHasOwner(QStringLiteral("ezx.QCop.c_2fhardkey_2fbc")));
 }
 
@@ -207,11 +158,11 @@ void TestEzxPhone::serveActsAsThePlatform()
     QVERIFY(dump.open(QIODevice::WriteOnly));
     dump.write("[6aff7618-c940-48d9-ad3b-3106d9a884c2]\nName = Alarm\nType = 0\n");
     dump.close();
-    Child *serve = start({ QStringLiteral("serve") });
+    Program *serve = start({ QStringLiteral("serve") });
     QVERIFY(serve);
     QTRY_VERIFY_WITH_TIMEOUT(
         QCopChannel::isRegistered(QLatin1String(Ezx::Wire::LauncherChannel)), 10000);
-    Child *notes
+    Program *notes
         = start({ QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes") });
     QVERIFY(notes);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -221,36 +172,35 @@ void TestEzxPhone::serveActsAsThePlatform()
     QDataStream uuidOut(&uuid, QIODevice::WriteOnly);
     uuidOut << AlarmId;
     QCopChannel::send(QLatin1String(Ezx::Wire::LauncherChannel), "launchApp", uuid);
-    QVERIFY2(
-        serve->waitForOutput("/AM/Launcher launchApp uuid:" + AlarmId.toByteArray() + " => Alarm"),
+    QVERIFY2(serve->printed("/AM/Launcher launchApp uuid:" + AlarmId.toByteArray() + " => Alarm"),
         serve->out);
     QByteArray other;
     QDataStream otherOut(&other, QIODevice::WriteOnly);
     otherOut << QUuid::createUuid();
     QCopChannel::send(QLatin1String(Ezx::Wire::LauncherChannel), "launchApp", other);
-    QVERIFY2(serve->waitForOutput(" => unknown"), serve->out);
+    QVERIFY2(serve->printed(" => unknown"), serve->out);
 
     QCopChannel::send(QStringLiteral("EZX/Application/4242"), "raise()");
-    QVERIFY2(serve->waitForOutput("EZX/Application/4242 raise()"), serve->out);
+    QVERIFY2(serve->printed("EZX/Application/4242 raise()"), serve->out);
 
     // busybox killall NAME reaches the simulator as killall(QString).
     QByteArray name;
     QDataStream nameOut(&name, QIODevice::WriteOnly);
     nameOut << QStringLiteral("notes");
     QCopChannel::send(QLatin1String(Ezx::Wire::PlatformServerChannel), "killall(QString)", name);
-    QVERIFY2(notes->process->waitForFinished(10000), notes->err);
+    QVERIFY2(notes->ended(), notes->err);
     notes->pump();
-    QCOMPARE(notes->process->exitCode(), 0);
+    QCOMPARE(notes->process.exitCode(), 0);
     QCOMPARE(notes->out, QByteArray("EZX/Application/notes quit()\n"));
-    QVERIFY(serve->waitForOutput(
+    QVERIFY(serve->printed(
         "EZX/Platform/Server killall(QString) str:\"notes\" => quit() to EZX/Application/notes"));
 }
 
 void TestEzxPhone::watchPrintsWithoutRegistering()
 {
-    Child *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
+    Program *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
     QVERIFY(watch);
-    QVERIFY2(watch->waitForError("watching"), watch->err);
+    QVERIFY2(watch->printedError("watching"), watch->err);
     QVERIFY(!QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")));
 
     const auto dbusSend = [](const QString &channel, const QString &message, const QString &bytes) {
@@ -265,7 +215,7 @@ void TestEzxPhone::watchPrintsWithoutRegistering()
     QCOMPARE(dbusSend(QStringLiteral("/hardkey/bc"), QStringLiteral("keyMsg(int,int)"),
                  QStringLiteral("0,0,16,53,0,0,0,1")),
         0);
-    QVERIFY2(watch->waitForOutput("/hardkey/bc keyMsg(int,int) int:4149 int:1"), watch->out);
+    QVERIFY2(watch->printed("/hardkey/bc keyMsg(int,int) int:4149 int:1"), watch->out);
     QCOMPARE(watch->out, QByteArray("/hardkey/bc keyMsg(int,int) int:4149 int:1\n"));
 }
 
@@ -290,9 +240,7 @@ void TestEzxPhone::sliderSetsStateAndTellsApplications()
     QVERIFY2(out.contains(QStringLiteral("Slider = %1\n").arg(slider).toUtf8()), out);
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.first().at(0).toByteArray(), QByteArray("sliderStatusChanged(int)"));
-    QByteArray value;
-    QDataStream(&value, QIODevice::WriteOnly) << qint32(slider);
-    QCOMPARE(spy.first().at(1).toByteArray(), value);
+    QCOMPARE(spy.first().at(1).toByteArray(), ints({ slider }));
 }
 
 void TestEzxPhone::keypadLockSetsStateAndTellsApplications()
@@ -308,12 +256,9 @@ void TestEzxPhone::keypadLockSetsStateAndTellsApplications()
     }
     // The applications redraw what the platform's lock screen covered.
     QTRY_COMPARE(spy.size(), 2);
-    QByteArray on, off;
-    QDataStream(&on, QIODevice::WriteOnly) << qint32(1);
-    QDataStream(&off, QIODevice::WriteOnly) << qint32(0);
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("keypadLockChanged(int)"));
-    QCOMPARE(spy.at(0).at(1).toByteArray(), on);
-    QCOMPARE(spy.at(1).at(1).toByteArray(), off);
+    QCOMPARE(spy.at(0).at(1).toByteArray(), ints({ 1 }));
+    QCOMPARE(spy.at(1).at(1).toByteArray(), ints({ 0 }));
 }
 
 void TestEzxPhone::bluetoothFollowsWithItsMarker_data()
@@ -382,9 +327,9 @@ void TestEzxPhone::hardkeyReachesReceiver_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("voice key pressed, hex") << "0x1035"
-                                            << "1" << ints(0x1035, 1);
+                                            << "1" << ints({ 0x1035, 1 });
     QTest::newRow("voice key released, decimal") << "4149"
-                                                 << "0" << ints(0x1035, 0);
+                                                 << "0" << ints({ 0x1035, 0 });
 }
 
 void TestEzxPhone::hardkeyReachesReceiver()
@@ -407,11 +352,11 @@ void TestEzxPhone::notifyReachesReceiver_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("a missed call")
-        << QStringList { "add", "calls" } << QByteArray("addItem(int,...)") << ints(0, 0);
+        << QStringList { "add", "calls" } << QByteArray("addItem(int,...)") << ints({ 0, 0 });
     QTest::newRow("messages withdrawn, by number")
-        << QStringList { "remove", "3" } << QByteArray("removeItem(int,int)") << ints(3, 3);
+        << QStringList { "remove", "3" } << QByteArray("removeItem(int,int)") << ints({ 3, 3 });
     QTest::newRow("a second value of its own") << QStringList { "add", "messages", "0x10" }
-                                               << QByteArray("addItem(int,...)") << ints(3, 16);
+                                               << QByteArray("addItem(int,...)") << ints({ 3, 16 });
 }
 
 void TestEzxPhone::notifyReachesReceiver()
@@ -439,21 +384,21 @@ void TestEzxPhone::appStartTakesItsQueueAndStops()
     const QString queue = phonePath(QStringLiteral("/tmp/qcop-msg-notes"));
     QVERIFY(QFile::exists(queue));
 
-    Child *notes
+    Program *notes
         = start({ QStringLiteral("app"), QStringLiteral("start"), QStringLiteral("notes") });
     QVERIFY(notes);
-    QVERIFY2(notes->waitForOutput("queued EZX/Application/notes open(QString) str:\"memo\""),
+    QVERIFY2(notes->printed("queued EZX/Application/notes open(QString) str:\"memo\""),
         notes->out + notes->err);
     QVERIFY(!QFile::exists(queue));
     QVERIFY(QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
 
     QCopChannel::send(QStringLiteral("EZX/Application/notes"), "open(QString)",
         QByteArray::fromHex("00000002006c"));
-    QVERIFY2(notes->waitForOutput("EZX/Application/notes open(QString) str:\"l\""), notes->out);
+    QVERIFY2(notes->printed("EZX/Application/notes open(QString) str:\"l\""), notes->out);
 
     QCOMPARE(run({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("notes") }), 0);
-    QVERIFY(notes->process->waitForFinished(5000));
-    QCOMPARE(notes->process->exitCode(), 0);
+    QVERIFY(notes->ended());
+    QCOMPARE(notes->process.exitCode(), 0);
     QVERIFY(!QCopChannel::isRegistered(QStringLiteral("EZX/Application/notes")));
 
     QByteArray err;

@@ -2,6 +2,7 @@
 // phone that ./run recorded, or fails without touching any file outside the device roots.
 
 #include "qcopchannel.h"
+#include "testprogram.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -108,16 +109,7 @@ int TestFindPhone::run(const QStringList &args, const QProcessEnvironment &env, 
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_home->path());
-    process.start(QStringLiteral(EZXPHONE), args);
-    if (!process.waitForStarted(5000))
-        return -1;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, nullptr, err);
 }
 
 void TestFindPhone::recordedPhoneIsFound()

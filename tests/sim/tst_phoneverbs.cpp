@@ -3,6 +3,8 @@
 // is played by receivers of this process on its "EZX/Platform/" channel.
 
 #include "keynames.h"
+#include "messagedata.h"
+#include "testprogram.h"
 
 #include "phoneclock.h"
 #include "qcopchannel.h"
@@ -19,19 +21,12 @@
 
 #include <memory>
 
+using TestSupport::ints;
+
 namespace {
 
 constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
-
-QByteArray ints(const QList<qint32> &values)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    for (qint32 v : values)
-        out << v;
-    return data;
-}
 
 struct Message
 {
@@ -138,19 +133,7 @@ int TestPhoneVerbs::run(const QStringList &args, QByteArray *out, QByteArray *er
 {
     QProcess process;
     process.setWorkingDirectory(m_root->path());
-    process.start(QStringLiteral(EZXPHONE), args);
-    if (!process.waitForStarted(5000))
-        return -1;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (err)
-        *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, out, err);
 }
 
 void TestPhoneVerbs::keyNames_data()

@@ -1,11 +1,10 @@
 // The skin check on the shipped skins and on copies of them with one fault each.
 
+#include "filetree.h"
 #include "skincatalogue.h"
 #include "skincheck.h"
-
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,8 +179,7 @@ void TestSkinCheck::oneFaultOneFinding()
 
     QTemporaryDir tmp;
     const QString dir = tmp.filePath(skin);
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-r"), Shipped + skin, dir }), 0);
+    QVERIFY(TestSupport::copyTree(Shipped + skin, dir, TestSupport::Links::Keep));
     if (from.startsWith(QLatin1String("rm "))) {
         const QString path = dir + QLatin1Char('/') + from.mid(3);
         QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));

@@ -2,6 +2,7 @@
 // window in front as the keyboard would give them, screenshots show the popups over the
 // desktop, and the keyboard's voice and Escape keys become what the phone makes of them.
 
+#include "messagedata.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
 #include "wirenames.h"
@@ -32,6 +33,8 @@ struct Key
 };
 Q_DECLARE_METATYPE(Key)
 
+using TestSupport::ints;
+
 namespace {
 
 ZApplication *zApp()
@@ -42,15 +45,6 @@ ZApplication *zApp()
 QString testerName()
 {
     return QLatin1String("Screen") + QString::number(QCoreApplication::applicationPid());
-}
-
-QByteArray ints(const QList<qint32> &values)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    for (qint32 v : values)
-        out << v;
-    return data;
 }
 
 void sendPlatform(const QByteArray &msg, const QByteArray &data)

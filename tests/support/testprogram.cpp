@@ -1,0 +1,88 @@
+#include "testprogram.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int WaitMs = 10000;
+
+} // namespace
+
+int TestSupport::runToEnd(QProcess &process, const QString &program, const QStringList &args,
+    QByteArray *out, QByteArray *err)
+{
+    process.start(program, args);
+    if (!process.waitForStarted(5000))
+        return -1;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void TestSupport::Program::pump()
+{
+    out += process.readAllStandardOutput();
+    err += process.readAllStandardError();
+}
+
+bool TestSupport::Program::printed(const QByteArray &line)
+{
+    return QTest::qWaitFor(
+        [&] {
+            pump();
+            return out.contains(line + '\n');
+        },
+        WaitMs);
+}
+
+bool TestSupport::Program::printedError(const QByteArray &text)
+{
+    return QTest::qWaitFor(
+        [&] {
+            pump();
+            return err.contains(text);
+        },
+        WaitMs);
+}
+
+QByteArray TestSupport::Program::lineWith(const QByteArrayList &parts)
+{
+    QByteArray found;
+    const bool seen = QTest::qWaitFor(
+        [&] {
+            pump();
+            for (const QByteArray &line : out.split('\n')) {
+                if (std::all_of(parts.begin(), parts.end(),
+                        [&](const QByteArray &part) { return line.contains(part); })) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        WaitMs);
+    return seen ? found : QByteArray();
+}
+
+bool TestSupport::Program::ended()
+{
+    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, WaitMs);
+}
+
+void TestSupport::Program::stop()
+{
+    if (!running())
+        return;
+    process.terminate();
+    if (!ended())
+        process.kill();
+}
