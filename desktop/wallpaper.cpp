@@ -157,7 +157,8 @@ void ScreenX::Recargar()
             backgroundImage->setMovie(&wallpaperMovie);
             desktopPanel->moveChild(backgroundImage, 0, -hdrH);
         }
-        if (wallpaperMovie.isValid())
+        // Without a file, isValid() would have Qt warn of an empty file name.
+        if (!wallpaperMovie.fileName().isEmpty() && wallpaperMovie.isValid())
             wallpaperMovie.start();
     } else {
         wallpaperMovie.setFileName(QString());
