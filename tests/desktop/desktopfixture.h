@@ -9,6 +9,7 @@
 #include "../support/phonefixture.h"
 #include "zconfig.h"
 
+#include <functional>
 #include <memory>
 
 namespace DesktopFixture {
@@ -39,6 +40,29 @@ inline bool writeAppFile(const QString &relative, const QByteArray &content)
 inline bool writeAppImage(const QString &relative, const QImage &image)
 {
     return writeImage(appDirectory() + relative, image);
+}
+
+// Every digit picture a skin's clock and calendar may use (hour/0-23, min/0-59, days/1-7,
+// day/0-9, months/1-12), so that the skin check finds none missing: each the one picture()
+// gives, by default a transparent dot that shows nothing.
+inline bool writeSkinPictures(
+    const QString &skin, const std::function<QImage(const QString &, int)> &picture = {})
+{
+    const struct
+    {
+        const char *folder;
+        int first, last;
+    } folders[] = { { "hour", 0, 23 }, { "min", 0, 59 }, { "days", 1, 7 }, { "day", 0, 9 },
+        { "months", 1, 12 } };
+    for (const auto &f : folders) {
+        const QString folder = QLatin1String(f.folder);
+        for (int n = f.first; n <= f.last; ++n) {
+            if (!writeAppImage(QStringLiteral("screen/%1/%2/%3.png").arg(skin, folder).arg(n),
+                    picture ? picture(folder, n) : solidImage(1, 1, Qt::transparent)))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace DesktopFixture

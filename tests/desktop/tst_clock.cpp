@@ -38,22 +38,12 @@ QColor colourOf(const ZImage *image)
 
 // Pictures of a skin; `colour` overrides the per-picture colours. The replacements are larger:
 // Qt's pixmap cache knows a file by its path, size and modification second.
-void writeSkinPictures(const QString &skin, const QColor &colour = QColor())
+void writeColouredPictures(const QString &skin, const QColor &colour = QColor())
 {
-    const struct
-    {
-        const char *folder;
-        int first, last;
-    } folders[] = { { "hour", 0, 23 }, { "min", 0, 59 }, { "days", 1, 7 }, { "day", 0, 9 },
-        { "months", 1, 12 } };
-    for (const auto &f : folders) {
-        for (int n = f.first; n <= f.last; ++n) {
-            const QString folder = QLatin1String(f.folder);
-            QVERIFY(writeAppImage(QStringLiteral("screen/%1/%2/%3.png").arg(skin, folder).arg(n),
-                colour.isValid() ? solidImage(9, 9, colour)
-                                 : solidImage(8, 8, pictureColour(folder, n))));
-        }
-    }
+    QVERIFY(DesktopFixture::writeSkinPictures(skin, [&](const QString &folder, int n) {
+        return colour.isValid() ? solidImage(9, 9, colour)
+                                : solidImage(8, 8, pictureColour(folder, n));
+    }));
 }
 
 // A hand pointing to 12: a bar whose upper half is coloured, centred on the picture.
@@ -328,7 +318,7 @@ void TestClock::notesCleared()
 
 void TestClock::digitMode()
 {
-    writeSkinPictures("t1");
+    writeColouredPictures("t1");
     makeScreen("t1", DigitSkin, QDateTime(April3, QTime(7, 5, 30)));
 
     const struct
@@ -357,7 +347,7 @@ void TestClock::digitMode()
 
 void TestClock::valueMode()
 {
-    writeSkinPictures("t2");
+    writeColouredPictures("t2");
     makeScreen("t2", ValueSkin, QDateTime(April3, QTime(13, 7, 13)));
 
     QCOMPARE(colourOf(element<ZImage>("clockImage1")), pictureColour("hour", 13));
@@ -398,7 +388,7 @@ void TestClock::steadyTick()
     QFETCH(QDateTime, start);
     QFETCH(QDateTime, later);
     QFETCH(QStringList, changed);
-    writeSkinPictures("t1");
+    writeColouredPictures("t1");
     makeScreen("t1", settings, start);
 
     const char *names[] = { "clockImage1", "clockImage2", "clockImage3", "clockImage4",
@@ -407,7 +397,7 @@ void TestClock::steadyTick()
     for (const char *name : names)
         before.insert(QLatin1String(name), colourOf(element<ZImage>(name)));
     const qint64 background = m_screen->getScreenFSBA().cacheKey();
-    writeSkinPictures("t1", White);
+    writeColouredPictures("t1", White);
 
     m_screen->Clocktick();
     for (const char *name : names)
@@ -512,7 +502,7 @@ void TestClock::changesWithinASecond()
     const QTime start = seconds ? QTime(13, 7, 13) : QTime(23, 41, 59);
     const QTime change = start.addSecs(1);
     if (seconds) {
-        writeSkinPictures("t2");
+        writeColouredPictures("t2");
         QVERIFY(writeAppFile(QStringLiteral("screen/t2/settings.cfg"), ValueSkin));
         m_phone->config("AM", "Walltype", "Wallclock");
         m_phone->config("AM", "WallclockSelected", "t2");

@@ -3,6 +3,7 @@
 
 #include "../support/dialogdriver.h"
 #include "desktopfixture.h"
+#include "filetree.h"
 #include "globals.h"
 #include "screenx.h"
 #include "standardlayout.h"
@@ -157,6 +158,7 @@ private:
     void screenOptions(const std::function<void()> &inside = {});
     void makeScreen();
     void writeSkin(const QByteArray &settings, const QString &name = QStringLiteral("t1"));
+    void selectSkin(const QString &name);
     template<typename T> T *element(const char *name)
     {
         T *found = m_screen->findChild<T *>(QLatin1String(name));
@@ -226,6 +228,12 @@ void TestLayout::screenOptions(const std::function<void()> &inside)
 void TestLayout::writeSkin(const QByteArray &settings, const QString &name)
 {
     QVERIFY(writeAppFile("screen/" + name + "/settings.cfg", settings));
+    QVERIFY(writeSkinPictures(name));
+    selectSkin(name);
+}
+
+void TestLayout::selectSkin(const QString &name)
+{
     m_phone->config("AM", "Walltype", "Wallclock");
     m_phone->config("AM", "WallclockSelected", name);
 }
@@ -594,9 +602,10 @@ void TestLayout::shippedSkins()
     QFETCH(QVariantMap, places);
     QFETCH(QVariantMap, outline);
 
-    QFile shipped(QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/") + skin + "/settings.cfg");
-    QVERIFY(shipped.open(QIODevice::ReadOnly));
-    writeSkin(shipped.readAll(), skin);
+    // The whole skin, its pictures too, as the program directory holds it.
+    QVERIFY(TestSupport::copyTree(QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/") + skin,
+        appDirectory() + "screen/" + skin, TestSupport::Links::Keep));
+    selectSkin(skin);
     makeScreen();
 
     QCOMPARE(selectedSkin, skin);

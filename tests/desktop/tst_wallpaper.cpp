@@ -313,6 +313,7 @@ void TestWallpaper::wallclockBase()
     QPainter(&skinPicture).fillRect(0, 0, 240, 160, Green);
     QVERIFY(writeAppImage("screen/07/skin.png", skinPicture));
     QVERIFY(writeAppImage("screen/07/base.png", solidImage(240, 30, Magenta)));
+    QVERIFY(writeSkinPictures("07"));
     m_screen = makeScreen();
     barTop = 40; // the own base follows barTop, the standard one iconTop1
     iconTop1 = 70;
@@ -518,6 +519,7 @@ void TestWallpaper::intervalCheck()
     QVERIFY(writeImage(m_phone->path("/mmc/pics/a.png"), solidImage(240, 320, Green)));
     QVERIFY(writeImage(m_phone->path("/mmc/pics/b.png"), solidImage(240, 320, Yellow)));
     QVERIFY(writeAppFile("screen/01/settings.cfg", "[SCREEN]\n" + skin));
+    QVERIFY(writeSkinPictures("01"));
     m_phone->config("AM", "Walltype", kind);
     m_phone->config("AM", "Wallpath", "/mmc/pics");
     m_phone->config("AM", "Wall", "/mmc/pics/a.png");
@@ -555,6 +557,7 @@ void TestWallpaper::themeChangeAtNextRefresh()
         QImage half = solidImage(240, 320, Qt::transparent);
         QPainter(&half).fillRect(0, 0, 240, 160, Cyan);
         QVERIFY(writeAppImage("screen/t1/half.png", half));
+        QVERIFY(writeSkinPictures("t1"));
         m_phone->config("AM", "WallclockSelected", "t1");
     }
     m_phone->write("/night/theme.ini", "[THEME]\nWallpaper = wall.png\n");
