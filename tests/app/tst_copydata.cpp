@@ -1,6 +1,8 @@
 // The build's copy of the program directory's files (app/copydata.cmake): new and changed
 // shipped files arrive, while what a user added or edited in the copy stays.
 
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,6 @@ void TestCopyData::userFilesSurviveACopy()
     QCOMPARE(readFile(bin + QStringLiteral("/screen/03/settings.cfg")), QByteArray("new"));
 }
 
-QTEST_GUILESS_MAIN(TestCopyData)
+SORBENIX_TEST_GUILESS_MAIN(TestCopyData)
 
 #include "tst_copydata.moc"

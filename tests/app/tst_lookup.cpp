@@ -5,6 +5,7 @@
 #include "lookup.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -146,5 +147,5 @@ void TstLookup::themeFonts()
     QCOMPARE(fonts.listItemColor, 0x123456);
 }
 
-QTEST_GUILESS_MAIN(TstLookup)
+SORBENIX_TEST_GUILESS_MAIN(TstLookup)
 #include "tst_lookup.moc"

@@ -6,6 +6,7 @@
 #include "devicepath.h"
 #include "filetree.h"
 #include "skinfolder.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -397,5 +398,5 @@ void TestShippedFiles::nowPlayingCover()
     QVERIFY2(loads(Ezx::devicePath(dir + QStringLiteral("cover.jpg"))), qPrintable(dir));
 }
 
-QTEST_MAIN(TestShippedFiles)
+SORBENIX_TEST_MAIN(TestShippedFiles)
 #include "tst_shippedfiles.moc"

@@ -7,6 +7,7 @@
 #include "qcopchannel.h"
 #include "screenx.h"
 #include "startup.h"
+#include "testmain.h"
 #include "zapplication.h"
 #include "zconfig.h"
 
@@ -265,7 +266,7 @@ int main(int argc, char **argv)
     char *appArgv[] = { argv0.data(), nullptr };
     ZApplication app(appArgc, appArgv);
     TestStartup test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_startup.moc"

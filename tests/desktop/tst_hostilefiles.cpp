@@ -81,6 +81,7 @@ void TestHostileFiles::notAFile_data()
     QTest::addColumn<QString>("phonePath");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<std::function<void(const QString &)>>("use");
+    QTest::addColumn<QStringList>("warnings"); // each logged with the path, which it refuses
 
     const std::function<void(const QString &)> settings = [](const QString &) {
         ZConfig config(Ezx::devicePath(QLatin1String(SettingsPath)));
@@ -132,9 +133,20 @@ void TestHostileFiles::notAFile_data()
         { "screenshot", QStringLiteral("/tmp/shot.png"), screenshot },
         { "cover", QStringLiteral("/mmc/mmca1/Music/cover.jpg"), cover },
     };
+    // The places that say so; the others pass the file by, or read it as empty.
+    const QMap<QString, QStringList> warnings {
+        { "settings file, folder", { "cannot write" } },
+        { "registry dump, folder", { "cannot write" } },
+        { "pid file, fifo", { "cannot append to" } },
+        { "pid file, link out", { "cannot append to" } },
+        { "pid file, folder", { "cannot append to", "cannot write" } },
+        { "screenshot, folder", { "Cannot write the screenshot" } },
+    };
     for (const Place &place : places) {
         for (const char *kind : { "fifo", "link out", "folder" }) {
-            QTest::addRow("%s, %s", place.name, kind) << place.path << QString(kind) << place.use;
+            const QString row = QStringLiteral("%1, %2").arg(QLatin1String(place.name), kind);
+            QTest::newRow(qPrintable(row))
+                << place.path << QString(kind) << place.use << warnings.value(row);
         }
     }
 }
@@ -144,6 +156,7 @@ void TestHostileFiles::notAFile()
     QFETCH(QString, phonePath);
     QFETCH(QString, kind);
     QFETCH(std::function<void(const QString &)>, use);
+    QFETCH(QStringList, warnings);
 
     const QString hostPath = m_phone->path(phonePath);
     QVERIFY(QDir().mkpath(QFileInfo(hostPath).absolutePath()));
@@ -159,7 +172,8 @@ void TestHostileFiles::notAFile()
 
     QElapsedTimer timer;
     timer.start();
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("ASAN|runtime error")));
+    for (const QString &warning : warnings)
+        TestMain::expectWarning(qPrintable(warning), hostPath);
     use(phonePath);
     QVERIFY2(timer.elapsed() < 5000, "took too long");
 
@@ -171,6 +185,7 @@ void TestHostileFiles::notAFile()
 void TestHostileFiles::climbingOut_data()
 {
     QTest::addColumn<std::function<bool(const QString &)>>("readsOutside");
+    QTest::addColumn<int>("refused"); // how many climbs the program refuses, saying so
 
     // Each returns true when something of the folder outside reached the program.
     QTest::newRow("now playing track") << std::function<bool(const QString &)>(
@@ -181,35 +196,40 @@ void TestHostileFiles::climbingOut_data()
             TrackPath::loadCover(
                 picture, TrackPath::mapRoot(TrackPath::directory(TrackPath::nowPlaying())));
             return !picture.isNull();
-        });
+        }) << 2; // the folder's picture, then the cover
     QTest::newRow("wallpaper") << std::function<bool(const QString &)>([](const QString &outside) {
         const QString up = QStringLiteral("/../../../../../../..") + outside + "/p.png";
         return QFileInfo(Ezx::devicePath(up)).exists();
-    });
+    }) << 1;
     QTest::newRow("animation") << std::function<bool(const QString &)>([](const QString &outside) {
         const QString up = QStringLiteral("/mmc/../..") + outside + "/p.png";
         return QFileInfo(Ezx::devicePath(up)).exists();
-    });
-    QTest::newRow("current theme")
-        << std::function<bool(const QString &)>([this](const QString &outside) {
-               ZConfig(
-                   m_phone->path(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg")))
-                   .writeEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"),
-                       QStringLiteral("/ezxlocal/../..") + outside);
-               return !Ezx::Theme::currentDir().isEmpty();
-           });
-    QTest::newRow("changer folder")
-        << std::function<bool(const QString &)>([](const QString &outside) {
-               QStringList images;
-               return WallpaperChanger::scanFolder(
-                          QStringLiteral("/mmc/mmca1/../../..") + outside, &images)
-                   || !images.isEmpty();
-           });
+    }) << 1;
+    QTest::newRow("current theme") << std::function<bool(const QString &)>(
+        [this](const QString &outside) {
+            ZConfig(
+                m_phone->path(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_theme.cfg")))
+                .writeEntry(QStringLiteral("THEME_GROUP_LOG"), QStringLiteral("CurrentSkin"),
+                    QStringLiteral("/ezxlocal/../..") + outside);
+            return !Ezx::Theme::currentDir().isEmpty();
+        }) << 1;
+    QTest::newRow("changer folder") << std::function<bool(const QString &)>(
+        [](const QString &outside) {
+            QStringList images;
+            return WallpaperChanger::scanFolder(
+                       QStringLiteral("/mmc/mmca1/../../..") + outside, &images)
+                || !images.isEmpty();
+        }) << 1;
 }
 
 void TestHostileFiles::climbingOut()
 {
     QFETCH(std::function<bool(const QString &)>, readsOutside);
+    QFETCH(int, refused);
+    for (int i = 0; i < refused; ++i)
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^refused a path that leaves the phone: \".*")
+                + QRegularExpression::escape(m_outside->path())));
     // The folder outside, as a path from the phone's root: the climb has to leave the root.
     QVERIFY(!readsOutside(m_outside->path()));
 }
@@ -250,10 +270,12 @@ void TestHostileFiles::normalisedPaths()
     QFETCH(QString, phonePath);
     QFETCH(QString, normalised);
     QCOMPARE(Ezx::normalisedPhonePath(phonePath), normalised);
-    if (normalised.isEmpty())
+    if (normalised.isEmpty()) {
+        TestMain::expectWarning("refused a path that leaves the phone:", phonePath);
         QCOMPARE(Ezx::devicePath(phonePath), QString());
-    else
+    } else {
         QCOMPARE(Ezx::devicePath(phonePath), Ezx::deviceRoot() + normalised.mid(1));
+    }
 }
 
 DESKTOP_TEST_MAIN(TestHostileFiles)

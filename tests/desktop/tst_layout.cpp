@@ -413,6 +413,9 @@ void TestLayout::arrows()
     if (!showArrow.isEmpty())
         skin += "ShowArrow = " + showArrow + "\n";
     writeSkin(skin);
+    if (showArrow == "no")
+        TestMain::expectWarning(qPrintable(
+            appDirectory() + "screen/t1/settings.cfg:8: [ICONS] ShowArrow: 'no' is not"));
     makeScreen();
     QCOMPARE(element<ZImage>("arrowImage1")->pos(), arrow1);
     QCOMPARE(element<ZImage>("arrowImage2")->pos(), arrow2);

@@ -4,6 +4,7 @@
 // both stop cleanly.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QTest>
@@ -129,6 +130,6 @@ void TestE2eDesktop::voiceKeyCrossesTheBus()
     QVERIFY(m_phone->sorbenix.running());
 }
 
-QTEST_GUILESS_MAIN(TestE2eDesktop)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eDesktop)
 
 #include "tst_e2e_desktop.moc"

@@ -2,6 +2,7 @@
 // answers keys and stays small. Each row runs its own copy of the program directory, so the
 // skin of the row is the one in use.
 #include "demophone.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -176,5 +177,5 @@ void TestE2eHostileSkin::extremeNumbers()
     QVERIFY2(reports.isEmpty(), reports.join('\n').constData());
 }
 
-QTEST_GUILESS_MAIN(TestE2eHostileSkin)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eHostileSkin)
 #include "tst_e2e_hostileskin.moc"

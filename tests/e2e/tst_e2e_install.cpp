@@ -3,6 +3,7 @@
 // installed, so it shows the same desktop as the build tree's sorbenix at the same moment.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,5 +76,5 @@ void TestE2eInstall::installedProgramFindsItsFiles()
     phone.stop();
 }
 
-QTEST_GUILESS_MAIN(TestE2eInstall)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eInstall)
 #include "tst_e2e_install.moc"

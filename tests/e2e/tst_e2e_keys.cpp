@@ -3,6 +3,7 @@
 // the simulator, as the application manager, reports by its registry name.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -62,6 +63,6 @@ void TestE2eKeys::centreKeyLaunchesTheHighlightedShortcut()
     QVERIFY(m_phone->sorbenix.running());
 }
 
-QTEST_GUILESS_MAIN(TestE2eKeys)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eKeys)
 
 #include "tst_e2e_keys.moc"

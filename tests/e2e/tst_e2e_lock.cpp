@@ -3,6 +3,7 @@
 // platform's lock or from the soft keys. What the soft-key bar shows is read off screenshots.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -140,6 +141,6 @@ void TestE2eLock::menuLockEndsFromTheSoftKeys()
     QVERIFY(m_phone->sorbenix.running());
 }
 
-QTEST_GUILESS_MAIN(TestE2eLock)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eLock)
 
 #include "tst_e2e_lock.moc"

@@ -3,6 +3,7 @@
 // folders open and close again, and once it is closed the desktop takes the keys again.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -133,6 +134,6 @@ void TestE2eMenu::cancelKeyClosesFromAFolder()
     QCOMPARE(m_phone->serve.out.count("launchApp"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestE2eMenu)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eMenu)
 
 #include "tst_e2e_menu.moc"

@@ -2,6 +2,7 @@
 // track with a cover of one colour, and what the screenshot shows before and after the music key.
 
 #include "demophone.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -131,5 +132,5 @@ void TestE2eNowPlaying::playerTrackShowsItsCover()
     QCOMPARE(m_phone->sorbenix.process.state(), QProcess::Running);
 }
 
-QTEST_GUILESS_MAIN(TestE2eNowPlaying)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eNowPlaying)
 #include "tst_e2e_nowplaying.moc"

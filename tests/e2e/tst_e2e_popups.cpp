@@ -3,6 +3,7 @@
 // typed with "ezxphone key" open the dialer and the call key places the call.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QImage>
 #include <QTest>
@@ -108,6 +109,6 @@ void TestE2ePopups::typedNumberIsCalled()
     QVERIFY(m_phone->sorbenix.running());
 }
 
-QTEST_GUILESS_MAIN(TestE2ePopups)
+SORBENIX_TEST_GUILESS_MAIN(TestE2ePopups)
 
 #include "tst_e2e_popups.moc"

@@ -5,6 +5,7 @@
 // so the skins edited here are nobody else's.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include "zconfig.h"
 
@@ -267,6 +268,6 @@ void TestE2eReload::reloadVerbAsksAtOnce()
     QVERIFY2(err.contains("nothing answers on EZX/Application/Nobody"), err);
 }
 
-QTEST_MAIN(TestE2eReload)
+SORBENIX_TEST_MAIN(TestE2eReload)
 
 #include "tst_e2e_reload.moc"

@@ -2,6 +2,7 @@
 // position chosen there is written, and once they close the bar stands where it was put.
 
 #include "demophone.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QTest>
@@ -98,5 +99,5 @@ void TestE2eSettings::barPositionMovesTheBar()
     QVERIFY(m_phone->sorbenix.running());
 }
 
-QTEST_GUILESS_MAIN(TestE2eSettings)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eSettings)
 #include "tst_e2e_settings.moc"

@@ -3,6 +3,7 @@
 // that reaches the desktop.
 
 #include "demophone.h"
+#include "testmain.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -173,5 +174,5 @@ void TestE2eVnc::clientSeesAndDrivesThePhone()
     QTRY_VERIFY_WITH_TIMEOUT(m_phone->screenshot() != before, 10000);
 }
 
-QTEST_GUILESS_MAIN(TestE2eVnc)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eVnc)
 #include "tst_e2e_vnc.moc"

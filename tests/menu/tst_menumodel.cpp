@@ -2,6 +2,7 @@
 // shows and how, its title, and the positions remembered on the way down and back.
 
 #include "menumodel.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QFile>
@@ -311,5 +312,5 @@ void TestMenuModel::newMenuStartsAtTheMainMenu()
     QCOMPARE(Position({ m.menuSelection, m.menuFirst }), Position({ 1, 0 }));
 }
 
-QTEST_GUILESS_MAIN(TestMenuModel)
+SORBENIX_TEST_GUILESS_MAIN(TestMenuModel)
 #include "tst_menumodel.moc"

@@ -2,6 +2,7 @@
 // folders, the arrows, the picture left behind by a slide, and where big pictures are looked for.
 
 #include "menunav.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -218,5 +219,5 @@ void TestMenuNav::bigPictureLookups()
     QCOMPARE(Menu::bigPictureLookups(icon), lookups);
 }
 
-QTEST_GUILESS_MAIN(TestMenuNav)
+SORBENIX_TEST_GUILESS_MAIN(TestMenuNav)
 #include "tst_menunav.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "zmsg.h"
 
 #include "qcopchannel.h"
@@ -450,5 +451,5 @@ void TestZMsg::envelopeWithoutSendDeliversNothing()
     QCOMPARE(filesUnder(m_root->path()), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestZMsg)
+SORBENIX_TEST_GUILESS_MAIN(TestZMsg)
 #include "tst_zmsg.moc"

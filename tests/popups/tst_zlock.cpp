@@ -1,6 +1,7 @@
 // The unlock popup: what it shows, and how each key and a move of the slider end its run.
 
 #include "phonetheme.h"
+#include "testmain.h"
 #include "zapplication.h"
 #include "zlock.h"
 #include "zsoftkey.h"
@@ -104,7 +105,7 @@ int main(int argc, char **argv)
     qputenv("EZX_APP_NAME", "Sorbenix");
     ZApplication app(argc, argv);
     TestZLock test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_zlock.moc"

@@ -1,6 +1,7 @@
 // The modal dialog frame: exec() waits in its own loop until done() ends it.
 
 #include "mybasedlg.h"
+#include "testmain.h"
 #include "zapplication.h"
 
 #include <QTest>
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ZApplication app(argc, argv);
     TestMyBaseDlg test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_mybasedlg.moc"

@@ -1,6 +1,7 @@
 // The real ezxphone binary, each run with its own device root, on a session bus of its own.
 
 #include "messagedata.h"
+#include "testmain.h"
 #include "testprogram.h"
 #include "zmsg.h"
 
@@ -514,7 +515,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     TestEzxPhone test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_ezxphone.moc"

@@ -2,6 +2,7 @@
 // phone that ./run recorded, or fails without touching any file outside the device roots.
 
 #include "qcopchannel.h"
+#include "testmain.h"
 #include "testprogram.h"
 
 #include <QDBusConnection>
@@ -191,6 +192,6 @@ void TestFindPhone::seededPhoneIsTheDefaultRoot()
     QVERIFY(QFileInfo::exists(seeded + QStringLiteral("/ezxsim/phone.cfg")));
 }
 
-QTEST_GUILESS_MAIN(TestFindPhone)
+SORBENIX_TEST_GUILESS_MAIN(TestFindPhone)
 
 #include "tst_findphone.moc"

@@ -4,6 +4,7 @@
 
 #include "keynames.h"
 #include "messagedata.h"
+#include "testmain.h"
 #include "testprogram.h"
 
 #include "phoneclock.h"
@@ -445,6 +446,6 @@ void TestPhoneVerbs::helpOnEveryVerb()
     QVERIFY2(list.contains("  ezxphone " + verb.toUtf8()), list);
 }
 
-QTEST_GUILESS_MAIN(TestPhoneVerbs)
+SORBENIX_TEST_GUILESS_MAIN(TestPhoneVerbs)
 
 #include "tst_phoneverbs.moc"

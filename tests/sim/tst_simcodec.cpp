@@ -4,6 +4,7 @@
 #include "busnames.h"
 #include "messagetext.h"
 #include "queuefile.h"
+#include "testmain.h"
 
 #include "busname.h"
 
@@ -189,5 +190,5 @@ void TestSimCodec::parsesQueueRecords()
     QVERIFY(messages.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSimCodec)
+SORBENIX_TEST_GUILESS_MAIN(TestSimCodec)
 #include "tst_simcodec.moc"

@@ -3,6 +3,8 @@
 #include "filetree.h"
 #include "skincatalogue.h"
 #include "skincheck.h"
+#include "testmain.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -264,6 +266,6 @@ void TestSkinCheck::guideNamesEveryKey()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSkinCheck)
+SORBENIX_TEST_GUILESS_MAIN(TestSkinCheck)
 
 #include "tst_skincheck.moc"

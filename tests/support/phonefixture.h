@@ -5,6 +5,7 @@
 // before any test object exists. The desktop's and the dialogs' fixtures build on it.
 
 #include "devicepath.h"
+#include "testmain.h"
 #include "zapplication.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ template<typename TestClass> int runTests(int argc, char **argv, const QByteArra
     char *appArgv[] = { argv0.data(), nullptr };
     ZApplication app(appArgc, appArgv);
     TestClass test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 } // namespace PhoneFixture

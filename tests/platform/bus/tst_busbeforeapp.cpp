@@ -3,6 +3,7 @@
 
 #include "qcopbus.h"
 #include "qcopchannel.h"
+#include "testmain.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     TestBusBeforeApp test;
-    const int status = QTest::qExec(&test, argc, argv);
+    const int status = TestMain::exec(&test, argc, argv);
     earlyReceiver().reset();
     return status;
 }

@@ -1,4 +1,5 @@
 #include "busname.h"
+#include "testmain.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -83,5 +84,5 @@ void TestBusName::matchRule()
     QCOMPARE(Ezx::qcopMatchRule(channel), expected);
 }
 
-QTEST_APPLESS_MAIN(TestBusName)
+SORBENIX_TEST_APPLESS_MAIN(TestBusName)
 #include "tst_busname.moc"

@@ -1,4 +1,5 @@
 #include "qcopchannel.h"
+#include "testmain.h"
 
 #include "busname.h"
 #include "qcopbus.h"
@@ -390,5 +391,5 @@ void TestQCopChannel::withoutSessionBus()
     QVERIFY(!QCopChannel::isRegistered(ch("alone")));
 }
 
-QTEST_GUILESS_MAIN(TestQCopChannel)
+SORBENIX_TEST_GUILESS_MAIN(TestQCopChannel)
 #include "tst_qcopchannel.moc"

@@ -1,4 +1,5 @@
 #include "qt2codec.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -152,5 +153,5 @@ void TestQt2Codec::missingValuesAfterTheEnd()
     QVERIFY(Qt2::readString(in).isEmpty());
 }
 
-QTEST_APPLESS_MAIN(TestQt2Codec)
+SORBENIX_TEST_APPLESS_MAIN(TestQt2Codec)
 #include "tst_qt2codec.moc"

@@ -2,6 +2,7 @@
 // The test binary doubles as the second process: "tst_zconfig --writer MODE ..." (see main).
 
 #include "devicepath.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QCoreApplication>
@@ -753,7 +754,7 @@ int main(int argc, char **argv)
         return runWriter(args.mid(2));
     TstZConfig test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_zconfig.moc"

@@ -1,7 +1,8 @@
 #pragma once
-// QTEST_MAIN with the platform's application object: it is what brings a key sent to a window
-// to the window's focus widget, as in every program of the phone.
+// SORBENIX_TEST_MAIN with the platform's application object: it is what brings a key sent to a
+// window to the window's focus widget, as in every program of the phone.
 
+#include "testmain.h"
 #include "zapplication.h"
 
 #include <QTest>
@@ -13,5 +14,5 @@
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return TestMain::exec(&test, argc, argv);                                                  \
     }

@@ -4,6 +4,7 @@
 #include "devicepath.h"
 #include "phonekeys.h"
 #include "phonetheme.h"
+#include "testmain.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -217,5 +218,5 @@ void TstWidgetsBasics::themeFollowsSetting()
     QCOMPARE(Ezx::parseThemeColor(QStringLiteral("-5"), Qt::black), QColor(Qt::black));
 }
 
-QTEST_MAIN(TstWidgetsBasics)
+SORBENIX_TEST_MAIN(TstWidgetsBasics)
 #include "tst_widgets_basics.moc"

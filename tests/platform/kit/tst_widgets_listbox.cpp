@@ -2,6 +2,7 @@
 // moves and sorts, radio marks and the keys.
 
 #include "phonekeys.h"
+#include "testmain.h"
 #include "zlistbox.h"
 #include "zlistboxitem.h"
 #include "zlistboxlayout.h"
@@ -280,5 +281,5 @@ void TstWidgetsListBox::scrollsToHighlight()
     QCOMPARE(m_list->itemRect(0).top(), 0);
 }
 
-QTEST_MAIN(TstWidgetsListBox)
+SORBENIX_TEST_MAIN(TstWidgetsListBox)
 #include "tst_widgets_listbox.moc"

@@ -1,3 +1,4 @@
+#include "testmain.h"
 #include "zapplication.h"
 
 #include "qcopchannel.h"
@@ -202,7 +203,7 @@ int main(int argc, char **argv)
     qputenv("EZX_APP_NAME", testerName().toUtf8());
     ZApplication app(argc, argv);
     TestZApplication test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_zapplication.moc"

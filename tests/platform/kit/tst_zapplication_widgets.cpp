@@ -5,6 +5,7 @@
 #include "messagedata.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
+#include "testmain.h"
 #include "wirenames.h"
 #include "zapplication.h"
 #include "zpopup.h"
@@ -370,7 +371,7 @@ int main(int argc, char **argv)
     qputenv("EZX_APP_NAME", testerName().toUtf8());
     ZApplication app(argc, argv);
     TestZApplicationWidgets test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 
 #include "tst_zapplication_widgets.moc"

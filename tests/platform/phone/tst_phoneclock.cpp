@@ -1,6 +1,7 @@
 #include "devicepath.h"
 #include "phoneclock.h"
 #include "phonestate.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,5 +147,5 @@ void TestPhoneClock::malformedFallsBackToHost()
     verifyHostTime();
 }
 
-QTEST_GUILESS_MAIN(TestPhoneClock)
+SORBENIX_TEST_GUILESS_MAIN(TestPhoneClock)
 #include "tst_phoneclock.moc"

@@ -5,6 +5,7 @@
 #include "setuptheme.h"
 #include "setuputility.h"
 #include "tapi.h"
+#include "testmain.h"
 #include "utilstatus.h"
 #include "zconfig.h"
 
@@ -171,6 +172,8 @@ void TestPhoneState::setupUtilityRefusesOutOfRange()
     QFETCH(int, value);
     const char *key = volume ? PhoneState::SpeakerVolume : PhoneState::AlertStyle;
     const int before = PhoneState::number(key);
+    TestMain::expectWarning(
+        volume ? "speaker volume out of range:" : "alert style out of range:", value);
     QVERIFY(volume ? !SETUP_Utility::setSpeakerVolume(value)
                    : !SETUP_Utility::setActiveAlertStyle(ENUM_ALERT_STYLE(value)));
     QCOMPARE(PhoneState::number(key), before);
@@ -179,6 +182,7 @@ void TestPhoneState::setupUtilityRefusesOutOfRange()
 void TestPhoneState::keyboardLockNeedsConnection()
 {
     UTIL_KeyboardLockClient client;
+    TestMain::expectWarning("keypad lock change without a connection to the server");
     QVERIFY(!client.lockKeyboard());
     QCOMPARE(UTIL_GetKeypadLockStatus(), 0);
 
@@ -187,6 +191,7 @@ void TestPhoneState::keyboardLockNeedsConnection()
     client.disConnect();
     QCOMPARE(UTIL_GetKeypadLockStatus(), 1); // the lock stays after the client goes
 
+    TestMain::expectWarning("keypad lock change without a connection to the server");
     QVERIFY(!client.unlockKeyboard());
     QCOMPARE(UTIL_GetKeypadLockStatus(), 1);
 
@@ -309,5 +314,5 @@ void TestPhoneState::bluetooth()
     QVERIFY(QFileInfo(marker).isFile()); // the program removes it itself
 }
 
-QTEST_GUILESS_MAIN(TestPhoneState)
+SORBENIX_TEST_GUILESS_MAIN(TestPhoneState)
 #include "tst_phonestate.moc"

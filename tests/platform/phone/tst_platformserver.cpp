@@ -6,6 +6,7 @@
 #include "platformserver.h"
 #include "qcopchannel.h"
 #include "setuputility.h"
+#include "testmain.h"
 #include "voicecallsender.h"
 #include "zsms.h"
 
@@ -160,8 +161,11 @@ void TestPlatformServer::refusedOrUnconnectedCallsSendNothing()
     QSignalSpy spy(&server, &QCopChannel::received);
 
     UTIL_KeyboardLockClient client;
+    TestMain::expectWarning("keypad lock change without a connection to the server");
     client.lockKeyboard();
+    TestMain::expectWarning("speaker volume out of range:", 8);
     SETUP_Utility::setSpeakerVolume(8);
+    TestMain::expectWarning("alert style out of range:", 5);
     SETUP_Utility::setActiveAlertStyle(ENUM_ALERT_STYLE(5));
     // A request after them shows that everything before it has been delivered.
     PlatformServer::request("marker()");
@@ -169,5 +173,5 @@ void TestPlatformServer::refusedOrUnconnectedCallsSendNothing()
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("marker()"));
 }
 
-QTEST_GUILESS_MAIN(TestPlatformServer)
+SORBENIX_TEST_GUILESS_MAIN(TestPlatformServer)
 #include "tst_platformserver.moc"

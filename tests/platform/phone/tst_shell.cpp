@@ -3,6 +3,7 @@
 #include "platformserver.h"
 #include "qcopchannel.h"
 #include "shell.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -161,9 +162,12 @@ void TestShell::copyAndRemove()
     QVERIFY(!QFile::exists(devicePath(QStringLiteral("/tmp/ezx_sorbenix.cfg"))));
 
     // Failures change nothing: a missing source keeps the target, a folder is not removed.
+    TestMain::expectWarning("cannot read", devicePath(QStringLiteral("/tmp/none")));
     QCOMPARE(Shell::run(QStringLiteral("cp /tmp/none ") + config), int(Shell::Failed));
     QCOMPARE(readFile(config), QByteArray("[AM]\nIcons = 3\n"));
+    TestMain::expectWarning("cannot remove", devicePath(QStringLiteral("/tmp/ezx_sorbenix.cfg")));
     QCOMPARE(Shell::run(QStringLiteral("rm /tmp/ezx_sorbenix.cfg")), int(Shell::Failed));
+    TestMain::expectWarning("cannot remove", devicePath(QStringLiteral("/mmc/backup")));
     QCOMPARE(Shell::run(QStringLiteral("rm /mmc/backup")), int(Shell::Failed));
     QVERIFY(QFileInfo(devicePath(QStringLiteral("/mmc/backup"))).isDir());
 }
@@ -299,6 +303,7 @@ void TestShell::unrecognisedLineDoesNothing()
     QSignalSpy spy(&server, &QCopChannel::received);
     const auto before = snapshot(m_tmp->path());
 
+    TestMain::expectWarning("unrecognised command line, nothing done:", line);
     QCOMPARE(Shell::run(line), int(Shell::Unrecognised));
     QCOMPARE(snapshot(m_tmp->path()), before);
     PlatformServer::request("marker()"); // everything sent before it has arrived with it
@@ -306,5 +311,5 @@ void TestShell::unrecognisedLineDoesNothing()
     QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray("marker()"));
 }
 
-QTEST_GUILESS_MAIN(TestShell)
+SORBENIX_TEST_GUILESS_MAIN(TestShell)
 #include "tst_shell.moc"

@@ -2,6 +2,7 @@
 
 #include "devicepath.h"
 #include "res_icon_reader.h"
+#include "testmain.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -121,5 +122,5 @@ void TstResIconReader::themeChangeSeen()
     QCOMPARE(reader.getIcon("security_std", false).size(), QSize(32, 32));
 }
 
-QTEST_MAIN(TstResIconReader)
+SORBENIX_TEST_MAIN(TstResIconReader)
 #include "tst_res_icon_reader.moc"
