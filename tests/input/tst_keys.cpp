@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "keystate.h"
 #include "launch.h"
+#include "messagedata.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace DesktopFixture;
+using TestSupport::ints;
 
 namespace {
 
@@ -39,14 +41,6 @@ QUuid button(int n)
 QUuid shortcut(int n)
 {
     return QUuid(0, 0, 0, 0, 0, 0, 0, 0, 0, 1, uchar(n));
-}
-
-QByteArray keyMsg(qint32 code, qint32 state)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << code << state;
-    return data;
 }
 
 // A channel receiver that keeps what it got.
@@ -471,18 +465,18 @@ void TestKeys::hardKeyMessage_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("voicePress");
 
-    QTest::newRow("voice down") << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 1) << true;
+    QTest::newRow("voice down") << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 1 }) << true;
     QTest::newRow("more data after it")
-        << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 1) + "xyz" << true;
-    QTest::newRow("voice up") << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 0) << false;
-    QTest::newRow("another key") << QByteArray("keyMsg(int,int)") << keyMsg(0x1034, 1) << false;
-    QTest::newRow("Qt 6 code") << QByteArray("keyMsg(int,int)") << keyMsg(Qt::Key_F6, 1) << false;
-    QTest::newRow("code only") << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 1).left(4)
+        << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 1 }) + "xyz" << true;
+    QTest::newRow("voice up") << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 0 }) << false;
+    QTest::newRow("another key") << QByteArray("keyMsg(int,int)") << ints({ 0x1034, 1 }) << false;
+    QTest::newRow("Qt 6 code") << QByteArray("keyMsg(int,int)") << ints({ Qt::Key_F6, 1 }) << false;
+    QTest::newRow("code only") << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 1 }).left(4)
                                << false;
     QTest::newRow("one byte short")
-        << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 1).left(7) << false;
+        << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 1 }).left(7) << false;
     QTest::newRow("empty") << QByteArray("keyMsg(int,int)") << QByteArray() << false;
-    QTest::newRow("another message") << QByteArray("keyMsg(int)") << keyMsg(0x1035, 1) << false;
+    QTest::newRow("another message") << QByteArray("keyMsg(int)") << ints({ 0x1035, 1 }) << false;
 }
 
 void TestKeys::hardKeyMessage()
@@ -711,7 +705,7 @@ void TestKeys::lockedKeypad()
     release(key);
     QCOMPARE(idleSeconds, 0);
     idleSeconds = 40;
-    m_screen->Presionado("keyMsg(int,int)", keyMsg(0x1035, 1));
+    m_screen->Presionado("keyMsg(int,int)", ints({ 0x1035, 1 }));
     QCOMPARE(idleSeconds, 0);
 
     QCoreApplication::processEvents();
@@ -875,12 +869,12 @@ void TestKeys::voiceKey_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<Uuids>("launched");
 
-    QTest::newRow("voice down") << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 1)
+    QTest::newRow("voice down") << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 1 })
                                 << Uuids { button(3) };
-    QTest::newRow("voice up") << QByteArray("keyMsg(int,int)") << keyMsg(0x1035, 0) << Uuids {};
+    QTest::newRow("voice up") << QByteArray("keyMsg(int,int)") << ints({ 0x1035, 0 }) << Uuids {};
     QTest::newRow("malformed") << QByteArray("keyMsg(int,int)") << QByteArray("\x00\x00\x10", 3)
                                << Uuids {};
-    QTest::newRow("another message") << QByteArray("other()") << keyMsg(0x1035, 1) << Uuids {};
+    QTest::newRow("another message") << QByteArray("other()") << ints({ 0x1035, 1 }) << Uuids {};
 }
 
 void TestKeys::voiceKey()

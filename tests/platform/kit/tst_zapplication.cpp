@@ -1,9 +1,9 @@
+#include "messagedata.h"
 #include "testmain.h"
 #include "zapplication.h"
 
 #include "qcopchannel.h"
 
-#include <QDataStream>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +23,8 @@ private Q_SLOTS:
     void mainWidgetIsPhoneSized();
 };
 
+using TestSupport::ints;
+
 namespace {
 
 ZApplication *zApp()
@@ -34,14 +36,6 @@ ZApplication *zApp()
 QString testerName()
 {
     return QLatin1String("Tester") + QString::number(QCoreApplication::applicationPid());
-}
-
-QByteArray intData(qint32 value)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << value;
-    return data;
 }
 
 } // namespace
@@ -95,16 +89,16 @@ void TestZApplication::platformMessages_data()
     QTest::addColumn<QString>("signal");
     QTest::addColumn<int>("value");
     QTest::newRow("slider closed")
-        << QByteArray("sliderStatusChanged(int)") << intData(1) << "sliderStatusChanged" << 1;
+        << QByteArray("sliderStatusChanged(int)") << ints({ 1 }) << "sliderStatusChanged" << 1;
     QTest::newRow("slider without data")
         << QByteArray("sliderStatusChanged(int)") << QByteArray() << "sliderStatusChanged" << 0;
     QTest::newRow("return to idle")
-        << QByteArray("askReturnToIdle(int)") << intData(-3) << "askReturnToIdle" << -3;
+        << QByteArray("askReturnToIdle(int)") << ints({ -3 }) << "askReturnToIdle" << -3;
     QTest::newRow("theme") << QByteArray("signalThemeChange()") << QByteArray()
                            << "signalThemeChange" << 0;
     QTest::newRow("language") << QByteArray("signalLanguageChange()") << QByteArray()
                               << "signalLanguageChange" << 0;
-    QTest::newRow("unknown") << QByteArray("signalThemeChange(int)") << intData(1) << "" << 0;
+    QTest::newRow("unknown") << QByteArray("signalThemeChange(int)") << ints({ 1 }) << "" << 0;
 }
 
 void TestZApplication::platformMessages()
