@@ -2,6 +2,8 @@
 // What the gallery's end-to-end tests share: one "ezxphone gallery" run and what it printed.
 // The target defines EZXPHONE; the skins are the build's, beside it.
 
+#include "testprogram.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -20,15 +22,8 @@ struct GalleryRun
         GalleryRun run;
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(EZXPHONE), QStringList { QStringLiteral("gallery") } + args);
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-        } else if (process.exitStatus() == QProcess::NormalExit) {
-            run.status = process.exitCode();
-        }
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
+        run.status = TestSupport::runToEnd(process, QStringLiteral(EZXPHONE),
+            QStringList { QStringLiteral("gallery") } + args, &run.out, &run.err, 120000);
         return run;
     }
 

@@ -4,12 +4,13 @@
 // --live pictures a running phone and leaves it as it was.
 
 #include "demophone.h"
+#include "filetree.h"
 #include "gallery.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QHash>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,10 +115,8 @@ void TestE2eGallery::changedSkinPictureFailsItsStates()
 
     // Skin 03 as a folder of its own, a square of its clock face painted over.
     QVERIFY(QDir().mkpath(path("edited")));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                 { QStringLiteral("-r"), programDir() + QStringLiteral("/screen/03"),
-                     path("edited/03") }),
-        0);
+    QVERIFY(TestSupport::copyTree(
+        programDir() + QStringLiteral("/screen/03"), path("edited/03"), TestSupport::Links::Keep));
     QImage face(path("edited/03/face.png"));
     QVERIFY(!face.isNull());
     face = face.convertToFormat(QImage::Format_ARGB32);
@@ -256,6 +255,6 @@ void TestE2eGallery::badArguments()
     QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QTEST_GUILESS_MAIN(TestE2eGallery)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eGallery)
 
 #include "tst_e2e_gallery.moc"

@@ -3,7 +3,9 @@
 // per state and narrows to the filter the address asks for; the report of a changed picture
 // shows its expected, actual and difference pictures. Skips where chromium is not installed.
 
+#include "filetree.h"
 #include "gallery.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QImage>
@@ -145,10 +147,8 @@ void TestE2eGalleryPage::reportShowsTheThreePictures()
 {
     // Skin 01 with its wallpaper darkened, against the sheet's pictures.
     QVERIFY(QDir().mkpath(path("edited")));
-    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
-                 { QStringLiteral("-r"), programDir() + QStringLiteral("/screen/01"),
-                     path("edited/01") }),
-        0);
+    QVERIFY(TestSupport::copyTree(
+        programDir() + QStringLiteral("/screen/01"), path("edited/01"), TestSupport::Links::Keep));
     QImage wallpaper(path("edited/01/skin.png"));
     QVERIFY(!wallpaper.isNull());
     wallpaper.invertPixels();
@@ -167,6 +167,6 @@ void TestE2eGalleryPage::reportShowsTheThreePictures()
         QVERIFY(page.contains(QByteArray("skin-01_Sky_en-us.") + kind + ".png"));
 }
 
-QTEST_GUILESS_MAIN(TestE2eGalleryPage)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eGalleryPage)
 
 #include "tst_e2e_gallerypage.moc"

@@ -2,6 +2,8 @@
 // same pictures on private phones and compares them pixel by pixel. A change of the look fails
 // here with the report's path; scripts/golden.sh re-records after an intended one.
 
+#include "testmain.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -42,6 +44,6 @@ void TestE2eGolden::shippedLookMatchesTheGoldenScreens()
           "scripts/golden.sh and commit tests/golden/ with it.");
 }
 
-QTEST_GUILESS_MAIN(TestE2eGolden)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eGolden)
 
 #include "tst_e2e_golden.moc"

@@ -2,6 +2,7 @@
 // where the difference picture marks them.
 
 #include "imagecompare.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -77,6 +78,6 @@ void TestImageCompare::compare()
     QCOMPARE(marked(result.difference), marks);
 }
 
-QTEST_GUILESS_MAIN(TestImageCompare)
+SORBENIX_TEST_GUILESS_MAIN(TestImageCompare)
 
 #include "tst_imagecompare.moc"

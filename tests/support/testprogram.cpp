@@ -11,21 +11,22 @@ constexpr int WaitMs = 10000;
 } // namespace
 
 int TestSupport::runToEnd(QProcess &process, const QString &program, const QStringList &args,
-    QByteArray *out, QByteArray *err)
+    QByteArray *out, QByteArray *err, int timeoutMs)
 {
     process.start(program, args);
     if (!process.waitForStarted(5000))
         return -1;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+    const bool ended
+        = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!ended) {
         process.kill();
         process.waitForFinished();
-        return -1;
     }
     if (out)
         *out = process.readAllStandardOutput();
     if (err)
         *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 void TestSupport::Program::pump()

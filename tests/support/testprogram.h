@@ -11,11 +11,11 @@
 namespace TestSupport {
 
 // Runs program with args in process (whose environment and folder the caller has set) to its
-// end, 15 s at most, while this process's event loop goes on, so that the test still answers
-// on the bus meanwhile. The exit code, or -1 when it did not start, crashed or hung (it is
-// then killed). out and err, when given, get what it printed.
+// end, timeoutMs at most, while this process's event loop goes on, so that the test still
+// answers on the bus meanwhile. The exit code, or -1 when it did not start, crashed or hung
+// (it is then killed). out and err, when given, get what it printed, a hung one's too.
 int runToEnd(QProcess &process, const QString &program, const QStringList &args,
-    QByteArray *out = nullptr, QByteArray *err = nullptr);
+    QByteArray *out = nullptr, QByteArray *err = nullptr, int timeoutMs = 15000);
 
 // A long-running program with what it printed so far.
 struct Program
