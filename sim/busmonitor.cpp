@@ -40,7 +40,8 @@ void BusMonitor::busMessage(const QDBusMessage &msg)
     const QString channel = args.at(0).toString();
     if (!m_channels.isEmpty() && !m_channels.contains(channel))
         return;
-    Q_EMIT message(channel, args.at(1).toString().toUtf8(), args.at(2).toByteArray());
+    Q_EMIT message(
+        channel, args.at(1).toString().toUtf8(), args.at(2).toByteArray(), msg.service());
 }
 
 } // namespace Sim

@@ -23,7 +23,9 @@ public:
     bool watch(const QStringList &channels);
 
 Q_SIGNALS:
-    void message(const QString &channel, const QByteArray &message, const QByteArray &data);
+    // sender: the unique bus name of the connection that sent it.
+    void message(const QString &channel, const QByteArray &message, const QByteArray &data,
+        const QString &sender);
 
 private Q_SLOTS:
     void busMessage(const QDBusMessage &message);

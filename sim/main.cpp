@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "phonefinder.h"
 #include "phoneverbs.h"
+#include "sessionverbs.h"
 #include "skinverbs.h"
 #include "verbs.h"
 
@@ -117,6 +118,30 @@ const Verb Verbs[] = {
         "set: freezes the phone's clock at a local time, or with --run lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
+    { "record", "record FILE [--app NAME] [--force]",
+        "Writes the phone's session to FILE until interrupted (Ctrl-C): a header with the phone's\n"
+        "state at the start (its state keys, clock, theme, language and the idle screen's skin),\n"
+        "then one line per QCop message on the bus, with its time in seconds, its side (in: from\n"
+        "the user or another program, out: from the idle screen, serve: from the simulator's\n"
+        "server), channel, message and data in the notation of send, and one line per change of\n"
+        "the phone's state. Every line is on disk once written. The idle screen is Sorbenix\n"
+        "unless --app names another; FILE must be new unless --force. docs/sessions.md\n"
+        "describes the format.",
+        Sim::runRecord },
+    { "replay", "replay FILE [--speed N|--as-fast-as-possible] [OPTION...]",
+        "Plays a recorded session and compares what the idle screen says with the recording:\n"
+        "prints one line per difference (missing, extra, changed data; with a speed also early\n"
+        "or late) and exits 0 when there is none, 1 otherwise, 2 on a bad session file, naming\n"
+        "its first bad line. The in lines are sent at their times, on a phone of its own: a\n"
+        "private bus and a copy of the demo phone with the session's starting state and the\n"
+        "clock frozen.\n"
+        "  --speed N              N times as fast as recorded (1 unless given)\n"
+        "  --as-fast-as-possible  each line once the idle screen has answered the ones before\n"
+        "  --tolerance MS         how early or late an answer may come (1000 unless given)\n"
+        "  --root DIR             a copy of the phone in DIR instead of the demo phone\n"
+        "  --live                 on the running phone, as it is\n"
+        "  --screenshot-at T PNG  saves what the phone shows at T seconds of the recording",
+        Sim::runReplay },
     { "skin", "skin check DIR|NAME",
         "Checks a skin folder: its settings.cfg (headers, groups, keys, values, positions on\n"
         "the screen) and the pictures the settings need. Prints one line per finding, with the\n"
@@ -174,6 +199,13 @@ bool needsPhoneFiles(const QString &verb)
     return !busOnly.contains(verb);
 }
 
+// Verbs that choose their phone themselves: the gallery and a replay bring phones of their own
+// unless told --live.
+bool choosesItsPhone(const QString &verb)
+{
+    return verb == QLatin1String("gallery") || verb == QLatin1String("replay");
+}
+
 bool isHelp(const QString &arg)
 {
     return arg == QLatin1String("--help") || arg == QLatin1String("-h");
@@ -223,8 +255,7 @@ int main(int argc, char **argv)
         printVerbHelp(*verb);
         return Sim::ExitOk;
     }
-    // The gallery brings phones of its own.
-    if (name != QLatin1String("gallery") && !Sim::findPhone(name, needsPhoneFiles(name)))
+    if (!choosesItsPhone(name) && !Sim::findPhone(name, needsPhoneFiles(name)))
         return Sim::ExitFailed;
     return verb->run(args);
 }

@@ -2,6 +2,7 @@
 // "EZX/Platform/" channel.
 
 #include "console.h"
+#include "filestamp.h"
 #include "keynames.h"
 #include "phoneverbs.h"
 #include "platformchannels.h"
@@ -10,12 +11,9 @@
 
 #include <QDataStream>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QThread>
-
-#include <sys/stat.h>
 
 namespace Sim {
 
@@ -82,31 +80,6 @@ QByteArray keyData(qint32 code, qint32 press, qint32 autoRepeat)
     QDataStream(&data, QIODevice::WriteOnly) << code << press << autoRepeat;
     return data;
 }
-
-// What tells a file written anew from the one that was there before: the application
-// replaces it by renaming, so the inode changes.
-struct FileStamp
-{
-    bool exists = false;
-    quint64 inode = 0;
-    qint64 modifiedNs = 0;
-
-    static FileStamp of(const QString &path)
-    {
-        FileStamp stamp;
-        struct stat st;
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-            stamp.exists = true;
-            stamp.inode = quint64(st.st_ino);
-            stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        }
-        return stamp;
-    }
-    bool operator==(const FileStamp &o) const
-    {
-        return exists == o.exists && inode == o.inode && modifiedNs == o.modifiedNs;
-    }
-};
 
 } // namespace
 
@@ -178,8 +151,7 @@ int runScreenshot(const QStringList &arguments)
     // anew, it is complete.
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        const FileStamp now = FileStamp::of(path);
-        if (now.exists && !(now == before))
+        if (FileStamp::of(path).isNewerThan(before))
             break;
         if (deadline.hasExpired())
             return failure(verb,
