@@ -141,11 +141,13 @@ QList<Difference> compareSaid(const QList<SaidMessage> &recorded,
         } else if (d.recorded.data != d.replayed.data) {
             d.kind = Difference::Kind::Changed;
         } else if (timing) {
-            const double expected = double(d.recorded.ms) / speed;
+            const double expected
+                = d.recorded.dueMs >= 0 ? double(d.recorded.dueMs) : double(d.recorded.ms) / speed;
             const double off = double(replayed.at(pair.replayed).ms) - expected;
             if (std::abs(off) <= double(timing->toleranceMs))
                 continue;
             d.kind = off < 0 ? Difference::Kind::Early : Difference::Kind::Late;
+            d.offMs = qint64(std::llround(std::abs(off)));
         } else {
             continue;
         }
@@ -172,8 +174,8 @@ QString describeDifference(const Difference &d)
     case Difference::Kind::Late:
         return seconds(d.recorded.ms)
             + QLatin1String(d.kind == Difference::Kind::Early ? " early" : " late") + line
-            + QLatin1String(": ") + messageText(d.recorded) + QLatin1String(" came at ")
-            + seconds(d.replayed.ms);
+            + QLatin1String(": ") + messageText(d.recorded) + QLatin1String(" by ")
+            + seconds(d.offMs) + QLatin1String(" s");
     }
     return QString();
 }

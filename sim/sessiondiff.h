@@ -19,6 +19,7 @@ struct SaidMessage
     QByteArray message;
     QByteArray data;
     int line = 0; // recorded ones: the line of the session file
+    qint64 dueMs = -1; // recorded ones: when a replay should hear it (real ms); -1: ms / speed
 };
 
 struct Difference
@@ -27,6 +28,7 @@ struct Difference
     Kind kind = Kind::Missing;
     SaidMessage recorded; // every kind but Extra
     SaidMessage replayed; // every kind but Missing; ms on the recording's time line
+    qint64 offMs = 0; // Early, Late: by how much, in real time
 };
 
 struct Timing

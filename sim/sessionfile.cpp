@@ -607,6 +607,9 @@ QString dataText(const QByteArray &message, const QByteArray &data)
     const QString text = describeData(message, data);
     if (text.isEmpty())
         return data.isEmpty() ? QString() : hex;
+    // The file is UTF-8: text that does not survive it (a lone surrogate) cannot be written.
+    if (QString::fromUtf8(text.toUtf8()) != text)
+        return hex;
     QString reason;
     const std::optional<QStringList> fields = splitFields(text, &reason);
     if (!fields)

@@ -22,9 +22,10 @@ Q_LOGGING_CATEGORY(lcReplay, "ezxphone.replay", QtInfoMsg)
 
 // After the last line, a replay that has every answer still listens this long for extra ones.
 constexpr qint64 QuietMs = 500;
-// Lines this close in the recording came from one command (a key's press and release): the
-// idle screen need not catch up between them.
-constexpr qint64 BurstMs = 20;
+// Messages on one channel this close in the recording came from one command (a key's press and
+// release): the idle screen need not catch up between them. Two commands are further apart:
+// each is a program that starts.
+constexpr qint64 BurstMs = 5;
 constexpr qint64 PictureWaitMs = 10000;
 constexpr int PicturePollMs = 20;
 
@@ -60,6 +61,7 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
             m_answerMs << line.ms;
         }
     }
+    m_cuedAt.fill(-1, m_session.body.size());
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SessionReplay::step);
     m_pictureTimer.setInterval(PicturePollMs);
@@ -94,9 +96,17 @@ bool SessionReplay::start(QString *error)
 QList<SaidMessage> SessionReplay::recorded() const
 {
     QList<SaidMessage> said;
-    for (const SessionLine &line : m_session.body) {
-        if (isAnswer(line))
-            said << SaidMessage { line.ms, line.channel, line.message, line.data, line.number };
+    qsizetype cue = -1;
+    for (qsizetype i = 0; i < m_session.body.size(); ++i) {
+        const SessionLine &line = m_session.body.at(i);
+        if (m_cuedAt.at(i) >= 0)
+            cue = i;
+        if (!isAnswer(line))
+            continue;
+        SaidMessage message { line.ms, line.channel, line.message, line.data, line.number };
+        message.dueMs = cue < 0 ? realMs(line.ms)
+                                : m_cuedAt.at(cue) + realMs(line.ms - m_session.body.at(cue).ms);
+        said << message;
     }
     return said;
 }
@@ -175,7 +185,7 @@ void SessionReplay::step()
             due = body.at(m_next).ms;
             answers = m_answersBefore.at(m_next);
             // A picture asked for now comes once the idle screen has handled what came before.
-            if (m_unhandledSince && due - *m_unhandledSince >= BurstMs) {
+            if (mustCatchUpBefore(body.at(m_next))) {
                 askForPicture(m_options.scratchPicture, -1);
                 return;
             }
@@ -189,13 +199,23 @@ void SessionReplay::step()
             askForPicture(shot.path, shot.ms);
             return;
         }
-        perform(body.at(m_next++));
+        if (perform(body.at(m_next)))
+            m_cuedAt[m_next] = now();
+        ++m_next;
     }
+}
+
+bool SessionReplay::mustCatchUpBefore(const SessionLine &line) const
+{
+    if (!m_unhandled)
+        return false;
+    return line.kind != SessionLine::Kind::Message || line.channel != m_unhandled->channel
+        || line.ms - m_unhandled->ms >= BurstMs;
 }
 
 void SessionReplay::lastStep()
 {
-    if (m_unhandledSince) {
+    if (m_unhandled) {
         askForPicture(m_options.scratchPicture, -1);
         return;
     }
@@ -219,31 +239,30 @@ void SessionReplay::lastStep()
     finish();
 }
 
-void SessionReplay::perform(const SessionLine &line)
+bool SessionReplay::perform(const SessionLine &line)
 {
     using Kind = SessionLine::Kind;
     switch (line.kind) {
     case Kind::Message:
         if (line.side != Side::In)
-            return;
+            return false;
         if (isScreenshotRequest(line)) {
             m_notes << QStringLiteral("line %1: the recorded screenshot request is not sent "
                                       "(--screenshot-at takes one)")
                            .arg(line.number);
-            return;
+            return false;
         }
         qCDebug(lcReplay).noquote() << seconds(now()) << "sends line" << line.number;
         QCopChannel::send(line.channel, line.message, line.data);
-        if (!m_unhandledSince)
-            m_unhandledSince = line.ms;
-        return;
+        m_unhandled = line;
+        return true;
     case Kind::Listen:
         if (!m_listening.contains(line.channel))
             m_listening.insert(line.channel, new QCopChannel(line.channel, this));
-        return;
+        return true;
     case Kind::Unlisten:
         delete m_listening.take(line.channel);
-        return;
+        return true;
     case Kind::State:
     case Kind::Clock:
     case Kind::Theme:
@@ -252,12 +271,13 @@ void SessionReplay::perform(const SessionLine &line)
     case Kind::File:
         // The idle screen makes its own changes again.
         if (line.side == Side::Out)
-            return;
+            return false;
         break;
     }
     QString error;
     if (!applySetting(line, &error))
         m_problems << QStringLiteral("line %1: %2").arg(line.number).arg(error);
+    return true;
 }
 
 void SessionReplay::askForPicture(const QString &path, qint64 ms)
@@ -268,7 +288,7 @@ void SessionReplay::askForPicture(const QString &path, qint64 ms)
     out << path;
     QCopChannel::send(platformChannelOf(m_session.app), "screenshot(QString)", data);
     // The request comes after everything sent so far: once it is answered, so is the rest.
-    m_unhandledSince.reset();
+    m_unhandled.reset();
     m_pictureTimer.start();
 }
 

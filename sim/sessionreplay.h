@@ -56,6 +56,8 @@ public:
     // Starts the replay; finished() follows. False, with *error, when the bus cannot be watched.
     bool start(QString *error);
 
+    // The idle screen's recorded lines, each due as long after the line that cued it (the last
+    // one sent or made before it) as in the recording.
     QList<SaidMessage> recorded() const;
     QList<SaidMessage> replayed() const { return m_replayed; }
     // What went wrong beside the idle screen's answers: settings that could not be written,
@@ -86,7 +88,11 @@ private:
     // Whether the answers recorded before a point have come (or waited for long enough) and
     // the point's time has come; otherwise the timer is set to come back.
     bool ready(int answers, qint64 lastAnswerMs, qint64 dueMs);
-    void perform(const SessionLine &line);
+    // Sends or makes the line; false for lines that are only recorded.
+    bool perform(const SessionLine &line);
+    // Whether the idle screen must catch up before the line: it follows a message it was sent
+    // by another command (on another channel, or later than a command's own burst).
+    bool mustCatchUpBefore(const SessionLine &line) const;
     void askForPicture(const QString &path, qint64 ms);
     void checkPicture();
     void lastStep();
@@ -108,8 +114,10 @@ private:
     qsizetype m_nextShot = 0;
     qint64 m_waitingSince = -1;
     qint64 m_endingSince = -1;
-    // The recorded time of the last message sent that the idle screen has not caught up with.
-    std::optional<qint64> m_unhandledSince;
+    // The last message sent that the idle screen has not caught up with yet.
+    std::optional<SessionLine> m_unhandled;
+    // Per body line: when the replay sent or made it (real ms), -1 before or for the others.
+    QList<qint64> m_cuedAt;
     std::optional<Picture> m_picture;
     bool m_done = false;
     QList<SaidMessage> m_replayed;

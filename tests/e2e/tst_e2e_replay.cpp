@@ -1,0 +1,259 @@
+// Recording a session of the demo phone and replaying it: the replay of a recording says the
+// same, a desktop with one shortcut bound elsewhere shows exactly that message, the timing
+// counts at speed 1 and not when as fast as possible, and a bad session file is named by its
+// first bad line.
+
+#include "demophone.h"
+#include "sessionfiles.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+constexpr char ContactsId[] = "{af7e4016-5df9-4e25-832a-5519ef607553}";
+constexpr char CalendarId[] = "{3f20b4f5-cebc-4f6f-b131-c96f89cf6b3d}";
+// Generous for a sanitizer build on a busy machine; the edited rows are seconds off.
+const QString Tolerance = QStringLiteral("2000");
+
+// The session with the time of its idle screen's launch moved on by seconds.
+QByteArray launchLater(QByteArray session, int seconds)
+{
+    QList<QByteArray> lines = session.split('\n');
+    for (QByteArray &line : lines) {
+        if (!line.contains(" out /AM/Launcher launchApp"))
+            continue;
+        const qsizetype space = line.indexOf(' ');
+        const double at = line.left(space).toDouble() + seconds;
+        line = QByteArray::number(at, 'f', 3) + line.mid(space);
+    }
+    return lines.join('\n');
+}
+
+} // namespace
+
+class TestE2eReplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void recordThenReplay();
+    void changedShortcutIsTheOneDifference();
+    void timing_data();
+    void timing();
+    void badSessionFile_data();
+    void badSessionFile();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoPhone> m_phone;
+    Program m_recorder;
+};
+
+void TestE2eReplay::initTestCase()
+{
+    DemoPhone::checkHost();
+    QVERIFY(m_dir.isValid());
+    QVERIFY(!sessionText(QStringLiteral("launch.rec")).isEmpty());
+}
+
+void TestE2eReplay::cleanup()
+{
+    m_recorder.stop();
+    if (m_phone)
+        m_phone->stop();
+    m_phone.reset();
+}
+
+void TestE2eReplay::recordThenReplay()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    DemoPhone &phone = *m_phone;
+    Program &recorder = m_recorder;
+    phone.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2026-04-03 09:30:00") }),
+        0);
+    const QString path = phone.filePath(QStringLiteral("session.rec"));
+    phone.launch(recorder, QStringLiteral(EZXPHONE), { QStringLiteral("record"), path });
+    QVERIFY(recorder.process.waitForStarted(5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            recorder.pump();
+            return recorder.err.contains("recording to") || !recorder.running();
+        },
+        10000));
+    QVERIFY2(recorder.running(), recorder.err);
+
+    // The second slot launched, a call started, a missed call's popup closed.
+    for (const char *key : { "RIGHT", "RIGHT", "RETURN" })
+        QCOMPARE(phone.ezxphone({ QStringLiteral("key"), QLatin1String(key) }), 0);
+    QCOMPARE(phone.ezxphone({ QStringLiteral("call"), QStringLiteral("start") }), 0);
+    QCOMPARE(phone.ezxphone(
+                 { QStringLiteral("notify"), QStringLiteral("add"), QStringLiteral("calls") }),
+        0);
+    QVERIFY(!phone.serve.lineWith({ "addItem(int,...)" }).isEmpty());
+    QCOMPARE(phone.ezxphone({ QStringLiteral("key"), QStringLiteral("F2") }), 0);
+    QVERIFY2(
+        !phone.serve.lineWith({ "removeItem(int,int)", "int:3 int:3" }).isEmpty(), phone.serve.out);
+
+    // Each line is in the file once written, while the recording goes on.
+    QByteArray written;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QFile file(path);
+            written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return written.contains("out UNS/Server removeItem(int,int) int:3 int:3\n");
+        },
+        10000));
+    QVERIFY(written.endsWith('\n'));
+    ::kill(pid_t(recorder.process.processId()), SIGINT);
+    QVERIFY(recorder.process.waitForFinished(10000));
+    recorder.pump();
+    QCOMPARE(recorder.process.exitCode(), 0);
+    QVERIFY2(recorder.err.contains("messages recorded"), recorder.err);
+    phone.stop();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray session = file.readAll();
+    QFile::remove("/tmp/x/rec.rec");
+    for (const QByteArray &line : { QByteArray("clock frozen 2026-04-03 09:30:00\n"),
+             QByteArray("in EZX/Platform/Sorbenix key(int,int,int) int:4116 int:1 int:0\n"),
+             QByteArray("out /AM/Launcher launchApp uuid:") + ContactsId + '\n',
+             QByteArray("state InCall 1\n"), QByteArray("in UNS/Server addItem(int,...) int:0"),
+             QByteArray("out UNS/Server removeItem(int,int) int:0 int:0\n") })
+        QVERIFY2(session.contains(line), line + "\n" + session);
+
+    for (const QStringList &speed : { QStringList { QStringLiteral("--as-fast-as-possible") },
+             QStringList { QStringLiteral("--tolerance"), Tolerance } }) {
+        const ReplayRun run = replay(QStringList { path } + speed);
+        QVERIFY2(run.status == 0, run.out + run.err);
+        QVERIFY2(run.out.startsWith("no difference"), run.out);
+    }
+}
+
+void TestE2eReplay::changedShortcutIsTheOneDifference()
+{
+    // The demo phone with its second shortcut bound to the calendar instead of the contacts.
+    const QString root = m_dir.filePath(QStringLiteral("changed"));
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("cp"), { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), root }),
+        0);
+    QFile backup(QFileInfo(QStringLiteral(SORBENIX)).absolutePath()
+        + QStringLiteral("/ezxsorbenixbackup.cfg"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QByteArray config = backup.readAll();
+    QVERIFY(config.contains(QByteArray("Exec2 = ") + ContactsId));
+    config.replace(QByteArray("Exec2 = ") + ContactsId, QByteArray("Exec2 = ") + CalendarId);
+    const QString setup = root + QStringLiteral("/ezxlocal/download/appwrite/setup");
+    QVERIFY(QDir().mkpath(setup));
+    QFile cfg(setup + QStringLiteral("/ezx_sorbenix.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    QCOMPARE(cfg.write(config), config.size());
+    cfg.close();
+
+    const QByteArray session = sessionText(QStringLiteral("launch.rec"));
+    const ReplayRun run = replay({ sessionPath(QStringLiteral("launch.rec")),
+        QStringLiteral("--root"), root, QStringLiteral("--as-fast-as-possible") });
+    QVERIFY2(run.status == 1, run.out + run.err);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const QByteArray expected = QByteArray(" changed (line ")
+        + QByteArray::number(lineOf(session, "out /AM/Launcher"))
+        + "): /AM/Launcher launchApp uuid:" + ContactsId + " became uuid:" + CalendarId;
+    QVERIFY2(lines.at(0).endsWith(expected), lines.at(0));
+    QCOMPARE(
+        lines.at(1), QByteArray("1 difference from the 1 recorded message of the idle screen"));
+}
+
+void TestE2eReplay::timing_data()
+{
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QStringList>("speed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("said");
+
+    const QByteArray recorded = sessionText(QStringLiteral("launch.rec"));
+    const QByteArray later = launchLater(recorded, 10);
+    QTest::newRow("as recorded, at speed 1")
+        << recorded << QStringList { QStringLiteral("--tolerance"), Tolerance } << 0
+        << QByteArray("no difference: the idle screen said the 1 recorded message in the same "
+                      "order and in time");
+    QTest::newRow("answer recorded 10 s later, at speed 1")
+        << later << QStringList { QStringLiteral("--tolerance"), Tolerance } << 1
+        << QByteArray(" early (line ") + QByteArray::number(lineOf(later, " out "))
+            + "): /AM/Launcher launchApp";
+    QTest::newRow("answer recorded 10 s later, as fast as possible")
+        << later << QStringList { QStringLiteral("--as-fast-as-possible") } << 0
+        << QByteArray("no difference");
+}
+
+void TestE2eReplay::timing()
+{
+    QFETCH(QByteArray, session);
+    QFETCH(QStringList, speed);
+    QFETCH(int, status);
+    QFETCH(QByteArray, said);
+    const QString path = writeSession(m_dir, QStringLiteral("timing.rec"), session);
+    QVERIFY(!path.isEmpty());
+    const ReplayRun run = replay(QStringList { path } + speed);
+    QVERIFY2(run.status == status, run.out + run.err);
+    QVERIFY2(run.out.contains(said), run.out);
+}
+
+void TestE2eReplay::badSessionFile_data()
+{
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("said");
+
+    const QByteArray good = sessionText(QStringLiteral("launch.rec"));
+    const QList<QByteArray> lines = good.split('\n');
+    const int first = lineOf(good, " in ");
+    const int launch = lineOf(good, " out ");
+    const QByteArray number = QByteArray::number(launch);
+
+    QTest::newRow("truncated") << good.left(good.size() - 10) << 2
+                               << ": line " + number + ": the line is cut short";
+    QList<QByteArray> swapped = lines;
+    swapped.swapItemsAt(first - 1, launch - 1);
+    QTest::newRow("reordered") << swapped.join('\n') << 2
+                               << ": line " + QByteArray::number(first + 1) + ": its time";
+    QTest::newRow("hand-edited data")
+        << QByteArray(good).replace("int:4116 int:1", "int:RIGHT int:1") << 2
+        << ": line " + QByteArray::number(first) + ": 'int:RIGHT': not a 32-bit integer";
+    QTest::newRow("hand-edited header")
+        << QByteArray(good).replace("clock frozen", "clock stopped") << 2
+        << ": line " + QByteArray::number(lineOf(good, "clock "))
+            + ": the clock is frozen, running or real";
+    QTest::newRow("another version") << QByteArray(good).replace("version 0.1\n",
+        "version 0.0\n") << 0 << QByteArray("was recorded by version 0.0; this is version 0.1");
+}
+
+void TestE2eReplay::badSessionFile()
+{
+    QFETCH(QByteArray, session);
+    QFETCH(int, status);
+    QFETCH(QByteArray, said);
+    const QString path = writeSession(m_dir, QStringLiteral("edited.rec"), session);
+    QVERIFY(!path.isEmpty());
+    const ReplayRun run = replay({ path, QStringLiteral("--as-fast-as-possible") });
+    QVERIFY2(run.status == status, run.out + run.err);
+    QVERIFY2(run.err.contains(said), run.err);
+    QVERIFY2(run.err.contains(path.toUtf8()) || status == 0, run.err);
+    if (status == 2)
+        QVERIFY2(run.out.isEmpty(), run.out);
+}
+
+QTEST_GUILESS_MAIN(TestE2eReplay)
+
+#include "tst_e2e_replay.moc"
