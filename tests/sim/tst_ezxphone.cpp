@@ -61,6 +61,7 @@ private Q_SLOTS:
     void badArgumentsExit2();
     void withoutBusExit1_data();
     void withoutBusExit1();
+    void recordKeepsAnExistingFile();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
 
@@ -437,6 +438,25 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("app bad action") << QStringList { "app", "pause", "notes" };
     QTest::newRow("state with argument") << QStringList { "state", "all" };
     QTest::newRow("serve with argument") << QStringList { "serve", "now" };
+    QTest::newRow("record without file") << QStringList { "record" };
+    QTest::newRow("record two files") << QStringList { "record", "a.rec", "b.rec" };
+    QTest::newRow("record into a folder") << QStringList { "record", "/" };
+    QTest::newRow("record unknown option") << QStringList { "record", "a.rec", "--append" };
+    QTest::newRow("record app without name") << QStringList { "record", "a.rec", "--app" };
+    QTest::newRow("replay without file") << QStringList { "replay" };
+    QTest::newRow("replay missing file") << QStringList { "replay", "/no/such/session.rec" };
+    QTest::newRow("replay a folder") << QStringList { "replay", "/" };
+    QTest::newRow("replay speed zero") << QStringList { "replay", "a.rec", "--speed", "0" };
+    QTest::newRow("replay speed and fast")
+        << QStringList { "replay", "a.rec", "--speed", "2", "--as-fast-as-possible" };
+    QTest::newRow("replay live on a root")
+        << QStringList { "replay", "a.rec", "--live", "--root", "/" };
+    QTest::newRow("replay negative tolerance")
+        << QStringList { "replay", "a.rec", "--tolerance", "-1" };
+    QTest::newRow("replay screenshot without file")
+        << QStringList { "replay", "a.rec", "--screenshot-at", "1.5" };
+    QTest::newRow("replay screenshot at no time")
+        << QStringList { "replay", "a.rec", "--screenshot-at", "soon", "a.png" };
 }
 
 void TestEzxPhone::badArgumentsExit2()
@@ -460,6 +480,7 @@ void TestEzxPhone::withoutBusExit1_data()
     QTest::newRow("watch") << QStringList { "watch" };
     QTest::newRow("serve") << QStringList { "serve" };
     QTest::newRow("app start") << QStringList { "app", "start", "notes" };
+    QTest::newRow("record") << QStringList { "record", "never-written.rec" };
 }
 
 void TestEzxPhone::withoutBusExit1()
@@ -472,6 +493,21 @@ void TestEzxPhone::withoutBusExit1()
     QCOMPARE(run(args, nullptr, &err, env), 1);
     QVERIFY2(err.contains("no D-Bus session bus"), err);
     QVERIFY(!QFile::exists(phonePath(QStringLiteral("/ezxsim/phone.cfg"))));
+    QVERIFY(!QFile::exists(QStringLiteral("never-written.rec")));
+}
+
+void TestEzxPhone::recordKeepsAnExistingFile()
+{
+    const QString path = m_root->filePath(QStringLiteral("bug.rec"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("an earlier recording\n");
+    file.close();
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("record"), path }, nullptr, &err), 2);
+    QVERIFY2(err.contains("--force"), err);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("an earlier recording\n"));
 }
 
 void TestEzxPhone::helpOnEveryVerb_data()
@@ -481,7 +517,7 @@ void TestEzxPhone::helpOnEveryVerb_data()
     QTest::newRow("program") << QStringList { "--help" } << QByteArray("Usage: ezxphone VERB");
     QTest::newRow("help verb") << QStringList { "help" } << QByteArray("Usage: ezxphone VERB");
     for (const char *verb : { "serve", "send", "watch", "state", "slider", "lcd", "notify", "call",
-             "airplane", "hardkey", "app" })
+             "airplane", "hardkey", "app", "record", "replay" })
         QTest::addRow("%s", verb) << QStringList { QLatin1String(verb), QStringLiteral("--help") }
                                   << QByteArray("Usage: ezxphone ") + verb;
     QTest::newRow("after arguments")
