@@ -1,5 +1,8 @@
 #include "phonesnapshot.h"
 
+#include "configfiles.h"
+#include "settingkeys.h"
+
 #include "currenttheme.h"
 #include "devicefile.h"
 #include "devicepath.h"
@@ -19,14 +22,8 @@ namespace {
 using Kind = SessionLine::Kind;
 
 constexpr char ClockFormat[] = "yyyy-MM-dd HH:mm:ss";
-constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
 constexpr char LanguageKey[] = "LanguageType";
-// The idle screen's settings, and the backup it restores them from when they are missing.
-constexpr char IdleConfig[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
-constexpr char IdleBackup[] = "/ezxsorbenixbackup.cfg";
-constexpr char SkinGroup[] = "AM";
-constexpr char SkinKey[] = "WallclockSelected";
 constexpr qint64 MaxFileBytes = 1024 * 1024;
 
 bool isClockKey(const QString &key)
@@ -84,9 +81,10 @@ bool writeEntry(const char *phonePath, const char *group, const QString &key, co
 // restore them from its backup first, so the skin goes into a copy of that backup.
 bool writeSkin(const QString &skin, QString *error)
 {
-    const QString config = Ezx::devicePath(QLatin1String(IdleConfig));
+    const QString config = Settings::configPath();
     if (!QFileInfo::exists(config)) {
-        const QString backup = QCoreApplication::applicationDirPath() + QLatin1String(IdleBackup);
+        const QString backup
+            = QCoreApplication::applicationDirPath() + QLatin1String(Files::Backup);
         QByteArray bytes;
         if (Ezx::DeviceFile::read(backup, bytes, MaxFileBytes) != Ezx::DeviceFile::Status::Ok) {
             *error = QStringLiteral("cannot read the idle screen's backup settings %1").arg(backup);
@@ -96,7 +94,10 @@ bool writeSkin(const QString &skin, QString *error)
             || !Ezx::DeviceFile::replace(config, bytes, false, error))
             return false;
     }
-    return writeEntry(IdleConfig, SkinGroup, QLatin1String(SkinKey), skin, error);
+    if (Settings::write(Settings::SelectedSkin, skin))
+        return true;
+    *error = QStringLiteral("cannot write %1").arg(config);
+    return false;
 }
 
 bool writeFile(const SessionLine &line, QString *error)
@@ -129,12 +130,10 @@ PhoneSnapshot PhoneSnapshot::read()
     const QString theme = entry(Ezx::Theme::SettingsFile, Ezx::Theme::Group, Ezx::Theme::Key);
     if (!theme.isEmpty())
         lines << setting(Kind::Theme, QString(), theme);
-    const QString language = entry(SystemFile, SystemGroup, LanguageKey);
+    const QString language = entry(Files::System, SystemGroup, LanguageKey);
     if (!language.isEmpty())
         lines << setting(Kind::Language, QString(), language);
-    const QString skin = entry(IdleConfig, SkinGroup, SkinKey);
-    if (!skin.isEmpty())
-        lines << setting(Kind::Skin, QString(), skin);
+    lines << setting(Kind::Skin, QString(), Settings::read(Settings::SelectedSkin));
 
     const ZConfig state(Ezx::PhoneState::filePath(), false);
     const QString group = QLatin1String(Ezx::PhoneState::Group);
@@ -212,7 +211,8 @@ bool applySetting(const SessionLine &line, QString *error)
         return writeEntry(Ezx::Theme::SettingsFile, Ezx::Theme::Group,
             QLatin1String(Ezx::Theme::Key), line.value, error);
     case Kind::Language:
-        return writeEntry(SystemFile, SystemGroup, QLatin1String(LanguageKey), line.value, error);
+        return writeEntry(
+            Files::System, SystemGroup, QLatin1String(LanguageKey), line.value, error);
     case Kind::Skin:
         return writeSkin(line.value, error);
     case Kind::File:

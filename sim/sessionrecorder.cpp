@@ -4,6 +4,7 @@
 #include "wirenames.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace Sim {
 
@@ -90,7 +91,7 @@ void SessionRecorder::watchFolders()
 {
     for (const char *folder : WatchedFolders) {
         const QString path = Ezx::devicePath(QLatin1String(folder));
-        if (!m_watcher.directories().contains(path))
+        if (!m_watcher.directories().contains(path) && QFileInfo(path).isDir())
             m_watcher.addPath(path);
     }
 }
