@@ -97,10 +97,22 @@ void TestE2eReplay::recordThenReplay()
     for (const char *key : { "RIGHT", "RIGHT", "RETURN" })
         QCOMPARE(phone.ezxphone({ QStringLiteral("key"), QLatin1String(key) }), 0);
     QCOMPARE(phone.ezxphone({ QStringLiteral("call"), QStringLiteral("start") }), 0);
+    // The desktop as it stays, before the popup.
+    QImage desktop = phone.screenshot();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage again = phone.screenshot();
+            const bool settled = !again.isNull() && again == desktop;
+            desktop = again;
+            return settled;
+        },
+        10000));
     QCOMPARE(phone.ezxphone(
                  { QStringLiteral("notify"), QStringLiteral("add"), QStringLiteral("calls") }),
         0);
     QVERIFY(!phone.serve.lineWith({ "addItem(int,...)" }).isEmpty());
+    // F2 closes the popup once it is open (the replay leaves the screenshot requests out).
+    QVERIFY(QTest::qWaitFor([&] { return phone.screenshot() != desktop; }, 10000));
     QCOMPARE(phone.ezxphone({ QStringLiteral("key"), QStringLiteral("F2") }), 0);
     QVERIFY2(
         !phone.serve.lineWith({ "removeItem(int,int)", "int:3 int:3" }).isEmpty(), phone.serve.out);
