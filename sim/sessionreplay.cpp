@@ -26,6 +26,9 @@ constexpr qint64 QuietMs = 500;
 // release): the idle screen need not catch up between them. Two commands are further apart:
 // each is a program that starts.
 constexpr qint64 BurstMs = 5;
+// A request is answered after the messages before it, but a key handler that lets pending
+// events run before it acts answers it early: the second one comes after the handler is done.
+constexpr int CatchUpRounds = 2;
 constexpr qint64 PictureWaitMs = 10000;
 constexpr int PicturePollMs = 20;
 
@@ -178,15 +181,19 @@ void SessionReplay::step()
         int answers = 0;
         qint64 due = 0;
         if (shotFirst) {
+            // The picture shows what the idle screen made of everything before it.
+            if (m_unhandled) {
+                catchUp();
+                return;
+            }
             due = shots.at(m_nextShot).ms;
             answers = int(std::upper_bound(m_answerMs.cbegin(), m_answerMs.cend(), due)
                 - m_answerMs.cbegin());
         } else {
             due = body.at(m_next).ms;
             answers = m_answersBefore.at(m_next);
-            // A picture asked for now comes once the idle screen has handled what came before.
             if (mustCatchUpBefore(body.at(m_next))) {
-                askForPicture(m_options.scratchPicture, -1);
+                catchUp();
                 return;
             }
         }
@@ -216,7 +223,7 @@ bool SessionReplay::mustCatchUpBefore(const SessionLine &line) const
 void SessionReplay::lastStep()
 {
     if (m_unhandled) {
-        askForPicture(m_options.scratchPicture, -1);
+        catchUp();
         return;
     }
     const qint64 t = now();
@@ -280,6 +287,12 @@ bool SessionReplay::perform(const SessionLine &line)
     return true;
 }
 
+void SessionReplay::catchUp()
+{
+    m_catchUpRounds = CatchUpRounds;
+    askForPicture(m_options.scratchPicture, -1);
+}
+
 void SessionReplay::askForPicture(const QString &path, qint64 ms)
 {
     m_picture = Picture { path, ms, FileStamp::of(path), now() };
@@ -302,6 +315,10 @@ void SessionReplay::checkPicture()
     m_picture.reset();
     qCDebug(lcReplay).noquote() << seconds(now()) << "picture" << picture.path << "after"
                                 << now() - picture.askedAt << "ms";
+    if (drawn && picture.ms < 0 && --m_catchUpRounds > 0) {
+        askForPicture(m_options.scratchPicture, -1);
+        return;
+    }
     if (picture.ms >= 0 && drawn)
         m_notes << QStringLiteral("screenshot at %1 s: %2").arg(seconds(picture.ms), picture.path);
     else if (!drawn)

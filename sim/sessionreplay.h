@@ -4,7 +4,7 @@
 // notes what the idle screen says meanwhile.
 //
 // The idle screen must keep up, whatever the speed: before the next burst of lines it has
-// handled the last one (it answers a screenshot request, which comes after them), and it has
+// handled the last one (it answers screenshot requests, which come after them), and it has
 // said as much as it had by then in the recording, waiting up to the tolerance for that. Lines
 // of the simulator's server are not sent, as the phone's own server answers again, and
 // neither are the recording's screenshot requests, whose paths are the recording machine's
@@ -93,6 +93,8 @@ private:
     // Whether the idle screen must catch up before the line: it follows a message it was sent
     // by another command (on another channel, or later than a command's own burst).
     bool mustCatchUpBefore(const SessionLine &line) const;
+    // Waits until the idle screen has handled everything sent to it.
+    void catchUp();
     void askForPicture(const QString &path, qint64 ms);
     void checkPicture();
     void lastStep();
@@ -119,6 +121,7 @@ private:
     // Per body line: when the replay sent or made it (real ms), -1 before or for the others.
     QList<qint64> m_cuedAt;
     std::optional<Picture> m_picture;
+    int m_catchUpRounds = 0;
     bool m_done = false;
     QList<SaidMessage> m_replayed;
     QStringList m_problems;
