@@ -1,6 +1,7 @@
 #include "galleryoptions.h"
 
 #include "phonefinder.h"
+#include "shippedphone.h"
 
 #include "devicepath.h"
 #include "zconfig.h"
@@ -105,16 +106,6 @@ QStringList entries(const QString &dir, QDir::Filters filters)
 QString listing(const QStringList &names)
 {
     return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1String(", "));
-}
-
-// The demo phone shipped beside the programs: share/sorbenix/phone of an installation, or the
-// source tree's for a build.
-QString demoPhone(const QString &programDir)
-{
-    const QString installed = programDir + QStringLiteral("/../../share/sorbenix/phone");
-    if (QFileInfo(installed).isDir())
-        return QDir(installed).absolutePath();
-    return QStringLiteral(SORBENIX_DEMO_PHONE);
 }
 
 // The phone's themes: the folders beside its current one, the current one first.
@@ -250,7 +241,7 @@ bool chooseFrom(const QStringList &args, Choice *choice, QString *problem)
         }
         choice->phone = Ezx::deviceRoot();
     } else {
-        choice->phone = options.phone.isEmpty() ? demoPhone(choice->programDir)
+        choice->phone = options.phone.isEmpty() ? Sim::shippedDemoPhone(choice->programDir)
                                                 : QDir(options.phone).absolutePath();
     }
     if (!QFileInfo(choice->phone).isDir()) {

@@ -4,6 +4,7 @@
 #include "phonesnapshot.h"
 #include "platformchannels.h"
 #include "serve.h"
+#include "shippedphone.h"
 
 #include "qcopchannel.h"
 #include "wirenames.h"
@@ -93,14 +94,8 @@ PrivatePhone::~PrivatePhone()
 
 QString PrivatePhone::demoPhone()
 {
-    const QString programs = QCoreApplication::applicationDirPath();
-    // The build tree keeps the programs in bin/, an installation in lib/sorbenix/.
-    for (const char *up : { "/../share/sorbenix/phone", "/../../share/sorbenix/phone" }) {
-        const QString candidate = QDir::cleanPath(programs + QLatin1String(up));
-        if (QFileInfo(candidate).isDir())
-            return candidate;
-    }
-    return QString();
+    const QString phone = shippedDemoPhone(QCoreApplication::applicationDirPath());
+    return QFileInfo(phone).isDir() ? phone : QString();
 }
 
 bool PrivatePhone::seed(

@@ -22,8 +22,8 @@ public:
     explicit PrivatePhone(QObject *parent = nullptr);
     ~PrivatePhone() override;
 
-    // The demo phone beside this program: share/sorbenix/phone of the build tree or of the
-    // installed prefix. An empty string when there is none.
+    // The demo phone that comes with this program (shippedDemoPhone()), or an empty string
+    // when there is none.
     static QString demoPhone();
 
     // Copies templateRoot to a fresh device root and writes the header's state into it.
