@@ -3,6 +3,8 @@
 // copies of them, and "ezxphone replay" run to its end. The target defines SESSIONS and
 // EZXPHONE.
 
+#include "testprogram.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,7 @@
 
 struct ReplayRun
 {
-    int status = -1; // the exit code; -1 when it crashed or hung
+    int status = -1; // the exit code; -1 when it did not start, crashed or hung
     QByteArray out;
     QByteArray err;
 };
@@ -53,17 +55,8 @@ inline QString writeSession(const QTemporaryDir &dir, const QString &name, const
 inline ReplayRun replay(const QStringList &args)
 {
     QProcess process;
-    process.start(QStringLiteral(EZXPHONE), QStringList { QStringLiteral("replay") } + args);
     ReplayRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError() + "\n(hung)";
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.status = TestSupport::runToEnd(process, QStringLiteral(EZXPHONE),
+        QStringList { QStringLiteral("replay") } + args, &run.out, &run.err, 120000);
     return run;
 }

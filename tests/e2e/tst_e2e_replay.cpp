@@ -5,6 +5,7 @@
 
 #include "demophone.h"
 #include "sessionfiles.h"
+#include "testmain.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -128,7 +129,7 @@ void TestE2eReplay::recordThenReplay()
         10000));
     QVERIFY(written.endsWith('\n'));
     ::kill(pid_t(recorder.process.processId()), SIGINT);
-    QVERIFY(recorder.process.waitForFinished(10000));
+    QVERIFY(recorder.ended());
     recorder.pump();
     QCOMPARE(recorder.process.exitCode(), 0);
     QVERIFY2(recorder.err.contains("messages recorded"), recorder.err);
@@ -157,9 +158,7 @@ void TestE2eReplay::changedShortcutIsTheOneDifference()
 {
     // The demo phone with its second shortcut bound to the calendar instead of the contacts.
     const QString root = m_dir.filePath(QStringLiteral("changed"));
-    QCOMPARE(QProcess::execute(
-                 QStringLiteral("cp"), { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), root }),
-        0);
+    QVERIFY(TestSupport::copyTree(QStringLiteral(DEMO_PHONE), root, TestSupport::Links::Keep));
     QFile backup(QFileInfo(QStringLiteral(SORBENIX)).absolutePath()
         + QStringLiteral("/ezxsorbenixbackup.cfg"));
     QVERIFY(backup.open(QIODevice::ReadOnly));
@@ -266,6 +265,6 @@ void TestE2eReplay::badSessionFile()
         QVERIFY2(run.out.isEmpty(), run.out);
 }
 
-QTEST_GUILESS_MAIN(TestE2eReplay)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eReplay)
 
 #include "tst_e2e_replay.moc"

@@ -2,6 +2,7 @@
 // says what it said when the session was recorded.
 
 #include "sessionfiles.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -32,6 +33,6 @@ void TestE2eSessions::replaysTheSame()
     QVERIFY2(run.out.startsWith("no difference"), run.out);
 }
 
-QTEST_GUILESS_MAIN(TestE2eSessions)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eSessions)
 
 #include "tst_e2e_sessions.moc"

@@ -1,6 +1,7 @@
 // Lining up what the idle screen said in a replay with what it said in the recording.
 
 #include "sessiondiff.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -151,6 +152,6 @@ void TestSessionDiff::describesEachKind()
                        "2.000 s"));
 }
 
-QTEST_GUILESS_MAIN(TestSessionDiff)
+SORBENIX_TEST_GUILESS_MAIN(TestSessionDiff)
 
 #include "tst_sessiondiff.moc"

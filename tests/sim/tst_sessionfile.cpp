@@ -2,6 +2,7 @@
 // only where it reads back to the same bytes, and a bad file is read up to its first bad line.
 
 #include "sessionfile.h"
+#include "testmain.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -265,6 +266,6 @@ void TestSessionFile::acceptsWhatAnEditorLeaves()
     QCOMPARE(session.body.last().side, Side::Out);
 }
 
-QTEST_GUILESS_MAIN(TestSessionFile)
+SORBENIX_TEST_GUILESS_MAIN(TestSessionFile)
 
 #include "tst_sessionfile.moc"
