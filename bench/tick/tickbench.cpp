@@ -1,26 +1,35 @@
-// The cost of one clock tick of the desktop, case by case, against a baseline: one plain QLabel
-// of the time label's font and size, over the same wallpaper, whose text changes.
+// The cost of one clock tick of the running desktop, case by case, against a baseline: one
+// plain QLabel of the time label's font and place, over the same composed wallpaper, whose text
+// changes every tick.
 //
-// The desktop runs on a copy of the demo phone with the shipped backup configuration and a
-// frozen phone clock that the benchmark moves on before every tick:
-//   minute  the tick after a minute boundary (the time text and the hands change);
+// The desktop runs on a copy of the demo phone (its proc link kept, so system figures change as
+// on a phone) with the shipped backup configuration and a running phone clock that the
+// benchmark sets before every tick:
+//   minute  the tick after a minute boundary (the time text and the hands change); the
+//           header's own minute timer fires in the same window;
 //   second  the tick one second later (only where seconds show);
 //   steady  a tick where nothing the clock shows changes: five seconds later, or the same
 //           second again where seconds show;
 //   60 s    all the ticks of one idle minute at the layout's own interval (5 s, or the skin's),
-//           across a minute boundary, as one total.
+//           across a minute boundary with the header's timer, as one total.
+// Each measured window holds the tick and everything it leaves queued (posted events, zero
+// timers, the focused-repaint checks and their bus call) until the event loop is idle.
 // The wallpaper changer's interval is set beyond the hour the cases walk through: its step
 // changes the wallpaper and is not a tick's cost. Each case runs a few ticks first, so what is
 // measured is the tick of a running screen.
 //
-// Under callgrind (bench/tick.sh) only the ticks are collected, and each case's counts are
-// dumped under its name; natively the benchmark prints the time per tick.
+// Under callgrind (bench/tick.sh) every thread is counted: the counts of all threads are zeroed
+// before each window and dumped after it under the case's name; natively the benchmark prints
+// the time per tick.
 //
 // bench_tick [--only PREFIX] [--ticks N]: runs the cases whose name starts with PREFIX.
+// bench_tick --wakeups SECONDS --only LAYOUT: runs one layout on the real clock with its timers
+// for that long and prints its voluntary context switches (all threads) per minute.
 
 #include "devicepath.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "phoneheader.h"
 #include "phonepaint.h"
 #include "screenx.h"
 #include "zapplication.h"
@@ -28,9 +37,11 @@
 #include "zlabel.h"
 #include "zscrollpanel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -40,15 +51,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
 // Without valgrind's header the benchmark still measures times.
 #define CALLGRIND_ZERO_STATS
-#define CALLGRIND_TOGGLE_COLLECT
 #define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -58,17 +71,18 @@ namespace {
 constexpr int WarmTicks = 3;
 const QDate Day(2024, 4, 3);
 
-// Copies a tree, leaving out links (the demo phone's proc).
+// Copies a tree; links (the demo phone's proc) are copied as links to the same place.
 bool copyTree(const QString &from, const QString &to)
 {
-    QDirIterator it(
-        from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        if (info.isSymLink())
-            continue;
         const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
-        if (info.isDir()) {
+        if (info.isSymLink()) {
+            if (!QFile::link(info.symLinkTarget(), target))
+                return false;
+        } else if (info.isDir()) {
             if (!QDir().mkpath(target))
                 return false;
         } else if (!QDir().mkpath(QFileInfo(target).absolutePath())
@@ -79,12 +93,24 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-// Moves the phone clock, then leaves the state file alone long enough that readers take it
-// from their cache again, as they do on a phone whose clock is not being set.
+// Sets the phone clock running from that time, then leaves the state file alone long enough
+// that readers take it from their cache again, as they do on a phone whose clock is not being
+// set.
 void setClock(const QTime &time)
 {
-    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Frozen);
+    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
     QThread::msleep(60);
+}
+
+// Runs what the tick left queued (posted events, deferred deletes, timers due now) until the
+// event loop has nothing more to do.
+void settle()
+{
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            return;
+    }
 }
 
 // A window that paints a picture, as the desktop's window paints its background.
@@ -124,32 +150,34 @@ public:
         return name.startsWith(m_only) || name == QLatin1String("baseline");
     }
 
-    // Runs tick() m_ticks times (or count times), each after prepare(i); only the ticks are
-    // collected. A total is reported as the cost of all its ticks together.
+    // Runs tick() m_ticks times (or count times), each after prepare(i); the window of each
+    // holds the tick and what it left queued. A total is reported as the cost of all its ticks
+    // together.
     void run(const QString &name, const std::function<void(int)> &prepare,
-        const std::function<void()> &tick, int count = 0, bool total = false)
+        const std::function<void(int)> &tick, int count = 0, bool total = false)
     {
         const int ticks = count > 0 ? count : m_ticks;
         if (!wanted(name))
             return;
         for (int i = 0; i < WarmTicks; ++i) {
             prepare(i);
-            tick();
+            tick(i);
+            settle();
         }
+        // The dump's name carries the number of ticks its case reports per figure.
+        const int per = total ? 1 : ticks;
+        const QByteArray dump = QStringLiteral("%1|%2").arg(name).arg(per).toUtf8();
         qint64 ns = 0;
-        CALLGRIND_ZERO_STATS;
         for (int i = 0; i < ticks; ++i) {
             prepare(WarmTicks + i);
             QElapsedTimer timer;
             timer.start();
-            CALLGRIND_TOGGLE_COLLECT;
-            tick();
-            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_ZERO_STATS;
+            tick(WarmTicks + i);
+            settle();
+            CALLGRIND_DUMP_STATS_AT(dump.constData());
             ns += timer.nsecsElapsed();
         }
-        // The dump's name carries the number of ticks it holds.
-        const int per = total ? 1 : ticks;
-        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("%1|%2").arg(name).arg(per)));
         const double perTick = double(ns) / per;
         if (m_baselineNs == 0 && name == QLatin1String("baseline"))
             m_baselineNs = perTick;
@@ -193,12 +221,55 @@ void configure(const QString &backup, const Layout &layout)
     config.writeEntry(QStringLiteral("AM"), QStringLiteral("Wallinterval"), 120);
 }
 
-// The ticks are driven by hand: no timer of the screen may fire inside a measured tick.
+// The ticks are driven by hand: no timer of the screen may fire inside a measured tick but
+// those the tick itself makes due.
 void stopTimers(QObject *root)
 {
     for (QTimer *timer : root->findChildren<QTimer *>())
         timer->stop();
 }
+
+// The header's minute timer, which a phone fires right after the minute's clock tick.
+QTimer *headerTimer(ScreenX *screen)
+{
+    auto *header = screen->findChild<Ezx::PhoneHeader *>();
+    return header ? header->findChild<QTimer *>() : nullptr;
+}
+
+// A new screen on the layout, shown and focused as the idle screen is.
+std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, const QTime &at)
+{
+    configure(backup, layout);
+    setClock(at);
+    // Each layout starts as a fresh program does, with no text drawn yet.
+    Ezx::Paint::clearTextCache();
+    layoutDone = 0;
+    clockInterval = 5000;
+    auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+    screen->show();
+    screen->activateWindow();
+    screen->setFocus(Qt::OtherFocusReason);
+    settle();
+    return screen;
+}
+
+// Voluntary context switches of every thread of the process, ended ones included.
+long wakeups()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+const Layout Layouts[] = {
+    { QStringLiteral("standard-Up"), "Default", "01", "Up", false },
+    { QStringLiteral("standard-Down"), "Default", "01", "Down", false },
+    { QStringLiteral("standard-Left"), "Default", "01", "Left", false },
+    { QStringLiteral("standard-Right"), "Default", "01", "Right", false },
+    { QStringLiteral("skin-01"), "Wallclock", "01", "Up", false },
+    { QStringLiteral("skin-02"), "Wallclock", "02", "Up", true },
+    { QStringLiteral("skin-03"), "Wallclock", "03", "Up", false },
+};
 
 } // namespace
 
@@ -206,14 +277,19 @@ int main(int argc, char **argv)
 {
     QString only;
     int ticks = 6;
+    int wakeupSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--only" && i + 1 < argc) {
             only = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--ticks" && i + 1 < argc) {
             ticks = qBound(1, QByteArray(argv[++i]).toInt(), 50);
+        } else if (arg == "--wakeups" && i + 1 < argc) {
+            wakeupSeconds = qBound(1, QByteArray(argv[++i]).toInt(), 600);
         } else {
-            std::fprintf(stderr, "usage: bench_tick [--only PREFIX] [--ticks N (1-50)]\n");
+            std::fprintf(stderr,
+                "usage: bench_tick [--only PREFIX] [--ticks N (1-50)]\n"
+                "       bench_tick --wakeups SECONDS --only LAYOUT\n");
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -240,20 +316,41 @@ int main(int argc, char **argv)
     ZApplication app(appArgc, appArgv);
     QDir().mkpath(Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup")));
 
+    if (wakeupSeconds > 0) {
+        // The layout idles on the real clock with all its timers, as on a phone.
+        const auto layout = std::find_if(std::begin(Layouts), std::end(Layouts),
+            [&](const Layout &l) { return l.name == only; });
+        if (layout == std::end(Layouts)) {
+            std::fprintf(stderr, "bench_tick: --wakeups needs --only and a layout's name\n");
+            return 2;
+        }
+        configure(backup, *layout);
+        Ezx::PhoneClock::setReal();
+        layoutDone = 0;
+        auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+        screen->show();
+        screen->activateWindow();
+        screen->setFocus(Qt::OtherFocusReason);
+        // Start-up's own work settles first.
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const long before = wakeups();
+        QTimer::singleShot(wakeupSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double perMinute = double(wakeups() - before) * 60 / wakeupSeconds;
+        std::printf("| %s | %.0f |\n", qPrintable(layout->name), perMinute);
+        return 0;
+    }
+
     Bench bench(only, ticks);
     std::printf("Time per tick (mean over the measured ticks, µs):\n\n");
     std::printf("| case | µs | x baseline |\n|---|---|---|\n");
 
-    // The baseline: a plain label of the time label's font and size over the standard
-    // layout's wallpaper, its text changing as a minute tick changes it.
+    // The baseline: a plain label of the time label's font and place over the standard
+    // layout's composed wallpaper, its text changing every tick.
     {
-        configure(backup, { {}, "Default", "01", "Up", false });
-        setClock(QTime(9, 5, 30));
-        // Each layout starts as a fresh program does, with no text drawn yet.
-        Ezx::Paint::clearTextCache();
-        layoutDone = 0;
-        clockInterval = 5000;
-        auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+        auto screen = newScreen(backup, { {}, "Default", "01", "Up", false }, QTime(9, 5, 30));
         stopTimers(screen.get());
         const auto *timeLabel = screen->findChild<ZLabel *>(QStringLiteral("timeLabel"));
         PictureWindow window(screen->getScreenFSBA());
@@ -263,75 +360,70 @@ int main(int argc, char **argv)
         label.setAlignment(Qt::Alignment(timeLabel->alignment()));
         screen.reset();
         window.show();
-        QCoreApplication::processEvents();
+        settle();
         int minute = 0;
         bench.run(
             QStringLiteral("baseline"), [&](int i) { minute = 6 + i; },
-            [&] {
+            [&](int) {
                 label.setText(QStringLiteral("9:%1am").arg(minute, 2, 10, QLatin1Char('0')));
-                QCoreApplication::processEvents();
             });
     }
 
-    const Layout layouts[] = {
-        { QStringLiteral("standard-Up"), "Default", "01", "Up", false },
-        { QStringLiteral("standard-Down"), "Default", "01", "Down", false },
-        { QStringLiteral("standard-Left"), "Default", "01", "Left", false },
-        { QStringLiteral("standard-Right"), "Default", "01", "Right", false },
-        { QStringLiteral("skin-01"), "Wallclock", "01", "Up", false },
-        { QStringLiteral("skin-02"), "Wallclock", "02", "Up", true },
-        { QStringLiteral("skin-03"), "Wallclock", "03", "Up", false },
-    };
-    for (const Layout &layout : layouts) {
+    for (const Layout &layout : Layouts) {
         if (!layout.name.startsWith(only) && !only.startsWith(layout.name))
             continue;
-        configure(backup, layout);
-        setClock(QTime(9, 0, 30));
-        // Each layout starts as a fresh program does, with no text drawn yet.
-        Ezx::Paint::clearTextCache();
-        layoutDone = 0;
-        clockInterval = 5000;
-        auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
+        auto screen = newScreen(backup, layout, QTime(9, 0, 30));
         stopTimers(screen.get());
-        QCoreApplication::processEvents();
-        const auto tick = [&] { screen->Clocktick(); };
+        QTimer *header = headerTimer(screen.get());
+        // A minute tick is followed by the header's timer, as on a phone.
+        const auto tick = [&](bool newMinute) {
+            screen->Clocktick();
+            if (newMinute && header)
+                header->start(0);
+        };
+        // Only what a tick makes due runs in its window; the next window starts clean.
+        const auto prepare = [&](const QTime &at) {
+            stopTimers(screen.get());
+            setClock(at);
+        };
 
         // Minute ticks walk the minutes of one hour; every other case starts from a minute
         // of its own, so no case sees a text another case has drawn.
         int base = 1;
         bench.run(
-            layout.name + QStringLiteral(" minute"),
-            [&](int i) { setClock(QTime(9, base + i, 0)); }, tick);
+            layout.name + QStringLiteral(" minute"), [&](int i) { prepare(QTime(9, base + i, 0)); },
+            [&](int) { tick(true); });
         base += WarmTicks + bench.ticks();
         if (layout.seconds) {
             bench.run(
                 layout.name + QStringLiteral(" second"),
-                [&](int i) { setClock(QTime(9, base, 1 + i)); }, tick);
+                [&](int i) { prepare(QTime(9, base, 1 + i)); }, [&](int) { tick(false); });
             ++base;
         }
         bench.run(
             layout.name + QStringLiteral(" steady"),
             [&](int i) {
                 if (i == 0) {
-                    setClock(QTime(9, base, 0));
-                    screen->Clocktick();
+                    prepare(QTime(9, base, 0));
+                    tick(true);
+                    settle();
                 }
-                if (!layout.seconds)
-                    setClock(QTime(9, base, qMin(59, 5 * (i + 1))));
+                prepare(QTime(9, base, layout.seconds ? 0 : qMin(59, 5 * (i + 1))));
             },
-            tick);
+            [&](int) { tick(false); });
         base += 1;
         // A minute of idling at the layout's own tick interval, across a minute boundary.
         const int interval = qMax(1000, clockInterval);
+        const auto idleAt = [&](int i) {
+            const int at = qMax(0, i - WarmTicks + 1) * interval / 1000;
+            return QTime(9, base, 30).addSecs(at);
+        };
         bench.run(
-            layout.name + QStringLiteral(" 60 s"),
-            [&](int i) {
-                const int at = qMax(0, i - WarmTicks + 1) * interval / 1000;
-                setClock(QTime(9, base, 30).addSecs(at));
-            },
-            tick, 60000 / interval, true);
+            layout.name + QStringLiteral(" 60 s"), [&](int i) { prepare(idleAt(i)); },
+            [&](int i) { tick(idleAt(i).second() < interval / 1000 && i >= WarmTicks); },
+            60000 / interval, true);
         screen.reset();
-        QCoreApplication::processEvents();
+        settle();
     }
     return 0;
 }
