@@ -14,6 +14,7 @@
 class AnalogHands;
 class LiveReload;
 class QCopChannel;
+class QCopChannelWatcher;
 class QTimer;
 class ZImage;
 class ZLabel;
@@ -225,6 +226,10 @@ private:
     void showLockedSoftKeys();
     ZSoftKey *softKey = nullptr;
     ZOptionsMenu *optionsMenu = nullptr;
+    // The texts the radio items show (a language key each): a tick changes an item only when
+    // its state changed.
+    const char *shownAirplaneText = nullptr;
+    const char *shownBluetoothText = nullptr;
 
     // Phone actions (input/phoneactions.cpp).
     // The automatic keypad lock, a step of every clock tick.
@@ -233,6 +238,8 @@ private:
     void focusedRepaintChecks();
     bool platformLockSeen = false; // the platform's lock was on since the desktop locked
     bool repaintChecksQueued = false;
+    // Whether the address book runs, as the bus daemon tells: the checks ask no round trip.
+    QCopChannelWatcher *addressBookWatch = nullptr;
 
     // Device information (input/deviceinfo.cpp).
     // Ends the dialer's run and puts a fresh dialer in its place.

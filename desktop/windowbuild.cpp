@@ -4,8 +4,10 @@
 #include "analoghands.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "qcopchannelwatcher.h"
 #include "screenmetrics.h"
 #include "screenx.h"
+#include "wirenames.h"
 #include "zapplication.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -113,6 +115,7 @@ void ScreenX::buildWindow()
     BuildOptionsMenu();
     SetupSoftKeys();
     setSoftKey(softKey);
+    addressBookWatch = new QCopChannelWatcher(QLatin1String(Ezx::Wire::AddressBookChannel), this);
 
     const std::pair<ZImage **, const char *> clockImages[] = { { &clockImage1, "clockImage1" },
         { &clockImage2, "clockImage2" }, { &clockImage3, "clockImage3" },

@@ -14,7 +14,7 @@
 #include "launch.h"
 #include "lookup.h"
 #include "mymenu.h"
-#include "qcopchannel.h"
+#include "qcopchannelwatcher.h"
 #include "settingkeys.h"
 #include "setuputility.h"
 #include "utilstatus.h"
@@ -189,7 +189,7 @@ void ScreenX::focusedRepaintChecks()
         btKillPending = 0;
         RunShellCommand(QLatin1String(BluetoothKillLine));
     }
-    if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::AddressBookChannel)))
+    if (addressBookWatch && addressBookWatch->isRegistered())
         RunShellCommand(QLatin1String(AddressBookKillLine));
 }
 

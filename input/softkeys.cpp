@@ -95,8 +95,13 @@ void ScreenX::BuildOptionsMenu()
     using Action = void (ScreenX::*)();
     const Action actions[] = { &ScreenX::bloquear, &ScreenX::CamButton, &ScreenX::CreateSMS,
         &ScreenX::ModoAvion, &ScreenX::Bluetooth, &ScreenX::ScreenOptions, &ScreenX::Alarm };
+    shownAirplaneText = shownBluetoothText = nullptr;
     for (int id = Lock; id <= AlarmItem; ++id) {
         const ItemLook look = lookOf(Item(id));
+        if (id == Airplane)
+            shownAirplaneText = look.text;
+        else if (id == BluetoothItem)
+            shownBluetoothText = look.text;
         optionsMenu->insertItem(menuText(look.text), nullptr, menuIcon(look.icon), true, id, id);
         optionsMenu->connectItem(id, this, [this, action = actions[id]] { (this->*action)(); });
     }
@@ -130,11 +135,21 @@ void ScreenX::RecargarMenu()
     knownTheme = Lookup::currentTheme();
     for (const auto &[item, look] : FixedItems)
         optionsMenu->changeItem(item, menuText(look.text), menuIcon(look.icon));
+    // The icons of the two radio items follow the theme too.
+    shownAirplaneText = shownBluetoothText = nullptr;
+    CheckAvion();
+    const ItemLook bluetooth = bluetoothLook();
+    shownBluetoothText = bluetooth.text;
+    optionsMenu->changeItem(BluetoothItem, menuText(bluetooth.text), menuIcon(bluetooth.icon));
 }
 
 void ScreenX::CheckAvion()
 {
+    // Most ticks find the item as it is: only a change rebuilds it.
     const ItemLook look = airplaneLook();
+    if (qstrcmp(look.text, shownAirplaneText) == 0)
+        return;
+    shownAirplaneText = look.text;
     optionsMenu->changeItem(Airplane, menuText(look.text), menuIcon(look.icon));
 }
 
@@ -143,5 +158,8 @@ void ScreenX::CheckBT()
     QCoreApplication::processEvents();
     // Whatever ran meanwhile may have built a new menu; the current one is refreshed.
     const ItemLook look = bluetoothLook();
+    if (qstrcmp(look.text, shownBluetoothText) == 0)
+        return;
+    shownBluetoothText = look.text;
     optionsMenu->changeItem(BluetoothItem, menuText(look.text), menuIcon(look.icon));
 }

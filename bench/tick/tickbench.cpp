@@ -360,6 +360,8 @@ int main(int argc, char **argv)
         label.setAlignment(Qt::Alignment(timeLabel->alignment()));
         screen.reset();
         window.show();
+        // Every glyph a time shows is rasterised once, as the desktop's warm ticks do theirs.
+        label.setText(QStringLiteral("0123456789:apm"));
         settle();
         int minute = 0;
         bench.run(

@@ -28,6 +28,8 @@ public:
     ~QCopBus() override;
 
     bool isConnected() const { return m_connected; }
+    // The process's own connection to the session bus.
+    QDBusConnection connection() const { return m_connection; }
 
     // Start and stop listening on a channel. Calls are not counted: QCopChannel calls listen()
     // for its first receiver on a channel and unlisten() when the last one goes.

@@ -6,10 +6,36 @@
 
 #include <QLinearGradient>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
+#include <utility>
+
 namespace Ezx {
+
+namespace {
+
+constexpr int TimeMargin = 3;
+
+// Outlined text drawn once per text and look, then blitted from the shared picture cache.
+void drawText(QPainter &p, const QRect &area, const QRect &textRect, int flags, const QString &text,
+    const QFont &font, const QColor &color, const QColor &outline, bool outlined)
+{
+    Paint::TextBlock block;
+    block.size = area.size();
+    block.font = font;
+    block.flags = flags;
+    block.lines.append({ textRect.translated(-area.topLeft()), text });
+    block.textColor = color;
+    block.outlineColor = outline;
+    block.outline = outlined;
+    const Paint::TextPicture picture = Paint::textPicture(block);
+    if (!picture.pixmap.isNull())
+        p.drawPixmap(area.topLeft() + picture.at, picture.pixmap);
+}
+
+} // namespace
 
 PhoneHeader::PhoneHeader(Style style, QWidget *parent)
     : QWidget(parent)
@@ -18,10 +44,52 @@ PhoneHeader::PhoneHeader(Style style, QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tick->setSingleShot(true);
-    connect(m_tick, &QTimer::timeout, this, [this] {
-        update();
-        scheduleTick();
-    });
+    connect(m_tick, &QTimer::timeout, this, &PhoneHeader::minuteTick);
+}
+
+void PhoneHeader::minuteTick()
+{
+    const QString time = timeText();
+    if (time != m_shownTime) {
+        const QRect before = timeArea(m_shownTime);
+        const QRect after = timeArea(time);
+        QRegion dirty = QRegion(before) | after;
+        // The title ends where the time starts.
+        if (!m_title.isEmpty() && before.left() != after.left())
+            dirty |= titleArea(m_shownTime) | titleArea(time);
+        update(dirty);
+    }
+    scheduleTick();
+}
+
+QRect PhoneHeader::signalArea() const
+{
+    return QRect(5, 6, 19, 12);
+}
+
+QRect PhoneHeader::batteryArea() const
+{
+    return QRect(width() - 24, 7, 19, 10);
+}
+
+QRect PhoneHeader::timeArea(const QString &time) const
+{
+    // Measured once per text: a minute's tick and its paint ask for the same two texts.
+    if (m_widths[0].first != time) {
+        std::swap(m_widths[0], m_widths[1]);
+        if (m_widths[0].first != time || m_widths[0].first.isNull())
+            m_widths[0]
+                = { time, QFontMetrics(PhoneTheme::font(12, true)).horizontalAdvance(time) };
+    }
+    const int timeWidth = m_widths[0].second;
+    // The outline reaches a pixel beyond the text on each side.
+    return QRect(batteryArea().left() - 6 - timeWidth, 0, timeWidth, height())
+        .adjusted(-1, 0, 1, 0);
+}
+
+QRect PhoneHeader::titleArea(const QString &time) const
+{
+    return QRect(30, 0, timeArea(time).left() + TimeMargin - 36, height());
 }
 
 void PhoneHeader::setTitle(const QString &title)
@@ -68,7 +136,6 @@ void PhoneHeader::scheduleTick()
 
 void PhoneHeader::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     const PhoneTheme &theme = PhoneTheme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -80,33 +147,44 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0.0, QColor(0, 0, 0, 110));
         g.setColorAt(1.0, QColor(0, 0, 0, 0));
-        p.fillRect(rect(), g);
+        p.fillRect(event->rect(), g);
         text = theme.idleText;
     } else {
         Paint::bar(p, rect(), theme.header);
         p.fillRect(QRect(0, height() - 1, width(), 1), theme.header.darker(160));
     }
 
-    Paint::signalBars(p, QRect(5, 6, 19, 12), 5, text);
+    const QRect dirty = event->rect();
+    if (dirty.intersects(signalArea()))
+        Paint::signalBars(p, signalArea(), 5, text);
 
-    const QString time = timeText();
-    const QFont timeFont = PhoneTheme::font(12, true);
-    p.setFont(timeFont);
-    const int timeWidth = QFontMetrics(timeFont).horizontalAdvance(time);
-    const QRect batteryRect(width() - 24, 7, 19, 10);
-    const QRect timeRect(batteryRect.left() - 6 - timeWidth, 0, timeWidth, height());
-    Paint::outlinedText(
-        p, timeRect, Qt::AlignVCenter | Qt::AlignRight, time, text, outline, onPicture);
-    Paint::battery(p, batteryRect, 4, text);
+    // The time is read again where its area is painted; what is on the screen stays the same
+    // elsewhere, and a changed text gets the rest of its area repainted.
+    if (m_shownTime.isEmpty() || dirty.intersects(timeArea(m_shownTime))) {
+        const QString now = timeText();
+        if (now != m_shownTime) {
+            const QRegion both = QRegion(timeArea(m_shownTime)) | timeArea(now);
+            if (!(both - event->region()).isEmpty())
+                update(both);
+            m_shownTime = now;
+        }
+    }
+    const QRect shownArea = timeArea(m_shownTime);
+    const QRect timeRect = shownArea.adjusted(TimeMargin, 0, -TimeMargin, 0);
+    if (dirty.intersects(shownArea)) {
+        drawText(p, shownArea, timeRect, Qt::AlignVCenter | Qt::AlignRight, m_shownTime,
+            PhoneTheme::font(12, true), text, outline, onPicture);
+    }
+    if (dirty.intersects(batteryArea()))
+        Paint::battery(p, batteryArea(), 4, text);
 
-    if (!m_title.isEmpty()) {
+    const QRect titleRect(30, 0, timeRect.left() - 36, height());
+    if (!m_title.isEmpty() && dirty.intersects(titleRect)) {
         const QFont titleFont = PhoneTheme::font(theme.titleSize, true);
-        p.setFont(titleFont);
-        const QRect titleRect(30, 0, timeRect.left() - 36, height());
         const QString shown
             = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, titleRect.width());
-        Paint::outlinedText(
-            p, titleRect, Qt::AlignVCenter | Qt::AlignLeft, shown, text, outline, onPicture);
+        drawText(p, titleRect.adjusted(-TimeMargin, 0, TimeMargin, 0), titleRect,
+            Qt::AlignVCenter | Qt::AlignLeft, shown, titleFont, text, outline, onPicture);
     }
 }
 

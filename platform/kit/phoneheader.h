@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class QTimer;
 
 namespace Ezx {
@@ -31,9 +33,20 @@ protected:
 
 private:
     void scheduleTick();
+    // A new minute repaints the time's area only, and only when its text changed.
+    void minuteTick();
+    // Where each part of the line is drawn; each repaints on its own.
+    QRect signalArea() const;
+    QRect batteryArea() const;
+    QRect timeArea(const QString &time) const;
+    QRect titleArea(const QString &time) const;
 
     Style m_style;
     QString m_title;
+    // The time the last paint drew, and so what is on the screen.
+    QString m_shownTime;
+    // The last two time texts measured, with their widths.
+    mutable std::pair<QString, int> m_widths[2];
     QTimer *m_tick;
 };
 

@@ -9,6 +9,7 @@
 #include "launch.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
+#include "qcopchannelwatcher.h"
 #include "qt2codec.h"
 #include "screenx.h"
 #include "wirenames.h"
@@ -752,6 +753,10 @@ void TestPhoneActions::addressBookEndsOnRepaint()
     repaint();
     QCOMPARE(m_server->messages().count("killall(QString) addrbk"), 0);
     const QCopChannel addressBook(QStringLiteral("EZX/Application/addrbk"));
+    // The desktop learns of it from the bus daemon, without asking on every repaint.
+    auto *watch = m_screen->findChild<QCopChannelWatcher *>();
+    QVERIFY(watch);
+    QTRY_VERIFY(watch->isRegistered());
     repaint();
     repaint();
     QCOMPARE(m_server->messages().count("killall(QString) addrbk"), 2);

@@ -1,4 +1,5 @@
 #include "qcopchannel.h"
+#include "qcopchannelwatcher.h"
 #include "testmain.h"
 
 #include "busname.h"
@@ -115,6 +116,7 @@ class TestQCopChannel : public QObject
 private Q_SLOTS:
     void initTestCase();
     void isRegisteredFollowsOtherProcesses();
+    void watcherFollowsWithoutAsking();
     void sendReachesEveryProcessOnItsChannel_data();
     void sendReachesEveryProcessOnItsChannel();
     void sendOnlyReachesTheRightChannel();
@@ -129,6 +131,33 @@ private Q_SLOTS:
 void TestQCopChannel::initTestCase()
 {
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run inside dbus-run-session");
+}
+
+// The watcher's answer follows receivers here and in other processes, including one that was
+// there before the watcher, and one that queued for the name and takes it over.
+void TestQCopChannel::watcherFollowsWithoutAsking()
+{
+    const QString channel = ch("watchedname");
+    Peer first({ channel });
+    QVERIFY(first.ready());
+    QCopChannelWatcher watch(channel);
+    QSignalSpy changes(&watch, &QCopChannelWatcher::registeredChanged);
+    QTRY_VERIFY(watch.isRegistered());
+    QCOMPARE(watch.channel(), channel);
+
+    Peer second({ channel });
+    QVERIFY(second.ready());
+    first.process().kill();
+    QVERIFY(first.process().waitForFinished(Timeout));
+    second.process().kill();
+    QVERIFY(second.process().waitForFinished(Timeout));
+    QTRY_VERIFY(!watch.isRegistered());
+    {
+        QCopChannel local(channel);
+        QTRY_VERIFY(watch.isRegistered());
+    }
+    QTRY_VERIFY(!watch.isRegistered());
+    QCOMPARE(changes.count(), 4);
 }
 
 void TestQCopChannel::isRegisteredFollowsOtherProcesses()
