@@ -97,9 +97,12 @@ for path in sorted(glob.glob(out + "/cg-*.*"), key=dump_order):
     with open(path, errors="replace") as f:
         for line in f:
             if line.startswith("desc: Trigger: Client Request: "):
-                name, per = line[len("desc: Trigger: Client Request: "):].strip().rsplit("|", 1)
-                per = int(per)
-            elif line.startswith(("summary:", "totals:")):
+                name = line[len("desc: Trigger: Client Request: "):].strip()
+                if "|" in name:
+                    name, per = name.rsplit("|", 1)
+                    per = int(per)
+            elif line.startswith("summary:"):
+                # Every instruction of every thread between the zeroing and the dump.
                 total = int(line.split()[1])
             elif line.startswith(("fn=", "cfn=")):
                 m = re.match(r"c?fn=\((\d+)\)(?: (.*))?", line.strip())
@@ -109,7 +112,7 @@ for path in sorted(glob.glob(out + "/cg-*.*"), key=dump_order):
                     callee = names.get(m.group(1)) if line.startswith("cfn=") else None
             elif line.startswith("calls=") and callee and callee.startswith("QImageReader::read(QImage"):
                 decodes += int(line.split()[0][6:])
-    if not name:
+    if not name or name == "-":
         continue
     key = (proc, name)
     if key not in cases:
@@ -118,6 +121,8 @@ for path in sorted(glob.glob(out + "/cg-*.*"), key=dump_order):
     cases[key][0] += total
     cases[key][2] += decodes
 
+if not cases:
+    sys.exit("tick: no counts were dumped (bench_tick built without valgrind's callgrind.h?)")
 base = {proc: c[0] / c[1] for (proc, name), c in cases.items() if name == "baseline"}
 rows = []
 for key in order:

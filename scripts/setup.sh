@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev clang-format
-          dbus-daemon dbus-bin fonts-dejavu-core "$@")
+          dbus-daemon dbus-bin fonts-dejavu-core valgrind "$@")
 
 missing=()
 for p in "${packages[@]}"; do

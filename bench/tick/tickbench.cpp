@@ -167,6 +167,10 @@ public:
         // The dump's name carries the number of ticks its case reports per figure.
         const int per = total ? 1 : ticks;
         const QByteArray dump = QStringLiteral("%1|%2").arg(name).arg(per).toUtf8();
+        // A dump resets what every thread has counted so far, the costs of frames still open
+        // included (an event loop's); a zeroing alone leaves those, and they would land in the
+        // first window. That dump is not a case's.
+        CALLGRIND_DUMP_STATS_AT("-");
         qint64 ns = 0;
         for (int i = 0; i < ticks; ++i) {
             prepare(WarmTicks + i);
@@ -365,7 +369,12 @@ int main(int argc, char **argv)
         settle();
         int minute = 0;
         bench.run(
-            QStringLiteral("baseline"), [&](int i) { minute = 6 + i; },
+            QStringLiteral("baseline"),
+            [&](int i) {
+                // The clock moves as it does before the desktop's ticks.
+                minute = 6 + i;
+                setClock(QTime(9, minute, 0));
+            },
             [&](int) {
                 label.setText(QStringLiteral("9:%1am").arg(minute, 2, 10, QLatin1Char('0')));
             });
