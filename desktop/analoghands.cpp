@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 AnalogHands::AnalogHands(QWidget *parent)
@@ -44,11 +46,13 @@ void AnalogHands::setHands(const QPoint &centre, const QPixmap &hour, int hourAn
     if (hour.cacheKey() != m_hour.cacheKey()) {
         m_hour = hour;
         m_hourReach = reach(hour);
+        m_hourTurned = cut(hour);
         changed = true;
     }
     if (minute.cacheKey() != m_minute.cacheKey()) {
         m_minute = minute;
         m_minuteReach = reach(minute);
+        m_minuteTurned = cut(minute);
         changed = true;
     }
     // One pixel more for the smoothing at the hands' edges.
@@ -69,20 +73,59 @@ void AnalogHands::setHands(const QPoint &centre, const QPixmap &hour, int hourAn
         update();
 }
 
+AnalogHands::Turned AnalogHands::cut(const QPixmap &hand)
+{
+    Turned cut;
+    if (hand.isNull())
+        return cut;
+    const QImage image = hand.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRect visible;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                visible |= QRect(x, y, 1, 1);
+        }
+    }
+    if (visible.isEmpty())
+        return cut;
+    cut.picture = image.copy(visible);
+    // The picture is centred on the centre, as the whole picture would be.
+    cut.place
+        = QRectF(QPointF(visible.x() - image.width() / 2.0, visible.y() - image.height() / 2.0),
+            QSizeF(visible.size()));
+    // No angle turns to this one: the first paint turns the picture.
+    cut.angle = std::numeric_limits<int>::min();
+    return cut;
+}
+
+void AnalogHands::turn(Turned &hand, int angle)
+{
+    if (hand.picture.isNull() || hand.angle == angle)
+        return;
+    hand.angle = angle;
+    QTransform rotation;
+    rotation.rotate(angle);
+    const QRect bounds = rotation.mapRect(hand.place).toAlignedRect();
+    hand.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    hand.image.fill(Qt::transparent);
+    hand.at = bounds.topLeft();
+    QPainter p(&hand.image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(-bounds.topLeft());
+    p.rotate(angle);
+    p.drawImage(hand.place.topLeft(), hand.picture);
+}
+
 void AnalogHands::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPointF centre(width() / 2, height() / 2);
+    const QPoint centre(width() / 2, height() / 2);
     for (const auto &[hand, angle] :
-        { std::pair(&m_hour, m_hourAngle), std::pair(&m_minute, m_minuteAngle) }) {
-        if (hand->isNull())
-            continue;
-        p.save();
-        p.translate(centre);
-        p.rotate(angle);
-        p.drawPixmap(QPointF(-hand->width() / 2.0, -hand->height() / 2.0), *hand);
-        p.restore();
+        { std::pair(&m_hourTurned, m_hourAngle), std::pair(&m_minuteTurned, m_minuteAngle) }) {
+        turn(*hand, angle);
+        if (!hand->image.isNull())
+            p.drawImage(centre + hand->at, hand->image);
     }
 }

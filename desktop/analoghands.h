@@ -4,6 +4,7 @@
 // about the face's centre. The face is part of the composed background, so a new minute
 // repaints only this widget's square.
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -25,7 +26,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A hand's picture cut to its visible pixels, and that picture turned to the last angle
+    // painted: a repaint blits it, and only a new angle turns the picture again.
+    struct Turned
+    {
+        QImage picture; // premultiplied, the format the raster engine blends directly
+        QRectF place; // where the picture lies, relative to the centre, pointing to 12
+        int angle = 0;
+        QImage image;
+        QPoint at; // the turned image's top left, relative to the centre
+    };
+    static Turned cut(const QPixmap &hand);
+    static void turn(Turned &hand, int angle);
+
     QPixmap m_hour, m_minute;
+    Turned m_hourTurned, m_minuteTurned;
     int m_hourAngle = 0;
     int m_minuteAngle = 0;
     int m_hourReach = 0;
