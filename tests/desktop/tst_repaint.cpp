@@ -13,6 +13,7 @@
 #include "screenx.h"
 #include "zimage.h"
 #include "zlabel.h"
+#include "zoptionsmenu.h"
 #include "zscrollpanel.h"
 #include "zsoftkey.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace DesktopFixture;
@@ -74,6 +76,9 @@ private Q_SLOTS:
     void minuteTickRepaintsChangesOnly_data();
     void minuteTickRepaintsChangesOnly();
     void changedPictureShowsAfterReload();
+    void headerRepaintsOnlyAChangedTime_data();
+    void headerRepaintsOnlyAChangedTime();
+    void steadyTickRebuildsNoMenuItem();
 
 private:
     void makeScreen(const QString &layout, const QTime &at);
@@ -252,6 +257,73 @@ void TestRepaint::changedPictureShowsAfterReload()
     QFile::remove(appDirectory() + "screen/01/hour/7.png");
     QFile::copy(QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/01/hour/7.png"),
         appDirectory() + "screen/01/hour/7.png");
+}
+
+void TestRepaint::headerRepaintsOnlyAChangedTime_data()
+{
+    QTest::addColumn<QTime>("at");
+    QTest::addColumn<bool>("paints");
+    QTest::newRow("same minute") << QTime(9, 5, 50) << false;
+    QTest::newRow("next minute") << QTime(9, 6, 0) << true;
+    QTest::newRow("wider time") << QTime(10, 0, 0) << true;
+}
+
+// The header's minute timer paints nothing while its text stays, and a new text repaints the
+// time's area only: not the signal bars, not the battery, not the rest of the line.
+void TestRepaint::headerRepaintsOnlyAChangedTime()
+{
+    QFETCH(QTime, at);
+    QFETCH(bool, paints);
+    makeScreen("standard-Up", QTime(9, 5, 30));
+    auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    auto *timer = header->findChild<QTimer *>();
+    QVERIFY(timer);
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, at), Ezx::PhoneClock::Mode::Frozen));
+
+    PaintRecorder recorder(m_screen.get());
+    QSignalSpy fired(timer, &QTimer::timeout);
+    timer->start(0);
+    QTRY_COMPARE(fired.count(), 1);
+    QCoreApplication::processEvents();
+    if (!paints) {
+        QVERIFY(!recorder.painted.contains(header));
+        return;
+    }
+    QVERIFY(recorder.painted.contains(header));
+    const QRect painted = recorder.painted.value(header).boundingRect();
+    const QRect line(header->mapTo(m_screen.get(), QPoint()), header->size());
+    QVERIFY2(painted.width() < line.width() / 3, qPrintable(QString::number(painted.width())));
+    // The time stands left of the battery, well right of the signal bars.
+    QVERIFY(painted.left() > line.left() + line.width() / 2);
+    QVERIFY(painted.right() < line.right() - 20);
+}
+
+// A tick where nothing but the seconds moved leaves every item of the options menu as it was:
+// no icon looked up and scaled again.
+void TestRepaint::steadyTickRebuildsNoMenuItem()
+{
+    makeScreen("standard-Up", QTime(9, 5, 30));
+    m_screen->activateWindow();
+    m_screen->setFocus();
+    QTRY_VERIFY(m_screen->hasFocus());
+    tickAt(QTime(9, 5, 35));
+    auto *menu = m_screen->findChild<ZOptionsMenu *>();
+    QVERIFY(menu);
+    QVERIFY(menu->count() > 0);
+    QList<qint64> icons;
+    QStringList texts;
+    for (int i = 0; i < menu->count(); ++i) {
+        icons.append(menu->pixmap(menu->idAt(i)).cacheKey());
+        texts.append(menu->text(menu->idAt(i)));
+    }
+
+    tickAt(QTime(9, 5, 40));
+    tickAt(QTime(9, 5, 45));
+    for (int i = 0; i < menu->count(); ++i) {
+        QCOMPARE(menu->pixmap(menu->idAt(i)).cacheKey(), icons.at(i));
+        QCOMPARE(menu->text(menu->idAt(i)), texts.at(i));
+    }
 }
 
 DESKTOP_TEST_MAIN(TestRepaint)
