@@ -126,9 +126,11 @@ void ScreenX::alignClockTick()
 
 void ScreenX::ShowClock()
 {
-    if (Lookup::currentTheme() != knownTheme)
+    // Looked up once a tick: the menu and the labels compare with the same answer.
+    const QString theme = Lookup::currentTheme();
+    if (theme != knownTheme)
         RecargarMenu();
-    if (Lookup::currentTheme() != styledTheme)
+    if (theme != styledTheme)
         restyleForTheme();
     // Compared with the wallpaper the picture was made of, not with themeWallpaper: every
     // layout reads that again (LeerDatos()), so after a theme change it already holds the new

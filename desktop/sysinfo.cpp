@@ -42,16 +42,17 @@ void ScreenX::SystemInfo()
 {
     const bool prefixes = sysInfoShowText == QLatin1String("Yes");
     const QString cpu = operatingPoint();
-    sysInfoLabel1->setText(prefixes ? QLatin1String("CPU: ") + cpu : cpu);
-
     const MemInfo::Figures figures = MemInfo::read(Ezx::devicePath(QLatin1String(MemInfoFile)));
     const QString memory = FormatSize(QString::number(figures.memory));
     const QString swap = FormatSize(QString::number(figures.swap));
     sysInfoLabel2->setText(prefixes ? QLatin1String("Mem: ") + memory : memory);
     sysInfoLabel3->setText(prefixes ? QLatin1String("Swap: ") + swap : swap);
 
-    // One line always carries its own prefixes, and none before the swap.
+    // One line always carries its own prefixes, and none before the swap. Each label is given
+    // its final text only: a text that stays repaints nothing.
     if (sysInfoSingleLine == QLatin1String("Yes"))
         sysInfoLabel1->setText(QLatin1String("CPU: ") + cpu + QLatin1String(" - Mem: ") + memory
             + QLatin1String(" + ") + swap);
+    else
+        sysInfoLabel1->setText(prefixes ? QLatin1String("CPU: ") + cpu : cpu);
 }
