@@ -5,6 +5,7 @@
 // This header is the class's index: its members are grouped by the behaviour they serve, each
 // group naming the one file that defines it.
 
+#include "wallpaperchanger.h"
 #include "zkbmainwidget.h"
 
 #include <QByteArray>
@@ -182,6 +183,8 @@ private:
     QRect analogFace; // where the face was drawn, screen coordinates
     // The theme wallpaper wallpaperPixmap was composed from; null when it shows another one.
     QString composedThemeWallpaper;
+    // The changer's folder as last listed (Walltimertick()).
+    WallpaperChanger::FolderListing wallpaperFolder;
 
     // Shortcut bar (desktop/shortcutbar.cpp).
     void musicControls();

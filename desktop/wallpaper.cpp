@@ -262,7 +262,7 @@ void ScreenX::Walltimertick()
     if (folder == QLatin1String("No"))
         return;
     QStringList images;
-    if (!WallpaperChanger::scanFolder(folder, &images))
+    if (!wallpaperFolder.scan(folder, &images))
         return;
     wallpaperList = images;
     Settings::write(config, Settings::Wall, WallpaperChanger::nextImage(wallpaperList, current));

@@ -2,6 +2,7 @@
 
 #include "devicepath.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,6 +40,28 @@ bool scanFolder(const QString &folder, QStringList *images)
     const QStringList names = dir.entryList(
         { QStringLiteral("*") }, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     *images = imageList(folder, names);
+    return true;
+}
+
+bool FolderListing::scan(const QString &folder, QStringList *images)
+{
+    constexpr qint64 SettleMs = 2000;
+    const QFileInfo info(Ezx::devicePath(folder));
+    const qint64 stamp = info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    const bool settled = stamp >= 0 && QDateTime::currentMSecsSinceEpoch() - stamp >= SettleMs;
+    if (settled && folder == m_folder && stamp == m_stamp) {
+        *images = m_images;
+        return true;
+    }
+    m_folder.clear();
+    m_stamp = -1;
+    if (!scanFolder(folder, images))
+        return false;
+    if (settled) {
+        m_folder = folder;
+        m_stamp = stamp;
+        m_images = *images;
+    }
     return true;
 }
 

@@ -20,6 +20,20 @@ QStringList imageList(const QString &folder, const QStringList &names);
 // keeps the images. False when the folder cannot be read.
 bool scanFolder(const QString &folder, QStringList *images);
 
+// scanFolder() again only when the folder changed since the last listing: a changer step on a
+// folder of thousands of pictures reads and sorts it once. A folder changed within the last
+// two seconds is listed again, as its time stamp may not yet tell two changes apart.
+class FolderListing
+{
+public:
+    bool scan(const QString &folder, QStringList *images);
+
+private:
+    QString m_folder;
+    qint64 m_stamp = -1;
+    QStringList m_images;
+};
+
 // The entry after the current one; the first entry when the current one is the last or not in
 // the list; "" for an empty list.
 QString nextImage(const QStringList &images, const QString &current);

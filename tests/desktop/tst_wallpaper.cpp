@@ -12,6 +12,10 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <sys/time.h>
+
+#include <ctime>
+
 using namespace DesktopFixture;
 
 namespace {
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void imageNames_data();
     void imageNames();
     void changerList();
+    void changerListsAChangedFolderOnly();
     void nextImage_data();
     void nextImage();
     void interval_data();
@@ -164,6 +169,38 @@ void TestWallpaper::changerList()
     QVERIFY(images.isEmpty());
     QVERIFY(!WallpaperChanger::scanFolder("/mmc/none", &images));
     QVERIFY(!WallpaperChanger::scanFolder("/mmc/pics/a.jpg", &images));
+}
+
+// Each step asks for the list; the folder is read again only when its time stamp moved. A
+// picture slipped in under the old stamp shows that no step read it meanwhile.
+void TestWallpaper::changerListsAChangedFolderOnly()
+{
+    QVERIFY(m_phone->write("/mmc/many/a.jpg", "x"));
+    const QByteArray folder = QFile::encodeName(m_phone->path("/mmc/many"));
+    const auto stampFolder = [&folder](qint64 secondsAgo) {
+        const timeval when[2]
+            = { { time(nullptr) - secondsAgo, 0 }, { time(nullptr) - secondsAgo, 0 } };
+        return ::utimes(folder.constData(), when) == 0;
+    };
+    QVERIFY(stampFolder(60));
+
+    WallpaperChanger::FolderListing listing;
+    QStringList images;
+    QVERIFY(listing.scan("/mmc/many", &images));
+    QCOMPARE(images, QStringList { "/mmc/many/a.jpg" });
+    QVERIFY(m_phone->write("/mmc/many/b.jpg", "x"));
+    QVERIFY(stampFolder(60));
+    QVERIFY(listing.scan("/mmc/many", &images));
+    QCOMPARE(images, QStringList { "/mmc/many/a.jpg" });
+
+    QVERIFY(stampFolder(30));
+    QVERIFY(listing.scan("/mmc/many", &images));
+    QCOMPARE(images, QStringList({ "/mmc/many/a.jpg", "/mmc/many/b.jpg" }));
+    // A folder changed just now is read every time: its stamp may not yet show a change.
+    QVERIFY(m_phone->write("/mmc/many/c.jpg", "x"));
+    QVERIFY(listing.scan("/mmc/many", &images));
+    QCOMPARE(images.size(), 3);
+    QVERIFY(!listing.scan("/mmc/gone", &images));
 }
 
 void TestWallpaper::nextImage_data()
