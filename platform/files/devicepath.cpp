@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
@@ -78,15 +79,30 @@ QString normalisedPhonePath(const QString &phonePath)
 
 QString devicePath(const QString &phonePath)
 {
+    // A running screen maps the same few dozen paths on every tick: the answers are kept for
+    // the root they were made under.
+    constexpr qsizetype MaxKept = 256;
+    thread_local QString keptRoot;
+    thread_local QHash<QString, QString> kept;
+    const QString root = deviceRoot();
+    if (root != keptRoot) {
+        kept.clear();
+        keptRoot = root;
+    }
+    const auto known = kept.constFind(phonePath);
+    if (known != kept.constEnd())
+        return *known;
+
     const QString clean = normalisedPhonePath(phonePath);
     if (clean.isEmpty()) {
         warnRefused(phonePath);
         return QString();
     }
-    const QString root = deviceRoot();
-    if (root == QLatin1String("/"))
-        return clean;
-    return root + clean.mid(1);
+    const QString mapped = root == QLatin1String("/") ? clean : root + clean.mid(1);
+    if (kept.size() >= MaxKept)
+        kept.clear();
+    kept.insert(phonePath, mapped);
+    return mapped;
 }
 
 QString phonePathOf(const QString &hostPath)

@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <utility>
-
 namespace Ezx {
 
 namespace {
@@ -74,14 +72,7 @@ QRect PhoneHeader::batteryArea() const
 
 QRect PhoneHeader::timeArea(const QString &time) const
 {
-    // Measured once per text: a minute's tick and its paint ask for the same two texts.
-    if (m_widths[0].first != time) {
-        std::swap(m_widths[0], m_widths[1]);
-        if (m_widths[0].first != time || m_widths[0].first.isNull())
-            m_widths[0]
-                = { time, QFontMetrics(PhoneTheme::font(12, true)).horizontalAdvance(time) };
-    }
-    const int timeWidth = m_widths[0].second;
+    const int timeWidth = Paint::TextMetrics(PhoneTheme::font(12, true)).horizontalAdvance(time);
     // The outline reaches a pixel beyond the text on each side.
     return QRect(batteryArea().left() - 6 - timeWidth, 0, timeWidth, height())
         .adjusted(-1, 0, 1, 0);

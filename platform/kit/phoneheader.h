@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <utility>
-
 class QTimer;
 
 namespace Ezx {
@@ -45,8 +43,6 @@ private:
     QString m_title;
     // The time the last paint drew, and so what is on the screen.
     QString m_shownTime;
-    // The last two time texts measured, with their widths.
-    mutable std::pair<QString, int> m_widths[2];
     QTimer *m_tick;
 };
 

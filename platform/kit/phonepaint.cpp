@@ -1,6 +1,8 @@
 #include "phonepaint.h"
 
 #include <QCache>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,16 +29,21 @@ void appendNumber(QString &key, quint32 v)
     key += QChar(ushort(v >> 16));
 }
 
-QString textKey(const TextBlock &b)
+// A screen draws in a few fonts: the last one's key is kept.
+QString fontKey(const QFont &font)
 {
-    // A screen draws in a few fonts: the last one's key is kept.
     thread_local QFont lastFont;
     thread_local QString lastFontKey;
-    if (lastFontKey.isNull() || !(b.font == lastFont)) {
-        lastFont = b.font;
-        lastFontKey = b.font.key();
+    if (lastFontKey.isNull() || !(font == lastFont)) {
+        lastFont = font;
+        lastFontKey = font.key();
     }
-    QString key = lastFontKey;
+    return lastFontKey;
+}
+
+QString textKey(const TextBlock &b)
+{
+    QString key = fontKey(b.font);
     key.reserve(key.size() + 16 + b.lines.size() * 40);
     for (const quint32 v : { quint32(b.size.width()), quint32(b.size.height()), quint32(b.flags),
              quint32(b.textColor.rgba()), quint32(b.outline ? b.outlineColor.rgba() : 0),
@@ -85,20 +92,21 @@ TextPicture drawTextPicture(const TextBlock &b)
     // one pixel in each of the eight directions and laid under it, as drawing the text eight
     // times in the outline colour and once on top would. The coverage has a border of one
     // empty pixel, so every pixel of the widget has eight neighbours to read.
-    QImage coverage(b.size + QSize(2, 2), QImage::Format_Alpha8);
-    coverage.fill(0);
+    // Drawn in the format whose glyph blits are the fast ones; only the area's alpha is kept.
+    QImage drawn(b.size + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(0);
     QRect bounds;
     {
-        QPainter p(&coverage);
+        QPainter p(&drawn);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setFont(b.font);
         p.setPen(Qt::black);
         p.setClipRect(QRect(QPoint(1, 1), b.size));
         p.translate(1, 1);
         for (const auto &[rect, text] : b.lines) {
-            QRect drawn;
-            p.drawText(rect, b.flags, text, &drawn);
-            bounds |= drawn;
+            QRect line;
+            p.drawText(rect, b.flags, text, &line);
+            bounds |= line;
         }
     }
     // Room for the outline, and for glyphs that reach a little past their layout.
@@ -107,17 +115,25 @@ TextPicture drawTextPicture(const TextBlock &b)
         = bounds.adjusted(-margin, -margin, margin, margin).intersected(QRect(QPoint(), b.size));
     if (area.isEmpty())
         return {};
+    // The coverage of the area and of a one-pixel border around it.
+    const int w = area.width();
+    const int h = area.height();
+    const qsizetype stride = w + 2;
+    std::vector<uchar> coverage(size_t(stride) * size_t(h + 2));
+    for (int r = 0; r < h + 2; ++r) {
+        const auto *in
+            = reinterpret_cast<const QRgb *>(drawn.constScanLine(area.top() + r)) + area.left();
+        uchar *out = coverage.data() + r * stride;
+        for (int x = 0; x < w + 2; ++x)
+            out[x] = uchar(qAlpha(in[x]));
+    }
     // Copies: a second table asked for may take the first one's place.
     const std::array<QRgb, 256> textColor = coverageTable(b.textColor);
     const std::array<QRgb, 256> outlineColor
         = coverageTable(b.outline ? b.outlineColor : QColor(Qt::transparent));
-    const uchar *const bits = coverage.constBits();
-    const qsizetype stride = coverage.bytesPerLine();
-    const int w = area.width();
-    const int h = area.height();
+    const uchar *const bits = coverage.data();
     // Row r of the bordered coverage, from the pixel left of the area on.
-    const auto rowAt
-        = [&](int r) { return bits + (area.top() + r + 1) * stride + area.left() + 1; };
+    const auto rowAt = [&](int r) { return bits + (r + 1) * stride + 1; };
     // The most coverage among each pixel and its left and right neighbours, for the rows from
     // the one above the area to the one below it.
     std::vector<uchar> across;
@@ -167,6 +183,41 @@ TextPicture textPicture(const TextBlock &block)
 void clearTextCache()
 {
     textCache().clear();
+}
+
+namespace {
+
+// Widths by font key and text; emptied whole when full, since a screen measures few texts.
+QHash<QString, int> &widthCache()
+{
+    thread_local QHash<QString, int> cache;
+    return cache;
+}
+
+constexpr qsizetype MaxWidths = 2048;
+
+} // namespace
+
+TextMetrics::TextMetrics(const QFont &font)
+    : m_font(font)
+    , m_fontKey(fontKey(font))
+{
+}
+
+int TextMetrics::horizontalAdvance(const QString &text) const
+{
+    QString key = m_fontKey;
+    key += QChar(0);
+    key += text;
+    QHash<QString, int> &cache = widthCache();
+    const auto known = cache.constFind(key);
+    if (known != cache.constEnd())
+        return *known;
+    if (cache.size() >= MaxWidths)
+        cache.clear();
+    const int width = QFontMetrics(m_font).horizontalAdvance(text);
+    cache.insert(key, width);
+    return width;
 }
 
 void outlinedText(QPainter &p, const QRect &rect, int flags, const QString &text,

@@ -44,6 +44,19 @@ constexpr int TextCacheBytes = 1024 * 1024;
 // Empties the cache (a reference render draws every text again).
 void clearTextCache();
 
+// Text widths in one font. Each text is measured once and then taken from a cache shared by
+// every widget: a label measures the same text for its size, its lines and its picture.
+class TextMetrics
+{
+public:
+    explicit TextMetrics(const QFont &font);
+    int horizontalAdvance(const QString &text) const;
+
+private:
+    QFont m_font;
+    QString m_fontKey;
+};
+
 // A glossy bar in the given colour: lighter at the top, darker at the bottom.
 void bar(QPainter &p, const QRect &rect, const QColor &base);
 

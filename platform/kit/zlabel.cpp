@@ -13,8 +13,8 @@ namespace {
 constexpr int Margin = 1; // room for the outline
 
 // Cuts line so that line + truncate fits width; an empty truncate cuts nothing.
-QString truncated(
-    const QString &line, const QFontMetrics &fm, int width, const QString &truncate, bool textLeft)
+QString truncated(const QString &line, const Ezx::Paint::TextMetrics &fm, int width,
+    const QString &truncate, bool textLeft)
 {
     if (truncate.isEmpty())
         return line;
@@ -29,7 +29,7 @@ QString truncated(
 }
 
 // Splits a word that is wider than the line into pieces that fit.
-QStringList splitWord(const QString &word, const QFontMetrics &fm, int width)
+QStringList splitWord(const QString &word, const Ezx::Paint::TextMetrics &fm, int width)
 {
     QStringList pieces;
     QString piece;
@@ -132,7 +132,7 @@ int ZLabel::lineHeight() const
 QStringList ZLabel::fitLines(
     const QString &text, const QFont &font, int width, int maxLines, const QString &truncate)
 {
-    const QFontMetrics fm(font);
+    const Ezx::Paint::TextMetrics fm(font);
     maxLines = qMax(1, maxLines);
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     QStringList lines;
@@ -200,7 +200,7 @@ QList<ZLabel::Line> ZLabel::shownLines() const
     if (m_text.isEmpty())
         return shown;
     const QStringList lines = visibleLines();
-    const QFontMetrics fm(font());
+    const Ezx::Paint::TextMetrics fm(font());
     const int lh = lineHeight();
     const int block = int(lines.size()) * lh + int(lines.size() - 1) * m_leading;
     const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
@@ -236,7 +236,7 @@ QRect ZLabel::textRect() const
 QSize ZLabel::sizeHint() const
 {
     const QStringList lines = fitLines(m_text, font(), 0, 1, QString());
-    const QFontMetrics fm(font());
+    const Ezx::Paint::TextMetrics fm(font());
     return QSize(fm.horizontalAdvance(lines.value(0)) + 2 * Margin, lineHeight() + 2 * Margin);
 }
 
