@@ -100,6 +100,9 @@ void setClock(const QTime &time)
 {
     Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
     QThread::msleep(60);
+    // On a phone the state file changes rarely, and its readers have it at hand; setting the
+    // clock is the benchmark's doing, not the tick's.
+    Ezx::PhoneClock::now();
 }
 
 // Runs what the tick left queued (posted events, deferred deletes, timers due now) until the
