@@ -1,16 +1,12 @@
 #include "phoneclock.h"
 
 #include "devicepath.h"
+#include "filestamp.h"
 #include "phonestate.h"
 #include "zconfig.h"
 
-#include <QFile>
 #include <QLatin1String>
 #include <QLoggingCategory>
-
-#include <sys/stat.h>
-
-#include <ctime>
 
 Q_LOGGING_CATEGORY(lcClock, "ezx.clock", QtInfoMsg)
 
@@ -80,45 +76,21 @@ Setting readSetting()
     return s;
 }
 
-// The setting as last read, kept while the state file stays the same file with the same
-// times and size (writers replace it, so a change is a new file). As the settings files' own
-// cache does, a stamp younger than the file system's clock can tell apart is not trusted.
+// The setting as last read, kept while the state file stays the same version.
 Setting currentSetting()
 {
-    constexpr qint64 SettleNs = 50'000'000;
-    constexpr qint64 CoarseSettleNs = 2'500'000'000; // file systems with whole-second times
-    const auto nanos
-        = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-    struct Kept
-    {
-        bool valid = false;
-        QString path;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        qint64 modified = 0;
-        qint64 changed = 0;
-        Setting setting;
-    };
-    thread_local Kept kept;
+    thread_local QString keptPath;
+    thread_local FileStamp keptStamp;
+    thread_local Setting kept;
     const QString path = PhoneState::filePath();
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return readSetting();
-    const qint64 modified = nanos(st.st_mtim);
-    const qint64 changed = nanos(st.st_ctim);
-    if (kept.valid && kept.path == path && kept.device == st.st_dev && kept.inode == st.st_ino
-        && kept.size == st.st_size && kept.modified == modified && kept.changed == changed)
-        return kept.setting;
-    timespec seen {};
-    ::clock_gettime(CLOCK_REALTIME, &seen);
-    const Setting setting = readSetting();
-    const bool wholeSeconds = changed % 1'000'000'000 == 0;
-    if (nanos(seen) - changed > (wholeSeconds ? CoarseSettleNs : SettleNs))
-        kept = { true, path, st.st_dev, st.st_ino, st.st_size, modified, changed, setting };
-    else
-        kept.valid = false;
-    return setting;
+    const FileStamp stamp = FileStamp::of(path);
+    if (stamp.exists && path == keptPath && stamp == keptStamp)
+        return kept;
+    kept = readSetting();
+    keptPath = path;
+    // An unsettled stamp may stand for a later version too: the next call reads again.
+    keptStamp = stamp.settled() ? stamp : FileStamp();
+    return kept;
 }
 
 } // namespace

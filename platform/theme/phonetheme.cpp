@@ -2,10 +2,8 @@
 
 #include "currenttheme.h"
 #include "devicepath.h"
+#include "filestamp.h"
 #include "zconfig.h"
-
-#include <QDateTime>
-#include <QFileInfo>
 
 namespace Ezx {
 
@@ -18,26 +16,13 @@ constexpr int MaxFontSize = 24;
 struct Stamp
 {
     QString path;
-    qint64 size = -1;
-    qint64 mtime = 0;
-    qint64 ctime = 0;
-    bool operator==(const Stamp &o) const
-    {
-        return path == o.path && size == o.size && mtime == o.mtime && ctime == o.ctime;
-    }
+    FileStamp file;
+    bool operator==(const Stamp &o) const { return path == o.path && file == o.file; }
 };
 
 Stamp stampOf(const QString &path)
 {
-    const QFileInfo info(path);
-    Stamp s;
-    s.path = path;
-    if (info.exists()) {
-        s.size = info.size();
-        s.mtime = info.lastModified().toMSecsSinceEpoch();
-        s.ctime = info.metadataChangeTime().toMSecsSinceEpoch();
-    }
-    return s;
+    return { path, FileStamp::of(path) };
 }
 
 void readColor(const ZConfig &file, const char *group, const char *key, QColor &into)
