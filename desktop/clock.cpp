@@ -4,6 +4,7 @@
 #include "clockformat.h"
 #include "configfiles.h"
 #include "devicepath.h"
+#include "filestamp.h"
 #include "globals.h"
 #include "lookup.h"
 #include "phoneclock.h"
@@ -62,6 +63,31 @@ constexpr int TickToleranceMs = 50;
 QString phoneFile(const char *path)
 {
     return Ezx::devicePath(QLatin1String(path));
+}
+
+struct ClockFormats
+{
+    int time = 0;
+    int date = 0;
+};
+
+// The system settings' time and date formats, read again only when that file changed.
+ClockFormats clockFormats()
+{
+    thread_local QString keptPath;
+    thread_local Ezx::FileStamp keptStamp;
+    thread_local ClockFormats kept;
+    const QString path = phoneFile(Files::System);
+    const Ezx::FileStamp stamp = Ezx::FileStamp::of(path);
+    if (stamp.exists && path == keptPath && stamp == keptStamp)
+        return kept;
+    const ZConfig system(path);
+    const QString group = QStringLiteral("SYS_SYSTEM_SET");
+    kept = { system.readNumEntry(group, QStringLiteral("TimeFormat"), 0),
+        system.readNumEntry(group, QStringLiteral("DateFormat"), 0) };
+    keptPath = path;
+    keptStamp = stamp.settled() ? stamp : Ezx::FileStamp();
+    return kept;
 }
 
 // A picture that cannot be read leaves the image as it was.
@@ -143,12 +169,9 @@ void ScreenX::ShowClock()
         AnalogClock();
 
     const QDateTime now = Ezx::PhoneClock::now();
-    const ZConfig system(phoneFile(Files::System));
-    const QString systemGroup = QStringLiteral("SYS_SYSTEM_SET");
-    timeLabel->setText(shownTimeText(
-        now.time(), system.readNumEntry(systemGroup, QStringLiteral("TimeFormat"), 0)));
-    dateLabel->setText(shownDateText(
-        now.date(), system.readNumEntry(systemGroup, QStringLiteral("DateFormat"), 0)));
+    const ClockFormats formats = clockFormats();
+    timeLabel->setText(shownTimeText(now.time(), formats.time));
+    dateLabel->setText(shownDateText(now.date(), formats.date));
 
     if (notesEnabled == Yes) {
         const ZConfig notes(phoneFile(Files::Notepad));
