@@ -7,7 +7,8 @@
 #
 #   bench/tick.sh [--only PREFIX] [--ticks N] [--no-wakeups]
 #   bench/tick.sh --gate [BUDGET]   instruction ratios only, failing when a case exceeds its
-#                                   budget (bench/tick-budget.md)
+#                                   budget (bench/tick-budget.md); the memory figure moves the
+#                                   same way in every run (--moving-figures), not as the host's
 #
 # Builds bench_tick in build/ (or $SORBENIX_BUILD) unless $SORBENIX_BENCH names the program;
 # installs valgrind when it is missing.
@@ -15,13 +16,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORBENIX_BUILD:-$top/build}
 
-only= ticks=6 wakeups=1 gate= budget=$top/bench/tick-budget.md
+only= ticks=6 wakeups=1 gate= figures= budget=$top/bench/tick-budget.md
 while [ $# -gt 0 ]; do
   case $1 in
     --only) only=$2; shift 2 ;;
     --ticks) ticks=$2; shift 2 ;;
     --no-wakeups) wakeups=0; shift ;;
-    --gate) gate=1 ticks=3 wakeups=0; shift
+    --gate) gate=1 ticks=4 wakeups=0 figures=--moving-figures; shift
             if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then budget=$1; shift; fi ;;
     *) echo "usage: $0 [--only PREFIX] [--ticks N] [--no-wakeups] | --gate [BUDGET]" >&2; exit 2 ;;
   esac
@@ -58,7 +59,7 @@ for l in "${layouts[@]}"; do
   # Each layout's process measures its own baseline, every ratio is taken within one run, and
   # each has a session bus of its own, as a phone has one desktop.
   dbus-run-session -- valgrind --tool=callgrind --callgrind-out-file="$out/cg-$l" \
-    "$bench" --only "$(cases_of "$l")" --ticks "$ticks" >/dev/null 2>"$out/valgrind-$l.log" &
+    "$bench" --only "$(cases_of "$l")" --ticks "$ticks" $figures >/dev/null 2>"$out/valgrind-$l.log" &
   pids+=($!)
   if [ "$wakeups" = 1 ]; then
     dbus-run-session -- "$bench" --wakeups 60 --only "$l" >"$out/wakeups-$l.md" 2>/dev/null &

@@ -93,12 +93,37 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// With --moving-figures the phone's proc is a folder of the benchmark's whose memory figure
+// moves on before every tick, as a phone's does, the same in every run; otherwise it is the
+// demo phone's link to the host's, whose figure moves as the host's memory does.
+QString movingMemInfo;
+int figureStep = 0;
+
+void moveFigures()
+{
+    if (movingMemInfo.isEmpty())
+        return;
+    // The layout of the kernel's file: MemFree on the second line, Buffers on the fourth and
+    // SwapFree on the thirteenth. Each step changes the shown figure's last digit.
+    const qint64 free = 1500000 + qint64(figureStep++ % 50) * 11000;
+    QFile file(movingMemInfo);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray text = "MemTotal:       24680700 kB\nMemFree:        " + QByteArray::number(free)
+        + " kB\nMemAvailable:   17914396 kB\nBuffers:          247844 kB\n";
+    for (int i = 4; i < 12; ++i)
+        text += "Other" + QByteArray::number(i) + ":        0 kB\n";
+    text += "SwapFree:        1048576 kB\n";
+    file.write(text);
+}
+
 // Sets the phone clock running from that time, then leaves the state file alone long enough
 // that readers take it from their cache again, as they do on a phone whose clock is not being
 // set.
 void setClock(const QTime &time)
 {
     Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
+    moveFigures();
     QThread::msleep(60);
     // On a phone the state file changes rarely, and its readers have it at hand; setting the
     // clock is the benchmark's doing, not the tick's.
@@ -285,17 +310,20 @@ int main(int argc, char **argv)
     QString only;
     int ticks = 6;
     int wakeupSeconds = 0;
+    bool movingFigures = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--only" && i + 1 < argc) {
             only = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == "--ticks" && i + 1 < argc) {
             ticks = qBound(1, QByteArray(argv[++i]).toInt(), 50);
+        } else if (arg == "--moving-figures") {
+            movingFigures = true;
         } else if (arg == "--wakeups" && i + 1 < argc) {
             wakeupSeconds = qBound(1, QByteArray(argv[++i]).toInt(), 600);
         } else {
             std::fprintf(stderr,
-                "usage: bench_tick [--only PREFIX] [--ticks N (1-50)]\n"
+                "usage: bench_tick [--only PREFIX] [--ticks N (1-50)] [--moving-figures]\n"
                 "       bench_tick --wakeups SECONDS --only LAYOUT\n");
             return arg == "--help" ? 0 : 2;
         }
@@ -309,6 +337,15 @@ int main(int argc, char **argv)
         || !copyTree(source + QStringLiteral("/sim/root"), phone.path())) {
         std::fprintf(stderr, "bench_tick: cannot copy the program directory or the phone\n");
         return 1;
+    }
+    if (movingFigures) {
+        const QString proc = phone.path() + QStringLiteral("/proc");
+        if (!QFile::remove(proc) || !QDir().mkpath(proc)) {
+            std::fprintf(stderr, "bench_tick: cannot make the phone's own proc\n");
+            return 1;
+        }
+        movingMemInfo = proc + QStringLiteral("/meminfo");
+        moveFigures();
     }
     const QString backup = programDir.path() + QStringLiteral("/ezxsorbenixbackup.cfg");
     // Trace lines would measure the terminal.
