@@ -73,9 +73,9 @@ QRect PhoneHeader::batteryArea() const
 QRect PhoneHeader::timeArea(const QString &time) const
 {
     const int timeWidth = Paint::TextMetrics(PhoneTheme::font(12, true)).horizontalAdvance(time);
-    // The outline reaches a pixel beyond the text on each side.
+    // The outline and the glyphs' overhang reach a little beyond the text's advance.
     return QRect(batteryArea().left() - 6 - timeWidth, 0, timeWidth, height())
-        .adjusted(-1, 0, 1, 0);
+        .adjusted(-TimeMargin, 0, TimeMargin, 0);
 }
 
 QRect PhoneHeader::titleArea(const QString &time) const
