@@ -57,7 +57,7 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
         return;
     if (item->m_list && item->m_list != this)
         item->m_list->forget(item);
-    const int existing = item->m_list == this ? int(m_items.indexOf(item)) : -1;
+    const int existing = item->m_list == this && item->m_inserted ? int(m_items.indexOf(item)) : -1;
     if (existing >= 0)
         m_items.removeAt(existing);
     if (index < 0 || index > m_items.size())
@@ -65,13 +65,21 @@ void ZListBox::insertItem(ZListBoxItem *item, int index, bool autoUpdate)
     ZListBoxItem *current = this->item(m_current);
     m_items.insert(index, item);
     item->m_list = this;
+    item->m_inserted = true;
     item->m_height = -1;
     // Rows added after the highlighted one leave its index alone.
     if (current && (existing >= 0 || index <= m_current))
         m_current = int(m_items.indexOf(current));
     else if (m_current < 0)
         m_current = 0;
-    refreshMetrics();
+    // The theme's fonts are measured once, and again at each paint: not once per row added.
+    if (m_listSize < 0)
+        refreshMetrics();
+    // The content grows by the new row: a long list is not summed again at every insert.
+    if (existing >= 0)
+        m_contentHeight = -1;
+    else if (m_contentHeight >= 0 && m_contentGeneration == m_generation)
+        m_contentHeight += itemHeight(index);
     updateGeometry();
     ensureVisible();
     update();
@@ -86,8 +94,11 @@ ZListBoxItem *ZListBox::takeItem(int index)
 {
     if (index < 0 || index >= count())
         return nullptr;
+    if (m_contentHeight >= 0 && m_contentGeneration == m_generation)
+        m_contentHeight -= itemHeight(index);
     ZListBoxItem *item = m_items.takeAt(index);
     item->m_list = nullptr;
+    item->m_inserted = false;
     if (m_current > index || m_current >= count())
         --m_current;
     if (count() == 0)
@@ -100,6 +111,8 @@ ZListBoxItem *ZListBox::takeItem(int index)
 
 void ZListBox::forget(ZListBoxItem *item)
 {
+    if (!item->m_inserted)
+        return;
     const int index = m_items.indexOf(item);
     if (index >= 0)
         takeItem(index);
@@ -111,6 +124,7 @@ void ZListBox::clear()
     m_items.clear();
     m_current = -1;
     m_scroll = 0;
+    m_contentHeight = -1;
     for (ZListBoxItem *item : items) {
         item->m_list = nullptr;
         delete item;
@@ -201,6 +215,7 @@ void ZListBox::sort(bool ascending)
 
 void ZListBox::itemChanged()
 {
+    m_contentHeight = -1;
     refreshMetrics();
     updateGeometry();
     update();
@@ -256,9 +271,15 @@ int ZListBox::itemHeight(int index) const
 
 int ZListBox::contentHeight() const
 {
+    if (m_listSize < 0)
+        refreshMetrics();
+    if (m_contentHeight >= 0 && m_contentGeneration == m_generation)
+        return m_contentHeight;
     int h = 0;
     for (int i = 0; i < count(); ++i)
         h += itemHeight(i);
+    m_contentHeight = h;
+    m_contentGeneration = m_generation;
     return h;
 }
 

@@ -96,5 +96,8 @@ private:
     mutable int m_listSize = -1; // -1 until first measured
     mutable int m_lineHeights[2] = { 0, 0 };
     mutable int m_generation = 0;
+    // The rows' heights summed, for m_contentGeneration; -1 when it must be summed again.
+    mutable int m_contentHeight = -1;
+    mutable int m_contentGeneration = -1;
     bool m_pressedWasCurrent = false;
 };

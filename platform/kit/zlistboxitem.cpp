@@ -100,7 +100,7 @@ QString ZListBoxItem::text() const
 void ZListBoxItem::changed()
 {
     m_height = -1;
-    // A row built for a list but not inserted yet only costs the list a repaint.
-    if (m_list)
+    // A row built for a list but not inserted yet changes nothing the list shows.
+    if (m_list && m_inserted)
         m_list->itemChanged();
 }

@@ -54,6 +54,8 @@ private:
     void changed();
 
     QPointer<ZListBox> m_list;
+    // Among its list's rows: a row built for a list is not one until inserted.
+    bool m_inserted = false;
     QString m_layout;
     QMap<int, QList<Line>> m_lines;
     QMap<int, QPixmap> m_pixmaps;
