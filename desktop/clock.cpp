@@ -109,8 +109,6 @@ QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
 
 void ScreenX::Clocktick()
 {
-    if (sysInfoEnabled == Yes)
-        SystemInfo();
     if (musicMode == 1)
         getTrackInfo();
     if (albumArtEnabled == 1)
@@ -118,6 +116,11 @@ void ScreenX::Clocktick()
 
     ShowClock();
     QCoreApplication::processEvents();
+    // The system figures repaint in a pass of their own: with the clock's digits in the same
+    // pass the background under both is tall enough that the raster engine wakes its thread
+    // pool to fill it, every second.
+    if (sysInfoEnabled == Yes)
+        SystemInfo();
 
     if (hasFocus())
         keypadLockStep();
