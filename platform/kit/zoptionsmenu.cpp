@@ -239,7 +239,8 @@ void ZOptionsMenu::popup()
     if (window && parentWidget() != window)
         setParent(window);
     m_open = true;
-    m_current = qBound(0, m_current, qMax(0, count() - 1));
+    // Each opening starts on the first item, so a quick Select never repeats the last choice.
+    m_current = 0;
     m_first = 0;
     setGeometry(placement());
     ensureVisible();

@@ -1,10 +1,10 @@
 #pragma once
 // An options menu that pops up over the soft keys: items with an icon and a text, identified
-// by id. Up and Down move the highlight, the centre key or the left soft key chooses, the
-// cancel keys (Key_F2, Key_F23) or the right soft key close it. Choosing an item closes the
-// menu first and then calls what is connected to the item. While open it takes every key,
-// presses and releases alike; closing gives the focus back to the widget that had it (or to
-// the window).
+// by id. It opens on its first item; Up and Down move the highlight, the centre key or the left
+// soft key chooses, the cancel keys (Key_F2, Key_F23) or the right soft key close it. Choosing an
+// item closes the menu first and then calls what is connected to the item. While open it takes
+// every key, presses and releases alike; closing gives the focus back to the widget that had it (or
+// to the window).
 //
 // While shown the menu is a child of its parent's window (so it can cover the content); it
 // returns to its parent when it closes, and the parent owns it.

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void optionsMenuTexts();
     void actionsFlipTheirItems();
     void actionsReachThePlatform();
+    void menuOpensOnFirstItem_data();
+    void menuOpensOnFirstItem();
     void keypadLock_data();
     void keypadLock();
     void ticksToLock_data();
@@ -417,6 +419,37 @@ void TestPhoneActions::actionsReachThePlatform()
             launched << Qt2::readUuid(in).toString().toLatin1();
     }
     QCOMPARE(launched, QList<QByteArray>({ Launch::AlarmId }));
+}
+
+void TestPhoneActions::menuOpensOnFirstItem_data()
+{
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("closeKey");
+    QTest::newRow("once, chosen") << 1 << int(Qt::Key_Return);
+    QTest::newRow("twice, chosen") << 2 << int(Qt::Key_Return);
+    QTest::newRow("three times, chosen") << 3 << int(Qt::Key_Return);
+    QTest::newRow("twice, cancelled") << 2 << int(Qt::Key_F2);
+    QTest::newRow("three times, right soft key") << 3 << int(Qt::Key_F11);
+}
+
+// Each opening highlights the first item, whatever was chosen or left highlighted last time.
+void TestPhoneActions::menuOpensOnFirstItem()
+{
+    QFETCH(int, times);
+    QFETCH(int, closeKey);
+    makeScreen();
+    for (int i = 0; i < times; ++i) {
+        clickKey(Qt::Key_F9);
+        QVERIFY(menu()->isShown());
+        QCOMPARE(menu()->currentIndex(), 0);
+        clickKey(Qt::Key_Down); // the camera: harmless to choose
+        QCOMPARE(menu()->currentIndex(), 1);
+        clickKey(closeKey);
+        QVERIFY(!menu()->isShown());
+    }
+    clickKey(Qt::Key_F9);
+    QCOMPARE(menu()->currentIndex(), 0);
+    clickKey(Qt::Key_F2);
 }
 
 void TestPhoneActions::keypadLock_data()

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void deleteEntry();
     void addEntry_data();
     void addEntry();
+    void menuOpensOnFirstItem_data();
+    void menuOpensOnFirstItem();
     void applicationList();
     void listedApps_data();
     void listedApps();
@@ -207,6 +209,36 @@ void TestZSettings::addEntry()
     QCOMPARE(m_phone->config("PROGRAMS", "Exec" + n), QStringLiteral("{dial-2}"));
     QCOMPARE(m_phone->config("PROGRAMS", "Icon" + n), QStringLiteral("app_phone"));
     QCOMPARE(storedNames(*m_phone, 5), namesOf({ 1, 2, 3, 4, 5 }));
+}
+
+void TestZSettings::menuOpensOnFirstItem_data()
+{
+    QTest::addColumn<int>("times");
+    QTest::newRow("once") << 1;
+    QTest::newRow("twice") << 2;
+    QTest::newRow("three times") << 3;
+}
+
+// The menu left on Reorder by a cancelled visit opens on Add again.
+void TestZSettings::menuOpensOnFirstItem()
+{
+    QFETCH(int, times);
+    QVERIFY(m_phone->write(Config, shortcuts(5)));
+    ZSettings dialog;
+    QList<int> opened;
+    whenShown<ZSettings>([&](ZSettings *) {
+        auto *menu = dialog.findChild<ZOptionsMenu *>();
+        for (int i = 0; i < times; ++i) {
+            press(Ezx::Keys::SoftLeft);
+            opened << (menu->isShown() ? menu->currentIndex() : -1);
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            press(Ezx::Keys::Cancel);
+        }
+        press(Ezx::Keys::SoftRight);
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QCOMPARE(opened, QList<int>(times, 0));
 }
 
 void TestZSettings::applicationList()
