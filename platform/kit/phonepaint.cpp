@@ -272,8 +272,9 @@ void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, con
     p.setBrush(Qt::white);
     p.drawEllipse(box);
     if (checked) {
+        // A dot as light as the white fill would read as unmarked.
         p.setPen(Qt::NoPen);
-        p.setBrush(dot);
+        p.setBrush(dot.lightness() > 200 ? QColor(0x20, 0x20, 0x20) : dot);
         p.drawEllipse(box.adjusted(d * 0.25, d * 0.25, -d * 0.25, -d * 0.25));
     }
     p.restore();

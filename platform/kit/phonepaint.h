@@ -63,7 +63,7 @@ void bar(QPainter &p, const QRect &rect, const QColor &base);
 // A list row's highlight: a rounded bar in the highlight colour.
 void highlight(QPainter &p, const QRect &rect, const QColor &base);
 
-// A radio mark, filled when checked.
+// A radio mark: a white disc with a ring, and a dot when checked (never as light as the disc).
 void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, const QColor &dot);
 
 // Status symbols of the header.

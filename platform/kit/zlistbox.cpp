@@ -435,9 +435,14 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
         const QPixmap pix = it->getPixmap(c);
         int textLeft = cell.x();
         if (columns.at(c).kind == ListLayout::Kind::Radio) {
+            // The dot sits on the radio's white fill: on a highlighted row take the darker of
+            // the highlight's two colours, whichever way round the theme has them.
+            const QColor dot = !current ? theme.highlight
+                : theme.highlight.lightness() < theme.highlightText.lightness()
+                ? theme.highlight
+                : theme.highlightText;
             Paint::radio(p, QRect(cell.x() + 2, cell.y() + (cell.height() - 14) / 2, 14, 14),
-                it->m_checked, current ? theme.highlightText : theme.listSubText,
-                current ? theme.highlightText : theme.highlight);
+                it->m_checked, current ? theme.highlightText : theme.listSubText, dot);
         } else if (!pix.isNull()) {
             const int x = columns.at(c).kind == ListLayout::Kind::Icon
                 ? cell.x() + (cell.width() - pix.width()) / 2

@@ -7,6 +7,8 @@
 #include "zlistboxitem.h"
 #include "zlistboxlayout.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,8 @@ private slots:
     void moveItemKeepsHighlight_data();
     void moveItemKeepsHighlight();
     void radioMarksAreExclusive();
+    void markedRadioShowsOnHighlight_data();
+    void markedRadioShowsOnHighlight();
     void sortByText_data();
     void sortByText();
     void keysMoveHighlightAndChoose();
@@ -220,6 +224,60 @@ void TstWidgetsListBox::radioMarksAreExclusive()
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).value<ZListBoxItem *>(), m_list->item(2));
     QCOMPARE(m_list->checkedItem(), 2);
+}
+
+void TstWidgetsListBox::markedRadioShowsOnHighlight_data()
+{
+    QTest::addColumn<QString>("theme"); // a theme of the demo phone, or none
+    QTest::newRow("no theme") << QString();
+    QTest::newRow("Sky") << QStringLiteral("Sky");
+    QTest::newRow("Night") << QStringLiteral("Night");
+}
+
+// The highlighted row's radio, marked and unmarked, on the same highlight: the two must differ
+// by a dot that stands out from the white disc.
+void TstWidgetsListBox::markedRadioShowsOnHighlight()
+{
+    QFETCH(QString, theme);
+    const QString settings = m_root.filePath(QStringLiteral("ezxlocal/download/appwrite/setup"));
+    QVERIFY(QDir().mkpath(settings));
+    QFile::remove(settings + QStringLiteral("/ezx_theme.cfg"));
+    if (!theme.isEmpty()) {
+        const QString dir = QStringLiteral("/theme/") + theme;
+        QVERIFY(QDir().mkpath(m_root.path() + dir));
+        QFile::remove(m_root.path() + dir + QStringLiteral("/common.ini"));
+        QVERIFY(
+            QFile::copy(QStringLiteral(DEMO_PHONE "/usr/language/theme/%1/common.ini").arg(theme),
+                m_root.path() + dir + QStringLiteral("/common.ini")));
+        QFile cfg(settings + QStringLiteral("/ezx_theme.cfg"));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[THEME_GROUP_LOG]\nCurrentSkin = " + dir.toUtf8() + "\n");
+    }
+
+    m_list = std::make_unique<ZListBox>(QStringLiteral("%R%M"));
+    m_list->resize(240, 200);
+    for (int i = 0; i < 2; ++i) {
+        auto *row = new ZListBoxItem(m_list.get(), QStringLiteral("%R%M"));
+        row->appendSubItem(1, QStringLiteral("Ring"));
+        m_list->insertItem(row, i, true);
+    }
+    m_list->checkItem(0, true);
+    const auto radioOf = [this](int index) {
+        m_list->setCurrentItem(index);
+        const QRect row = m_list->itemRect(index);
+        return m_list->grab(QRect(row.x(), row.y(), 24, row.height()))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage marked = radioOf(0);
+    const QImage unmarked = radioOf(1);
+    QCOMPARE(marked.size(), unmarked.size());
+    int differing = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x)
+            differing += qAbs(qGray(marked.pixel(x, y)) - qGray(unmarked.pixel(x, y))) > 80;
+    }
+    QVERIFY2(differing >= 9, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
 }
 
 void TstWidgetsListBox::sortByText_data()
