@@ -90,12 +90,10 @@ ClockFormats clockFormats()
     return kept;
 }
 
-// A picture that cannot be read leaves the image as it was.
+// A picture that cannot be read empties its slot: the previous digit would show a wrong time.
 void showImage(ZImage *image, const QString &hostPath)
 {
-    const QPixmap picture = PictureCache::picture(hostPath);
-    if (!picture.isNull())
-        image->setPixmap(picture);
+    image->setPixmap(PictureCache::picture(hostPath));
 }
 
 // (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void notesCleared();
     void digitMode();
     void valueMode();
+    void missingPictureEmptiesItsSlot_data();
+    void missingPictureEmptiesItsSlot();
     void steadyTick_data();
     void steadyTick();
     void hands();
@@ -364,6 +366,47 @@ void TestClock::valueMode()
     for (const QTimer *timer : m_screen->findChildren<QTimer *>())
         ticksEverySecond |= timer->isActive() && timer->interval() == 1000;
     QVERIFY(ticksEverySecond);
+}
+
+void TestClock::missingPictureEmptiesItsSlot_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QDateTime>("before");
+    QTest::addColumn<QDateTime>("after");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("digit mode, hour digit 3")
+        << QByteArray(DigitSkin) << "hour/3.png" << QDateTime(April3, QTime(2, 59))
+        << QDateTime(April3, QTime(3, 0)) << "clockImage2";
+    QTest::newRow("value mode, hour 13")
+        << QByteArray(ValueSkin) << "hour/13.png" << QDateTime(April3, QTime(12, 59, 59))
+        << QDateTime(April3, QTime(13, 0, 0)) << "clockImage1";
+    QTest::newRow("calendar, month 5")
+        << QByteArray(DigitSkin) << "months/5.png" << QDateTime(QDate(2024, 4, 30), QTime(23, 59))
+        << QDateTime(QDate(2024, 5, 1), QTime(0, 0)) << "calendarImage4";
+}
+
+// The slot whose picture cannot be read shows nothing, never the value before it.
+void TestClock::missingPictureEmptiesItsSlot()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, missing);
+    QFETCH(QDateTime, before);
+    QFETCH(QDateTime, after);
+    QFETCH(QString, image);
+    writeSkinPictures("t3");
+    QVERIFY(QFile::remove(appDirectory() + "screen/t3/" + missing));
+    // The skin check names it, once for the load.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("lacks %1").arg(missing.section(QLatin1Char('/'), 1))));
+    makeScreen("t3", settings, before);
+    const ZImage *slot = element<ZImage>(qPrintable(image));
+    QVERIFY(!slot->pixmap().isNull());
+
+    QVERIFY(Ezx::PhoneClock::set(after, Ezx::PhoneClock::Mode::Frozen));
+    m_screen->Clocktick();
+    QVERIFY(slot->pixmap().isNull());
+    QCOMPARE(slot->size(), QSize(0, 0));
 }
 
 void TestClock::steadyTick_data()
