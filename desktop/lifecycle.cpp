@@ -1,6 +1,7 @@
 // The desktop's construction in its order of steps, Salir() and the teardown.
 
 #include "globals.h"
+#include "language.h"
 #include "lookup.h"
 #include "qcopchannel.h"
 #include "screenx.h"
@@ -24,6 +25,7 @@ ScreenX::ScreenX(QWidget *, const char *, int)
     appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
 
     languageFile = Lookup::languageFile(appDir);
+    Language::useForKitDialogs();
     Startup::dumpRegistry();
     Startup::restoreConfiguration(appDir);
     knownTheme = Lookup::currentTheme();

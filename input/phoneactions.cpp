@@ -11,6 +11,7 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "keyboardlockclient.h"
+#include "kittexts.h"
 #include "launch.h"
 #include "lookup.h"
 #include "mymenu.h"
@@ -280,6 +281,7 @@ void ScreenX::nLCD(const QByteArray &msg, const QByteArray &)
 void ScreenX::chLanguage()
 {
     languageFile = Lookup::languageFile(appDir);
+    Ezx::KitTexts::retranslate(); // an open dialog of the kit changes language too
     selectionHidden = 1;
     RecargarIconos();
 

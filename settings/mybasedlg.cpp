@@ -89,6 +89,7 @@ void MyBaseDlg::buildFrame(const QString &titleGroup, const QString &titleKey, Z
 {
     appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
     languageFile = Lookup::languageFile(appDir);
+    Language::useForKitDialogs();
     setMainWidgetTitle(text(titleGroup, titleKey));
     list->setFixedWidth(ListWidth);
     connect(list, &ZListBox::returnPressed, this, [onReturn](ZListBoxItem *) { onReturn(); });

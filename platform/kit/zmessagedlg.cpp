@@ -14,10 +14,10 @@ ZMessageDlg::ZMessageDlg(const QString &title, const QString &text, int type, in
     setTitle(title);
     setInstructText(text);
     if (type == YesNo) {
-        setSoftkeyTextLeft(tr("Yes"));
-        setSoftkeyTextRight(tr("No"));
+        setSoftkeyTextLeft(Ezx::KitText::Yes);
+        setSoftkeyTextRight(Ezx::KitText::No);
     } else {
-        setSoftkeyTextLeft(tr("OK"));
+        setSoftkeyTextLeft(Ezx::KitText::Ok);
     }
     m_timeout->setSingleShot(true);
     if (timeout > 0)

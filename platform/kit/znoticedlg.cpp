@@ -14,7 +14,7 @@ ZNoticeDlg::ZNoticeDlg(int type, int ms, const QString &title, const QString &te
 {
     setTitle(title);
     setInstructText(text);
-    setSoftkeyTextLeft(tr("OK"));
+    setSoftkeyTextLeft(Ezx::KitText::Ok);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { done(0); });
 }

@@ -9,8 +9,8 @@ ZNumPickerDlg::ZNumPickerDlg(int digits, QWidget *parent, const char *name, int 
     : ZPopup(0, parent, name, true, flags, 0)
     , m_module(new ZNumModule(digits, this))
 {
-    setSoftkeyTextLeft(tr("OK"));
-    setSoftkeyTextRight(tr("Cancel"));
+    setSoftkeyTextLeft(Ezx::KitText::Ok);
+    setSoftkeyTextRight(Ezx::KitText::Cancel);
     insertChild(m_module);
 }
 

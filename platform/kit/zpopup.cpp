@@ -97,12 +97,34 @@ void ZPopup::setInstructFontColor(const QColor &color)
 
 void ZPopup::setSoftkeyTextLeft(const QString &text)
 {
+    m_kitText[0].reset();
     m_softKey->setText(ZSoftKey::LEFT, text);
 }
 
 void ZPopup::setSoftkeyTextRight(const QString &text)
 {
+    m_kitText[1].reset();
     m_softKey->setText(ZSoftKey::RIGHT, text);
+}
+
+void ZPopup::setSoftkeyTextLeft(Ezx::KitText text)
+{
+    m_kitText[0] = text;
+    applyKitTexts();
+}
+
+void ZPopup::setSoftkeyTextRight(Ezx::KitText text)
+{
+    m_kitText[1] = text;
+    applyKitTexts();
+}
+
+void ZPopup::applyKitTexts()
+{
+    if (m_kitText[0])
+        m_softKey->setText(ZSoftKey::LEFT, Ezx::KitTexts::text(*m_kitText[0]));
+    if (m_kitText[1])
+        m_softKey->setText(ZSoftKey::RIGHT, Ezx::KitTexts::text(*m_kitText[1]));
 }
 
 void ZPopup::insertChild(QWidget *child, int index)
@@ -242,6 +264,9 @@ bool ZPopup::event(QEvent *event)
     }
     case QEvent::LayoutRequest:
         layoutPopup();
+        break;
+    case QEvent::LanguageChange:
+        applyKitTexts();
         break;
     default:
         break;

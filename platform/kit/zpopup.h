@@ -9,11 +9,15 @@
 // The soft keys emit leftSoftkeyClicked() and rightSoftkeyClicked(); a key whose signal has
 // no receiver accepts (left) or rejects (right) the popup.
 
+#include "kittexts.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+
+#include <optional>
 
 class QVBoxLayout;
 class ZSoftKey;
@@ -42,6 +46,9 @@ public:
 
     void setSoftkeyTextLeft(const QString &text);
     void setSoftkeyTextRight(const QString &text);
+    // A word of the kit's own: it follows a language switch (KitTexts::retranslate()).
+    void setSoftkeyTextLeft(Ezx::KitText text);
+    void setSoftkeyTextRight(Ezx::KitText text);
     ZSoftKey *softKey() const { return m_softKey; }
 
     // Puts a widget into the box at a position (-1: last); the popup becomes its parent.
@@ -70,6 +77,7 @@ protected:
 
 private:
     void softKeyClicked(int index);
+    void applyKitTexts();
     void takeBackdrop();
     QWidget *screenBehind() const;
 
@@ -87,4 +95,6 @@ private:
     QRect m_box;
     QRect m_instructRect;
     bool m_takesEveryKey = false;
+    // The soft keys showing a kit word, per side (unset when the caller gave its own text).
+    std::optional<Ezx::KitText> m_kitText[2];
 };

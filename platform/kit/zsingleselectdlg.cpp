@@ -14,8 +14,8 @@ ZSingleSelectDlg::ZSingleSelectDlg(const QString &title, const QString &text, QW
 {
     setTitle(title);
     setInstructText(text);
-    setSoftkeyTextLeft(tr("Select"));
-    setSoftkeyTextRight(tr("Cancel"));
+    setSoftkeyTextLeft(Ezx::KitText::Select);
+    setSoftkeyTextRight(Ezx::KitText::Cancel);
     insertChild(m_list);
     connect(m_list, &ZListBox::returnPressed, this, &ZSingleSelectDlg::confirm);
     connect(this, &ZPopup::leftSoftkeyClicked, this, &ZSingleSelectDlg::confirm);
