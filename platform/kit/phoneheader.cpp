@@ -15,6 +15,8 @@ namespace Ezx {
 namespace {
 
 constexpr int TimeMargin = 3;
+// A long title gets smaller down to this size before it is cut.
+constexpr int MinTitleSize = 10;
 
 // Outlined text drawn once per text and look, then blitted from the shared picture cache.
 void drawText(QPainter &p, const QRect &area, const QRect &textRect, int flags, const QString &text,
@@ -171,12 +173,18 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
 
     const QRect titleRect(30, 0, timeRect.left() - 36, height());
     if (!m_title.isEmpty() && dirty.intersects(titleRect)) {
-        const QFont titleFont = PhoneTheme::font(theme.titleSize, true);
-        const QString shown
-            = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, titleRect.width());
+        const Paint::FittedText title
+            = Paint::fitText(m_title, titleRect.width(), theme.titleSize, MinTitleSize, true);
         drawText(p, titleRect.adjusted(-TimeMargin, 0, TimeMargin, 0), titleRect,
-            Qt::AlignVCenter | Qt::AlignLeft, shown, titleFont, text, outline, onPicture);
+            Qt::AlignVCenter | Qt::AlignLeft, title.text, title.font, text, outline, onPicture);
     }
+}
+
+QString PhoneHeader::shownTitle() const
+{
+    return Paint::fitText(
+        m_title, titleArea(timeText()).width(), PhoneTheme::current().titleSize, MinTitleSize, true)
+        .text;
 }
 
 } // namespace Ezx

@@ -20,6 +20,8 @@ public:
     Style style() const { return m_style; }
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // The title as it is drawn: smaller to fit, cut only when even the smallest size is too wide.
+    QString shownTitle() const;
     // The time as the header shows it, in the phone's time format as the idle screen writes
     // it: "9:05am" on the 12-hour clock, "09:05" on the 24-hour one.
     QString timeText() const;

@@ -1,5 +1,7 @@
 #include "phonepaint.h"
 
+#include "phonetheme.h"
+
 #include <QCache>
 #include <QFontMetrics>
 #include <QHash>
@@ -244,6 +246,17 @@ void bar(QPainter &p, const QRect &rect, const QColor &base)
     g.setColorAt(0.55, base);
     g.setColorAt(1.0, base.darker(135));
     p.fillRect(rect, g);
+}
+
+FittedText fitText(const QString &text, int width, int size, int minSize, bool bold)
+{
+    for (int px = size; px > minSize; --px) {
+        const QFont font = PhoneTheme::font(px, bold);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return { font, text };
+    }
+    const QFont smallest = PhoneTheme::font(qMin(size, minSize), bold);
+    return { smallest, QFontMetrics(smallest).elidedText(text, Qt::ElideRight, width) };
 }
 
 void highlight(QPainter &p, const QRect &rect, const QColor &base)

@@ -57,6 +57,15 @@ private:
     QString m_fontKey;
 };
 
+// A title in the room it has: the font shrinks from `size` to `minSize` pixels before the text
+// is cut with an ellipsis.
+struct FittedText
+{
+    QFont font;
+    QString text;
+};
+FittedText fitText(const QString &text, int width, int size, int minSize, bool bold);
+
 // A glossy bar in the given colour: lighter at the top, darker at the bottom.
 void bar(QPainter &p, const QRect &rect, const QColor &base);
 

@@ -24,6 +24,8 @@ constexpr int TitleHeight = 28;
 constexpr int TitleIcon = 20;
 constexpr int Pad = 6;
 constexpr int Radius = 8;
+// A long title gets smaller down to this size before it is cut.
+constexpr int MinTitleSize = 10;
 
 constexpr int MaxInstructLines = 40;
 
@@ -74,6 +76,32 @@ void ZPopup::setTitleIcon(const QPixmap &icon)
 {
     m_titleIcon = icon;
     layoutPopup();
+}
+
+QString ZPopup::shownTitle() const
+{
+    return fittedTitle().text;
+}
+
+QPixmap ZPopup::shownTitleIcon() const
+{
+    return m_titleIcon.height() > TitleIcon || m_titleIcon.width() > TitleIcon
+        ? m_titleIcon.scaled(TitleIcon, TitleIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : m_titleIcon;
+}
+
+QRect ZPopup::titleTextRect() const
+{
+    int x = m_box.left() + Pad + 2;
+    if (!m_titleIcon.isNull())
+        x += shownTitleIcon().width() + Pad;
+    return QRect(x, m_box.top(), m_box.right() - x - Pad, TitleHeight);
+}
+
+Paint::FittedText ZPopup::fittedTitle() const
+{
+    return Paint::fitText(
+        m_title, titleTextRect().width(), PhoneTheme::current().popupSize + 1, MinTitleSize, true);
 }
 
 void ZPopup::setInstructText(const QString &text)
@@ -305,21 +333,16 @@ void ZPopup::paintEvent(QPaintEvent *event)
         p.setClipPath(box);
         Paint::bar(p, titleRect, theme.popupTitle);
         p.restore();
-        int x = titleRect.left() + Pad + 2;
         if (!m_titleIcon.isNull()) {
-            const QPixmap icon = m_titleIcon.height() > TitleIcon || m_titleIcon.width() > TitleIcon
-                ? m_titleIcon.scaled(
-                    TitleIcon, TitleIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                : m_titleIcon;
-            p.drawPixmap(x, titleRect.top() + (TitleHeight - icon.height()) / 2, icon);
-            x += icon.width() + Pad;
+            const QPixmap icon = shownTitleIcon();
+            p.drawPixmap(titleRect.left() + Pad + 2,
+                titleRect.top() + (TitleHeight - icon.height()) / 2, icon);
         }
-        const QFont font = PhoneTheme::font(theme.popupSize + 1, true);
-        p.setFont(font);
+        const QRect textRect = titleTextRect();
+        const Paint::FittedText title = fittedTitle();
+        p.setFont(title.font);
         p.setPen(theme.popupTitleText);
-        const QRect textRect(x, titleRect.top(), titleRect.right() - x - Pad, TitleHeight);
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetrics(font).elidedText(m_title, Qt::ElideRight, textRect.width()));
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, title.text);
     }
     p.setPen(QPen(theme.popupBorder, 1));
     p.setBrush(Qt::NoBrush);

@@ -10,6 +10,7 @@
 // no receiver accepts (left) or rejects (right) the popup.
 
 #include "kittexts.h"
+#include "phonepaint.h"
 
 #include <QColor>
 #include <QDialog>
@@ -34,6 +35,9 @@ public:
 
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // The title as it is drawn once laid out: smaller to fit, cut only when even the smallest
+    // size is too wide.
+    QString shownTitle() const;
     // An icon of the phone theme by name, or a picture.
     void setTitleIcon(const QString &iconName);
     void setTitleIcon(const QPixmap &icon);
@@ -78,6 +82,9 @@ protected:
 private:
     void softKeyClicked(int index);
     void applyKitTexts();
+    QPixmap shownTitleIcon() const;
+    QRect titleTextRect() const;
+    Ezx::Paint::FittedText fittedTitle() const;
     void takeBackdrop();
     QWidget *screenBehind() const;
 

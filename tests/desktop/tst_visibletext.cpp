@@ -6,8 +6,12 @@
 #include "desktopfixture.h"
 #include "globals.h"
 #include "phoneclock.h"
+#include "phoneheader.h"
+#include "screenmetrics.h"
 #include "screenx.h"
+#include "zconfig.h"
 #include "zlabel.h"
+#include "zpopup.h"
 #include "zsoftkey.h"
 
 #include <QDirIterator>
@@ -86,6 +90,13 @@ QRect ink(ZLabel *label, const QWidget *screen)
     return box.translated(label->mapTo(screen, QPoint(0, 0)));
 }
 
+QPixmap solidPixmap(int w, int h)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::red);
+    return pixmap;
+}
+
 } // namespace
 
 class TestVisibleText : public QObject
@@ -101,6 +112,8 @@ private Q_SLOTS:
     void textOnTheScreensPixels();
     void longNoteKeepsItsStart_data();
     void longNoteKeepsItsStart();
+    void dialogTitleInsideItsBar_data();
+    void dialogTitleInsideItsBar();
 
 private:
     void makeScreen(const QMap<QString, QString> &am, bool music = false);
@@ -241,6 +254,60 @@ void TestVisibleText::longNoteKeepsItsStart()
     QVERIFY2(lines.first().startsWith(QLatin1String("Dentist on")), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(QChar(0x2026)), qPrintable(lines.first()));
     QVERIFY(notes->rect().contains(notes->textRect()));
+}
+
+void TestVisibleText::dialogTitleInsideItsBar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("header"); // a full-screen dialog's header, or a popup's title bar
+
+    // Every title the dialogs take from the language file.
+    const QList<std::pair<const char *, const char *>> headers
+        = { { "SCREEN", "SCREEN" }, { "SCREEN", "WALL" }, { "SCREEN", "SHORTCUT" },
+              { "SCREEN", "BUTTONS" }, { "WALL", "SELECT" }, { "COMMON", "MENU_MAIN" } };
+    const QList<std::pair<const char *, const char *>> popups = { { "WALL", "TIMETEXT" },
+        { "WALL", "WALLTYPE" }, { "WALL", "THEME" }, { "SCREEN", "MENU" }, { "SCREEN", "SYSINFO" },
+        { "SCREEN", "NOTES" }, { "SCREEN", "DATE" }, { "SCREEN", "CLOCK" },
+        { "SCREEN", "BARPSTYLE" }, { "SCREEN", "BARPOSITION" }, { "SCREEN", "ICONTEXT" },
+        { "SCREEN", "CENTERKEY" }, { "CALLS", "DIAL" }, { "CALLS", "PROPERTIES" },
+        { "TEXT", "UNLOCK_TITLE" }, { "ALERT", "TITLE" }, { "NOTIFY", "TITLE" } };
+    for (const char *language : { "en-us", "es-es" }) {
+        for (const auto &[group, key] : headers)
+            QTest::addRow("%s header %s/%s", language, group, key)
+                << QString::fromLatin1(language) << group << key << true;
+        for (const auto &[group, key] : popups)
+            QTest::addRow("%s popup %s/%s", language, group, key)
+                << QString::fromLatin1(language) << group << key << false;
+    }
+}
+
+// The whole title is drawn, at the widest time the header shows (12-hour, init's 10:58) and
+// beside a title icon in a popup.
+void TestVisibleText::dialogTitleInsideItsBar()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(bool, header);
+    const QString title
+        = ZConfig(QStringLiteral(SORBENIX_SOURCE_DIR "/data/languages/") + language, false)
+              .readEntry(group, key);
+    QVERIFY(!title.isEmpty());
+    if (header) {
+        Ezx::PhoneHeader bar(Ezx::PhoneHeader::Bar);
+        bar.resize(Ezx::Screen::Width, Ezx::Screen::HeaderHeight);
+        bar.setTitle(title);
+        QCOMPARE(bar.shownTitle(), title);
+    } else {
+        ZPopup popup;
+        popup.setTitleIcon(solidPixmap(20, 20));
+        popup.setTitle(title);
+        popup.show();
+        QCOMPARE(popup.shownTitle(), title);
+        popup.hide();
+    }
 }
 
 DESKTOP_TEST_MAIN(TestVisibleText)
