@@ -1,12 +1,12 @@
 # What "cmake --install" puts where, and the Debian package "cpack -G DEB" makes of it.
-# lib/sorbenix is the program directory: both programs and the files the idle screen finds
+# lib/sorbenix is the program directory: the programs (with the demo phone's theme setup) and the files the idle screen finds
 # beside its executable (appDir). bin/ starts them from there; share/ holds the demo phone the
 # simulator's launcher copies, the desktop entry, the icon and the package's documents.
 include(GNUInstallDirs)
 set(SORBENIX_PROGRAM_DIR lib/sorbenix)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-install(TARGETS sorbenix ezxphone RUNTIME DESTINATION ${SORBENIX_PROGRAM_DIR})
+install(TARGETS sorbenix ezxphone ezxthemesetup RUNTIME DESTINATION ${SORBENIX_PROGRAM_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${SORBENIX_PROGRAM_DIR})
 install(PROGRAMS ${packaging}/sorbenix ${packaging}/sorbenix-phone DESTINATION ${CMAKE_INSTALL_BINDIR})
 # ezxphone finds its files through /proc/self/exe, so a link is enough for it.

@@ -29,7 +29,9 @@ const Verb Verbs[] = {
         "\"/AM/Launcher\" and \"EZX/Platform/Server\" and prints one line per message it gets.\n"
         "Creates the phone state with defaults where it is missing, answers \"launchApp\" with\n"
         "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
-        "killall(QString) and hosts the phone application (id 4242). Runs until interrupted.",
+        "killall(QString) and hosts the phone application (id 4242). Links the theme setup\n"
+        "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. Runs\n"
+        "until interrupted.",
         Sim::runServe },
     { "send", "send CHANNEL MESSAGE [ARG...]",
         "Sends one message. Each ARG adds data, big-endian:\n"

@@ -1,6 +1,7 @@
 #include "serve.h"
 
 #include "console.h"
+#include "helperlinks.h"
 #include "messagetext.h"
 #include "quitonsignal.h"
 #include "verbs.h"
@@ -109,6 +110,8 @@ int runServe(const QStringList &args)
     if (!PhoneServer::seedPhoneState())
         return failure(verb,
             QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
+
+    HelperLinks::install(QCoreApplication::applicationDirPath());
 
     QuitOnSignal quitOnSignal;
     PhoneServer server;

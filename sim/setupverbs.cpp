@@ -3,8 +3,8 @@
 #include "console.h"
 #include "phoneverbs.h"
 #include "platformchannels.h"
+#include "themes.h"
 
-#include "currenttheme.h"
 #include "devicepath.h"
 #include "phoneclock.h"
 #include "qcopchannel.h"
@@ -16,33 +16,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace Sim {
 
 namespace {
 
-constexpr const char *ThemeFile = Ezx::Theme::SettingsFile;
-constexpr const char *ThemeGroup = Ezx::Theme::Group;
-constexpr const char *ThemeKey = Ezx::Theme::Key;
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
 constexpr char LanguageKey[] = "LanguageType";
 constexpr char LanguagesDir[] = "/languages/";
 constexpr char ClockFormat[] = "yyyy-MM-dd HH:mm:ss";
-
-void tellEveryApplication(const QByteArray &msg)
-{
-    for (const QString &channel : listeningPlatformChannels())
-        QCopChannel::send(channel, msg);
-    flushBus();
-}
-
-bool hasControlCharacter(const QString &text)
-{
-    return std::any_of(
-        text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
 
 // The names in a folder, for an error text.
 QString listing(const QString &hostDir, QDir::Filters filters)
@@ -60,37 +42,21 @@ int runTheme(const QStringList &args)
     if (args.size() != 1)
         return usageError(verb, QStringLiteral("needs one theme NAME"));
     const QString &name = args.first();
-    // A name, not a path: the theme must stay beside the current one.
-    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1String("..")) || hasControlCharacter(name))
+    if (!Themes::isThemeName(name))
         return usageError(verb, QStringLiteral("'%1' is not a theme folder name").arg(name));
     if (!requireBus(verb))
         return ExitFailed;
-
-    ZConfig settings(Ezx::devicePath(QLatin1String(ThemeFile)));
-    const QString group = QLatin1String(ThemeGroup);
-    const QString current = settings.readEntry(group, QLatin1String(ThemeKey));
-    QString trimmed = current;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
-        trimmed.chop(1);
-    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-    if (trimmed.isEmpty() || slash < 0)
-        return failure(verb,
-            QStringLiteral("no current theme folder in %1 (%2/%3 = '%4')")
-                .arg(QLatin1String(ThemeFile), group, QLatin1String(ThemeKey), current));
-    const QString parent = trimmed.left(slash + 1);
-    QString chosen = parent + name;
-    if (!QFileInfo(Ezx::devicePath(chosen)).isDir())
-        return usageError(verb,
-            QStringLiteral("there is no theme %1 in %2 (themes there: %3)")
-                .arg(name, parent, listing(Ezx::devicePath(parent), QDir::Dirs)));
-    // The value keeps the form of the one it replaces.
-    if (current.endsWith(QLatin1Char('/')))
-        chosen += QLatin1Char('/');
-    if (!settings.writeEntry(group, QLatin1String(ThemeKey), chosen))
-        return failure(verb, QStringLiteral("cannot write %1").arg(settings.path()));
-    tellEveryApplication("signalThemeChange()");
-    return ExitOk;
+    const Themes::Result result = Themes::apply(name);
+    switch (result.outcome) {
+    case Themes::Outcome::Applied:
+        return ExitOk;
+    case Themes::Outcome::BadName:
+    case Themes::Outcome::NoSuchTheme:
+        return usageError(verb, result.message);
+    case Themes::Outcome::Failed:
+        break;
+    }
+    return failure(verb, result.message);
 }
 
 int runLanguage(const QStringList &args)
@@ -116,7 +82,7 @@ int runLanguage(const QStringList &args)
     ZConfig settings(Ezx::devicePath(QLatin1String(SystemFile)));
     if (!settings.writeEntry(QLatin1String(SystemGroup), QLatin1String(LanguageKey), args.first()))
         return failure(verb, QStringLiteral("cannot write %1").arg(settings.path()));
-    tellEveryApplication("signalLanguageChange()");
+    Themes::tellEveryApplication("signalLanguageChange()");
     return ExitOk;
 }
 

@@ -224,7 +224,7 @@ int helper(const Line &line)
     const QString program = devicePath(line.words.at(0));
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) {
-        qCDebug(lcShell) << "no helper program" << program;
+        qCWarning(lcShell) << "no helper program" << line.words.at(0) << "on the phone" << program;
         return NotFound;
     }
     if (line.background)

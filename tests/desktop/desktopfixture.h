@@ -23,6 +23,10 @@ using PhoneFixture::writeImage;
 class Phone : public PhoneFixture::Phone
 {
 public:
+    // The slider open, as in the hand: a test that waits never locks the keypad (and runs the
+    // lock helper) by the clock alone.
+    Phone() { write(QStringLiteral("/ezxsim/phone.cfg"), "[PHONE]\nSlider = 0\n"); }
+
     // Sets a key of the idle screen's configuration file.
     void config(const QString &group, const QString &key, const QString &value) const
     {

@@ -233,7 +233,11 @@ void TestLaunch::simulatorAnswersWithTheRegistryName()
 
 void TestLaunch::shellLinesRunInsideThePhone()
 {
-    // A helper that is not installed is no error, and a background line returns at once.
+    // A helper that is not installed is no error, only a warning that names it, and a
+    // background line returns at once.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^no helper program \"/ezxlocal/Vorlaxen/usr/bin/torchlight\"")));
     RunShellCommand(QStringLiteral("/ezxlocal/Vorlaxen/usr/bin/torchlight &"));
     RunShellCommand(QStringLiteral("echo \"[SORBENIX]\" > /tmp/pid"));
     QFile pid(m_phone->path(QStringLiteral("/tmp/pid")));

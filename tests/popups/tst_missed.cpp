@@ -374,6 +374,10 @@ void TestMissed::openingTheMessageEntry()
     QTRY_COMPARE(missedCalls, 1);
     focusDesktop();
     add(MissedNotice::MessageType);
+    // The demo's message viewer is not on this phone: the shell names it.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^no helper program \"/ezxlocal/Vorlaxen/usr/bin/msgview\"")));
     QStringList after;
     QVERIFY(whenPopupOpens([&](zMissed *popup) {
         m_bus->clear();

@@ -277,6 +277,11 @@ void TestZScreen::themeSetupIsWaitedFor()
         QVERIFY(writeFile(program, "#!/bin/sh\nsleep 0.3\ntouch \"$EZX_ROOT/tmp/theme-set\"\n"));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
     }
+    if (!installed) {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("^no helper program \"/usr/SYSqtapp/systemsetup/themesetup\"")));
+    }
     ZScreen dialog;
     select(dialog, 0, 0);
     QCOMPARE(QFile::exists(m_phone->path("/tmp/theme-set")), installed);

@@ -261,6 +261,11 @@ void TestShell::missingHelperIsIgnored()
     if (plainFile)
         writeFile(QStringLiteral("/ezxlocal/Vorlaxen/usr/bin/msgview"), "#!/bin/sh\ntouch x\n");
     const auto before = snapshot(m_tmp->path());
+    // The warning names the helper the phone lacks.
+    const QString program = line.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('&'));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^no helper program \"%1\"").arg(QRegularExpression::escape(program))));
     QCOMPARE(Shell::run(line), int(Shell::NotFound));
     QCOMPARE(snapshot(m_tmp->path()), before);
 }

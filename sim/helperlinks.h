@@ -1,0 +1,18 @@
+#pragma once
+// The simulator's own programs that the phone runs as platform helpers, put in place on the
+// phone: a link at the phone path to the program beside ezxphone. A regular file there (a
+// helper of the user's own) is left alone; a link is renewed, so it follows the build.
+
+#include <QString>
+
+namespace Sim::HelperLinks {
+
+// The theme setup program that the screen settings' "Phone theme" row runs.
+inline constexpr char ThemeSetupPath[] = "/usr/SYSqtapp/systemsetup/themesetup";
+inline constexpr char ThemeSetupProgram[] = "ezxthemesetup";
+
+// Links every helper whose program is in programDir; false (with a warning) for one that could
+// not be put in place.
+bool install(const QString &programDir);
+
+} // namespace Sim::HelperLinks
