@@ -110,6 +110,9 @@ void ScreenX::keypadLockStep()
 
 void ScreenX::DesbloquearAhora()
 {
+    // An unlocked desktop over a locked platform would leave the phone's keys dead.
+    if (UTIL_GetKeypadLockStatus() != 0)
+        setPlatformLock(false);
     idleSeconds = 0;
     lockState = Unlocked;
     platformLockSeen = false;

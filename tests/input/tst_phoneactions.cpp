@@ -460,7 +460,8 @@ void TestPhoneActions::keypadLock_data()
     QTest::addColumn<bool>("helperRan");
 
     // close/open: the slider; tick: a clock tick; key: a key press on the desktop; menu: the
-    // options menu's lock; platformoff: the platform's lock ends, then a repaint; repaint: a
+    // options menu's lock; platformon: the platform locks (as the helper does); platformoff:
+    // the platform's lock ends, then a repaint; repaint: a
     // focused repaint; accept/reject: the unlock popup from the right soft key, answered with
     // the left soft key or a digit.
     using L = QStringList;
@@ -475,7 +476,9 @@ void TestPhoneActions::keypadLock_data()
     QTest::newRow("opening the slider unlocks")
         << L { "close", "tick", "tick", "open" } << "NO" << 0 << true;
     QTest::newRow("opening the slider ends the menu lock")
-        << L { "menu", "open" } << "NO" << 1 << false;
+        << L { "menu", "open" } << "NO" << 0 << false;
+    QTest::newRow("opening the slider ends the helper's lock and the platform's")
+        << L { "close", "tick", "tick", "platformon", "open" } << "NO" << 0 << true;
     QTest::newRow("the platform's lock ends") << L { "menu", "platformoff" } << "NO" << 0 << false;
     QTest::newRow("the helper's lock holds without the platform's")
         << L { "close", "tick", "tick", "repaint" } << "YES" << 0 << true;
@@ -504,6 +507,8 @@ void TestPhoneActions::keypadLock()
             clickKey(Qt::Key_F9);
             menu()->setCurrentIndex(0);
             clickKey(Qt::Key_Return);
+        } else if (event == QLatin1String("platformon")) {
+            QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::KeypadLock, 1));
         } else if (event == QLatin1String("platformoff")) {
             QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::KeypadLock, 0));
             repaint();
