@@ -2,6 +2,8 @@
 
 #include "phoneclock.h"
 #include "phonepaint.h"
+#include "phonestate.h"
+#include "phonestatewatcher.h"
 #include "phonetheme.h"
 
 #include <QLinearGradient>
@@ -45,6 +47,18 @@ PhoneHeader::PhoneHeader(Style style, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tick->setSingleShot(true);
     connect(m_tick, &QTimer::timeout, this, &PhoneHeader::minuteTick);
+    if (PhoneStateWatcher *watcher = PhoneStateWatcher::instance())
+        connect(watcher, &PhoneStateWatcher::changed, this, &PhoneHeader::readAirplane);
+    m_airplane = PhoneState::number(PhoneState::Airplane) != 0;
+}
+
+void PhoneHeader::readAirplane()
+{
+    const bool airplane = PhoneState::number(PhoneState::Airplane) != 0;
+    if (airplane == m_airplane)
+        return;
+    m_airplane = airplane;
+    update(signalArea());
 }
 
 void PhoneHeader::minuteTick()
@@ -62,9 +76,14 @@ void PhoneHeader::minuteTick()
     scheduleTick();
 }
 
-QRect PhoneHeader::signalArea() const
+QRect PhoneHeader::signalRect()
 {
     return QRect(5, 6, 19, 12);
+}
+
+QRect PhoneHeader::signalArea() const
+{
+    return signalRect();
 }
 
 QRect PhoneHeader::batteryArea() const
@@ -148,8 +167,12 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
     }
 
     const QRect dirty = event->rect();
-    if (dirty.intersects(signalArea()))
-        Paint::signalBars(p, signalArea(), 5, text);
+    if (dirty.intersects(signalArea())) {
+        if (m_airplane)
+            Paint::airplane(p, signalArea(), text);
+        else
+            Paint::signalBars(p, signalArea(), 5, text);
+    }
 
     // The time is read again where its area is painted; what is on the screen stays the same
     // elsewhere, and a changed text gets the rest of its area repainted.

@@ -1,6 +1,7 @@
 #pragma once
-// The header line at the top of a main window: signal strength, the title and the phone's
-// time and battery. Over the idle screen's picture it is transparent; dialogs get a bar.
+// The header line at the top of a main window: signal strength (an airplane mark instead in
+// airplane mode, followed as the phone state changes), the title and the phone's time and
+// battery. Over the idle screen's picture it is transparent; dialogs get a bar.
 
 #include <QString>
 #include <QWidget>
@@ -25,6 +26,9 @@ public:
     // The time as the header shows it, in the phone's time format as the idle screen writes
     // it: "9:05am" on the 12-hour clock, "09:05" on the 24-hour one.
     QString timeText() const;
+    // Whether it shows the phone in airplane mode, and where the signal or the mark is drawn.
+    bool showsAirplane() const { return m_airplane; }
+    static QRect signalRect();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +37,9 @@ protected:
 
 private:
     void scheduleTick();
+    // A change of the phone state repaints the signal's area, and only when airplane mode
+    // changed.
+    void readAirplane();
     // A new minute repaints the time's area only, and only when its text changed.
     void minuteTick();
     // Where each part of the line is drawn; each repaints on its own.
@@ -46,6 +53,7 @@ private:
     // The time the last paint drew, and so what is on the screen.
     QString m_shownTime;
     QTimer *m_tick;
+    bool m_airplane = false;
 };
 
 } // namespace Ezx

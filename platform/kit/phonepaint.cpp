@@ -293,6 +293,37 @@ void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, con
     p.restore();
 }
 
+void airplane(QPainter &p, const QRect &rect, const QColor &color)
+{
+    // Drawn on a 12 x 12 grid, centred in the rect at its height.
+    const qreal unit = rect.height() / 12.0;
+    const QPointF o(rect.x() + (rect.width() - rect.height()) / 2.0, rect.y());
+    const auto at = [&](qreal x, qreal y) { return o + QPointF(x * unit, y * unit); };
+    QPainterPath plane;
+    plane.moveTo(at(6, 0));
+    plane.cubicTo(at(6.9, 0), at(6.9, 1.5), at(6.9, 3.5));
+    plane.lineTo(at(12, 6.5)); // right wing
+    plane.lineTo(at(12, 7.8));
+    plane.lineTo(at(6.9, 6.3));
+    plane.lineTo(at(6.8, 9.6));
+    plane.lineTo(at(8.6, 11)); // tail
+    plane.lineTo(at(8.6, 12));
+    plane.lineTo(at(6, 11.2));
+    plane.lineTo(at(3.4, 12));
+    plane.lineTo(at(3.4, 11));
+    plane.lineTo(at(5.2, 9.6));
+    plane.lineTo(at(5.1, 6.3));
+    plane.lineTo(at(0, 7.8)); // left wing
+    plane.lineTo(at(0, 6.5));
+    plane.lineTo(at(5.1, 3.5));
+    plane.cubicTo(at(5.1, 1.5), at(5.1, 0), at(6, 0));
+    plane.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(plane, color);
+    p.restore();
+}
+
 void signalBars(QPainter &p, const QRect &rect, int bars, const QColor &color)
 {
     constexpr int Count = 5;

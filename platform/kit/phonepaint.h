@@ -78,5 +78,7 @@ void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, con
 // Status symbols of the header.
 void signalBars(QPainter &p, const QRect &rect, int bars, const QColor &color);
 void battery(QPainter &p, const QRect &rect, int level, const QColor &color);
+// The airplane-mode mark: a small aeroplane seen from above, nose up.
+void airplane(QPainter &p, const QRect &rect, const QColor &color);
 
 } // namespace Ezx::Paint

@@ -7,6 +7,7 @@
 
 #include "globals.h"
 #include "launch.h"
+#include "phoneheader.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
 #include "qcopchannelwatcher.h"
@@ -372,12 +373,19 @@ void TestPhoneActions::optionsMenuTexts()
 void TestPhoneActions::actionsFlipTheirItems()
 {
     makeScreen();
+    // The header follows the airplane state too; its repaints are let through before the
+    // Bluetooth part, whose pending kill the next repaint takes.
+    const auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
     QCOMPARE(menu()->text(3), QStringLiteral("Plane on"));
     m_screen->ModoAvion();
     QCOMPARE(Ezx::PhoneState::number(Ezx::PhoneState::Airplane), 1);
     QCOMPARE(menu()->text(3), QStringLiteral("Plane off"));
+    QTRY_VERIFY(header->showsAirplane());
     m_screen->ModoAvion();
     QCOMPARE(menu()->text(3), QStringLiteral("Plane on"));
+    QTRY_VERIFY(!header->showsAirplane());
+    repaint();
 
     // The platform leaves the marker when the radio comes on; switching off removes it.
     m_screen->Bluetooth();

@@ -2,7 +2,9 @@
 // the Qt 2 key codes, and the theme's look following the theme setting.
 
 #include "devicepath.h"
+#include "phoneheader.h"
 #include "phonekeys.h"
+#include "phonestate.h"
 #include "phonetheme.h"
 #include "testmain.h"
 #include "zconfig.h"
@@ -30,6 +32,8 @@ private slots:
     void keyCodes_data();
     void keyCodes();
     void themeFollowsSetting();
+    void headerShowsAirplaneMode_data();
+    void headerShowsAirplaneMode();
 
 private:
     QTemporaryDir m_root;
@@ -216,6 +220,35 @@ void TstWidgetsBasics::themeFollowsSetting()
     QCOMPARE(Ezx::PhoneTheme::current().highlight, fallback.highlight);
     QCOMPARE(Ezx::parseThemeColor(QStringLiteral("0x0000ff"), Qt::black), QColor(0, 0, 255));
     QCOMPARE(Ezx::parseThemeColor(QStringLiteral("-5"), Qt::black), QColor(Qt::black));
+}
+
+void TstWidgetsBasics::headerShowsAirplaneMode_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("dialog bar") << int(Ezx::PhoneHeader::Bar);
+    QTest::newRow("over the idle screen") << int(Ezx::PhoneHeader::Transparent);
+}
+
+// Another process switches airplane mode: the header's signal place changes with it, both ways.
+void TstWidgetsBasics::headerShowsAirplaneMode()
+{
+    QFETCH(int, style);
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 0));
+    Ezx::PhoneHeader header { Ezx::PhoneHeader::Style(style) };
+    header.resize(240, 24);
+    const auto signalPlace
+        = [&header] { return header.grab(Ezx::PhoneHeader::signalRect()).toImage(); };
+    QVERIFY(!header.showsAirplane());
+    const QImage bars = signalPlace();
+
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 1));
+    QTRY_VERIFY(header.showsAirplane());
+    const QImage mark = signalPlace();
+    QVERIFY(mark != bars);
+
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 0));
+    QTRY_VERIFY(!header.showsAirplane());
+    QCOMPARE(signalPlace(), bars);
 }
 
 SORBENIX_TEST_MAIN(TstWidgetsBasics)
