@@ -25,6 +25,12 @@ const NamedKey NamedKeys[] = {
     { "NUMBERSIGN", Qt::Key_NumberSign },
     { "SOFTLEFT", Ezx::Keys::SoftLeft },
     { "SOFTRIGHT", Ezx::Keys::SoftRight },
+    // The README's key table: the PC keys by their names, as the window maps them.
+    { "ESCAPE", Ezx::Keys::Cancel },
+    { "PAGEUP", Qt::Key_PageUp },
+    { "PAGEDOWN", Qt::Key_PageDown },
+    { "*", Qt::Key_Asterisk },
+    { "#", Qt::Key_NumberSign },
 };
 
 constexpr int FunctionKeys = 35;

@@ -86,7 +86,9 @@ const Verb Verbs[] = {
         "A simulated Rockbox. start: runs it on \"EZX/Application/rockboxui.portrait\" and\n"
         "\"EZX/Application/SDL\", tells the idle screen UPDATE_MUSIC, prints the control messages\n"
         "it gets, and exits on quit() (player stop, busybox killall) or when interrupted; it\n"
-        "stays in the foreground until then (add '&' to go on in the same shell).\n"
+        "stays in the foreground until then (add '&' to go on in the same shell). It plays the\n"
+        "track it played last, or the card's first one; RIGHT and LEFT from the idle screen go\n"
+        "to the next and the previous track of that folder.\n"
         "track: the running player plays PATH (Rockbox's naming: /MMC/... the card, /Phone/...\n"
         "the phone): the first line of /tmp/rbcurrent, then UPDATE_MUSIC.\n"
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
@@ -95,7 +97,8 @@ const Verb Verbs[] = {
         "Presses and releases a phone key in the application in front (Sorbenix unless --app\n"
         "names another), through key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
         "Qt key name without \"Key_\": RETURN, ENTER, LEFT, UP, RIGHT, DOWN, PRIOR, NEXT,\n"
-        "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys.\n"
+        "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys;\n"
+        "the PC key table's ESCAPE (the cancel key), PAGEUP, PAGEDOWN, * and # work too.\n"
         "--long holds the key: six auto-repeated presses come between press and release.",
         Sim::runKey },
     { "screenshot", "screenshot FILE [--app NAME] [--wait MS]",
@@ -149,7 +152,7 @@ const Verb Verbs[] = {
         "the screen) and the pictures the settings need. Prints one line per finding, with the\n"
         "file, line, [GROUP] and key, and exits 1; a good skin prints one 'ok' line. A NAME\n"
         "without '/' that is no folder here is a skin of the program directory (screen/NAME).\n"
-        "docs/skins.md describes every key.",
+        "A skin that does not exist is a bad argument (exit 2). docs/skins.md describes every key.",
         Sim::runSkin },
     { "reload", "reload [--app NAME]",
         "Asks the idle screen (Sorbenix unless --app names another) to lay the desktop out\n"

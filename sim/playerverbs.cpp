@@ -88,6 +88,52 @@ QString trackFile(const QString &track)
     return Ezx::devicePath(track);
 }
 
+// Track files as the player lists them: by name, ignoring case.
+QStringList tracksIn(const QString &hostDir)
+{
+    static const QStringList audio = { QStringLiteral("*.mp3"), QStringLiteral("*.ogg"),
+        QStringLiteral("*.flac"), QStringLiteral("*.wav") };
+    return QDir(hostDir).entryList(audio, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// The demo phone's first track in its music folder, in the player's own form ("/MMC/...");
+// empty when the card holds none.
+QString firstTrack()
+{
+    const QString music = Ezx::devicePath(QStringLiteral("/mmc/mmca1/Music"));
+    QStringList folders { music };
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        const QStringList tracks = tracksIn(folder);
+        if (!tracks.isEmpty()) {
+            return QStringLiteral("/MMC/Music") + folder.mid(music.size()) + QLatin1Char('/')
+                + tracks.first();
+        }
+        QStringList below;
+        for (const QString &name : QDir(folder).entryList(
+                 QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+            below << folder + QLatin1Char('/') + name;
+        folders = below + folders;
+    }
+    return QString();
+}
+
+// The track `step` places on in the current one's folder, round at the ends; the track itself
+// when its folder holds no other.
+QString steppedTrack(const QString &track, int step)
+{
+    const qsizetype slash = track.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return track;
+    const QStringList tracks = tracksIn(QFileInfo(trackFile(track)).absolutePath());
+    if (tracks.isEmpty())
+        return track;
+    const qsizetype at = tracks.indexOf(track.mid(slash + 1));
+    const qsizetype n = tracks.size();
+    const qsizetype next = at < 0 ? 0 : ((at + step) % n + n) % n;
+    return track.left(slash + 1) + tracks.at(next);
+}
+
 bool playerRuns()
 {
     return QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxPortraitChannel));
@@ -124,21 +170,36 @@ int startPlayer()
                 QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
             }
         });
-    QObject::connect(
-        &control, &QCopChannel::received, [&paused](const QByteArray &msg, const QByteArray &data) {
+    QObject::connect(&control, &QCopChannel::received,
+        [&paused, &verb](const QByteArray &msg, const QByteArray &data) {
             QString line
                 = formatMessage(QLatin1String(Ezx::Wire::RockboxControlChannel), msg, data);
             if (msg == "LSOFTKEY") {
                 paused = !paused;
                 line += paused ? QLatin1String(" => paused") : QLatin1String(" => playing");
             }
+            // LEFT and RIGHT go to the previous and the next track of the folder.
+            const bool step = msg == "LEFT" || msg == "RIGHT";
+            QString track;
+            if (step) {
+                track = steppedTrack(nowPlaying(), msg == "RIGHT" ? 1 : -1);
+                line += QLatin1String(" => ") + track;
+            }
             printLine(line);
-            // A new position in the track list shows as a fresh now-playing message.
-            if (msg == "LEFT" || msg == "RIGHT")
-                QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
+            if (!step)
+                return;
+            if (!writeNowPlaying(track))
+                printError(verb, QStringLiteral("cannot write %1").arg(nowPlayingPath()));
+            QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
         });
 
-    const QString track = nowPlaying();
+    // A player starts on the track it played last, or on the card's first one.
+    QString track = nowPlaying();
+    if (track.isEmpty() || !QFileInfo(trackFile(track)).isFile()) {
+        track = firstTrack();
+        if (!track.isEmpty() && !writeNowPlaying(track))
+            printError(verb, QStringLiteral("cannot write %1").arg(nowPlayingPath()));
+    }
     printError(verb,
         QStringLiteral("Rockbox runs on %1, playing '%2'")
             .arg(QLatin1String(Ezx::Wire::RockboxPortraitChannel), track));

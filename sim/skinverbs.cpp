@@ -8,6 +8,7 @@
 #include "skinfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Sim {
@@ -29,9 +30,16 @@ int runSkin(const QStringList &args)
     // A bare name that is no folder here is a skin of the program directory, which the build
     // shares with the simulator: "skin check 01".
     const bool named = !target.contains(QLatin1Char('/')) && !QFileInfo(target).isDir();
-    const QList<SkinCheck::Finding> findings = named
-        ? SkinCheck::checkNamed(Skins::skinsDir(QCoreApplication::applicationDirPath()), target)
-        : SkinCheck::check(target);
+    const QString skins = Skins::skinsDir(QCoreApplication::applicationDirPath());
+    const QList<SkinCheck::Finding> findings
+        = named ? SkinCheck::checkNamed(skins, target) : SkinCheck::check(target);
+    // A skin that is not there is a bad argument, as a theme that is not there is.
+    if (!QFileInfo(named ? QDir(skins).filePath(target) : target).isDir()) {
+        return usageError(verb,
+            named && !findings.isEmpty()
+                ? findings.first().message
+                : QStringLiteral("there is no skin folder %1").arg(target));
+    }
     for (const SkinCheck::Finding &finding : findings)
         printLine(finding.text());
     if (!findings.isEmpty())

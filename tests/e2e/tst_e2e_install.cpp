@@ -16,6 +16,7 @@ class TestE2eInstall : public QObject
 private Q_SLOTS:
     void initTestCase();
     void installedProgramFindsItsFiles();
+    void phoneLauncherWithoutDisplay();
 
 private:
     QImage desktopOf(DemoPhone &phone, const QString &sorbenix);
@@ -54,6 +55,8 @@ void TestE2eInstall::installedProgramFindsItsFiles()
     const QString bin = m_prefix.filePath(QStringLiteral("bin/sorbenix"));
     QVERIFY(QFileInfo(bin).isExecutable());
     QVERIFY(QFileInfo(m_prefix.filePath(QStringLiteral("bin/ezxphone"))).isExecutable());
+    QVERIFY(
+        QFileInfo(m_prefix.filePath(QStringLiteral("lib/sorbenix/ezxthemesetup"))).isExecutable());
     QVERIFY(QFileInfo::exists(
         m_prefix.filePath(QStringLiteral("share/applications/sorbenix.desktop"))));
 
@@ -74,6 +77,36 @@ void TestE2eInstall::installedProgramFindsItsFiles()
     // Missing languages, skins or hands would show as missing texts and pictures.
     QVERIFY(installed == built);
     phone.stop();
+}
+
+// sorbenix-phone with no display and no Qt platform: the phone runs off-screen and says so,
+// where Qt alone would abort.
+void TestE2eInstall::phoneLauncherWithoutDisplay()
+{
+    DemoPhone phone;
+    phone.copy();
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = phone.environment();
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    Program launcher;
+    launcher.process.setProcessEnvironment(env);
+    launcher.process.start(m_prefix.filePath(QStringLiteral("bin/sorbenix-phone")), {});
+    QVERIFY(launcher.process.waitForStarted(5000));
+    QVERIFY2(launcher.printed("sorbenix-phone: no display; the idle screen runs off-screen (see "
+                              "ezxphone screenshot)"),
+        launcher.err);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)) || !launcher.running(),
+        DemoPhone::StartMs);
+    launcher.pump();
+    QVERIFY2(launcher.running(), launcher.err);
+    QVERIFY(!phone.screenshot().isNull());
+    launcher.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)), 10000);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eInstall)

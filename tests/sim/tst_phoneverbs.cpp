@@ -78,6 +78,8 @@ private Q_SLOTS:
     void badArgumentsExit2();
     void missingTargetsFail_data();
     void missingTargetsFail();
+    void playerStepsThroughTheFolder_data();
+    void playerStepsThroughTheFolder();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
 
@@ -153,6 +155,12 @@ void TestPhoneVerbs::keyNames_data()
     QTest::newRow("hash") << "NUMBERSIGN" << 0x23;
     QTest::newRow("left soft key, any case") << "softLeft" << 0x1038;
     QTest::newRow("right soft key") << "SOFTRIGHT" << 0x103a;
+    QTest::newRow("Escape: the cancel key") << "ESCAPE" << 0x1046;
+    QTest::newRow("escape, any case") << "escape" << 0x1046;
+    QTest::newRow("Page Up") << "PAGEUP" << 0x1016;
+    QTest::newRow("Page Down") << "PAGEDOWN" << 0x1017;
+    QTest::newRow("star as drawn") << "*" << 0x2a;
+    QTest::newRow("hash as drawn") << "#" << 0x23;
     QTest::newRow("F0") << "F0" << -1;
     QTest::newRow("F36") << "F36" << -1;
     QTest::newRow("leading zero") << "F01" << -1;
@@ -408,6 +416,10 @@ void TestPhoneVerbs::missingTargetsFail_data()
                                             << 1 << QByteArray("no player runs");
     QTest::newRow("state without a phone state")
         << QStringList { "state" } << 1 << QByteArray("no phone state yet");
+    QTest::newRow("skin name not there")
+        << QStringList { "skin", "check", "nosuchskin" } << 2 << QByteArray("no skin 'nosuchskin'");
+    QTest::newRow("skin folder not there") << QStringList { "skin", "check", "./no/such/skin" } << 2
+                                           << QByteArray("there is no skin folder ./no/such/skin");
 }
 
 void TestPhoneVerbs::missingTargetsFail()
@@ -425,6 +437,66 @@ void TestPhoneVerbs::missingTargetsFail()
     QVERIFY2(first.contains(reason), err);
     QVERIFY(out.isEmpty());
     QCOMPARE(readFile(QLatin1String(SystemFile)), system);
+}
+
+void TestPhoneVerbs::playerStepsThroughTheFolder_data()
+{
+    QTest::addColumn<QByteArray>("lastPlayed"); // /tmp/rbcurrent before the start; "" for none
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QByteArrayList>("keys"); // what the idle screen sends on "EZX/Application/SDL"
+    QTest::addColumn<QStringList>("then");
+    const QString a = QStringLiteral("/MMC/Music/Band/Album/01 A.mp3");
+    const QString b = QStringLiteral("/MMC/Music/Band/Album/02 b.mp3");
+    const QString c = QStringLiteral("/MMC/Music/Band/Album/03 C.ogg");
+    QTest::newRow("no track yet: the card's first")
+        << QByteArray() << a << QByteArrayList { "RIGHT", "RIGHT", "RIGHT" }
+        << QStringList { b, c, a };
+    QTest::newRow("a track that is gone: the card's first")
+        << QByteArray("/MMC/Music/Band/Album/09 Gone.mp3\n") << a << QByteArrayList { "LEFT" }
+        << QStringList { c };
+    QTest::newRow("the last one played")
+        << QByteArray("/MMC/Music/Band/Album/02 b.mp3\n") << b
+        << QByteArrayList { "LEFT", "LEFT", "LSOFTKEY", "RIGHT" } << QStringList { a, c, c, a };
+}
+
+// The simulated Rockbox starts on a track the phone holds, and the idle screen's RIGHT and
+// LEFT move it along the track's folder.
+void TestPhoneVerbs::playerStepsThroughTheFolder()
+{
+    QFETCH(QByteArray, lastPlayed);
+    QFETCH(QString, first);
+    QFETCH(QByteArrayList, keys);
+    QFETCH(QStringList, then);
+    for (const char *name : { "01 A.mp3", "02 b.mp3", "03 C.ogg", "cover.jpg" })
+        writeFile(QStringLiteral("/mmc/mmca1/Music/Band/Album/") + name, "x");
+    writeFile(QStringLiteral("/mmc/mmca1/Music/Zebra/01 Z.mp3"), "x");
+    if (!lastPlayed.isEmpty())
+        writeFile(QStringLiteral("/tmp/rbcurrent"), lastPlayed);
+    const auto nowPlaying = [this] {
+        return QString::fromUtf8(readFile(QStringLiteral("/tmp/rbcurrent"))).trimmed();
+    };
+
+    QProcess player;
+    player.start(QStringLiteral(EZXPHONE), { QStringLiteral("player"), QStringLiteral("start") });
+    QVERIFY(player.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QCopChannel::isRegistered(QStringLiteral("EZX/Application/SDL")), 10000);
+    QTRY_COMPARE(nowPlaying(), first);
+    QStringList played;
+    for (const QByteArray &key : keys) {
+        const QString before = nowPlaying();
+        QCopChannel::send(QStringLiteral("EZX/Application/SDL"), key);
+        if (key == "LSOFTKEY") {
+            QCopChannel::isRegistered(QStringLiteral("flush"));
+            QTest::qWait(100);
+        } else {
+            QTRY_VERIFY(nowPlaying() != before);
+        }
+        played << nowPlaying();
+    }
+    QCopChannel::send(QStringLiteral("EZX/Application/rockboxui.portrait"), "quit()");
+    QVERIFY(player.waitForFinished(10000));
+    QCOMPARE(played, then);
 }
 
 void TestPhoneVerbs::helpOnEveryVerb_data()
