@@ -14,6 +14,8 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 file(CREATE_LINK ../${SORBENIX_PROGRAM_DIR}/ezxphone ${CMAKE_BINARY_DIR}/packaging/ezxphone SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/ezxphone DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sim/root/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sorbenix/phone)
+# The keypad's key map for a framebuffer device (sorbenix(1) says how it is used).
+install(FILES ${packaging}/keypad.kmap DESTINATION ${CMAKE_INSTALL_DATADIR}/sorbenix)
 install(FILES ${packaging}/sorbenix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/sorbenix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 

@@ -59,6 +59,7 @@ void TestE2eInstall::installedProgramFindsItsFiles()
         QFileInfo(m_prefix.filePath(QStringLiteral("lib/sorbenix/ezxthemesetup"))).isExecutable());
     QVERIFY(QFileInfo::exists(
         m_prefix.filePath(QStringLiteral("share/applications/sorbenix.desktop"))));
+    QVERIFY(QFileInfo(m_prefix.filePath(QStringLiteral("share/sorbenix/keypad.kmap"))).size() > 0);
 
     DemoPhone phone;
     phone.copy();
