@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Redraws the screenshots in docs/screenshots/: the demo phone at a fixed time with the standard
 # layout in each bar position, with each shipped skin, with the dialer, the alert-profile list
-# and the missed-events list open, and the own menu at its main menu and in a folder. Needs a
+# and the missed-events list open, the own menu at its main menu and in a folder, the settings
+# dialogs (the screen options in English and Spanish) and the theme chooser. Needs a
 # build (scripts/build.sh). With names as arguments (popup-dialer ...), only those are redrawn.
 # The contact sheet of "ezxphone gallery" (gallery) is drawn by Debian's chromium when it is
 # installed (scripts/setup.sh chromium).
@@ -18,7 +19,8 @@ only=("$@")
 
 # shot NAME KEY=VALUE...: one screenshot with these AM keys over the backup configuration.
 # STEPS, when set, holds ezxphone commands separated by ";" that run once the desktop is up;
-# the screenshot follows STEPS_WAIT seconds after the last (default 0.5).
+# the screenshot follows STEPS_WAIT seconds after the last (default 0.5), of the application
+# SHOT_APP (default Sorbenix); AFTER holds the commands that end it before the phone stops.
 shot() {
   local name=$1; shift
   if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
@@ -55,7 +57,13 @@ shot() {
       EZX_ROOT=$root "$bin/ezxphone" $step >/dev/null
     done
     sleep "${STEPS_WAIT:-0.5}"
-    EZX_ROOT=$root "$bin/ezxphone" screenshot "$out/$name.png" >/dev/null
+    EZX_ROOT=$root "$bin/ezxphone" screenshot --app "${SHOT_APP:-Sorbenix}" "$out/$name.png" \
+      >/dev/null
+    IFS=';' read -ra steps <<<"${AFTER:-}"
+    for step in "${steps[@]}"; do
+      # shellcheck disable=SC2086 # each step is a verb and its words
+      EZX_ROOT=$root "$bin/ezxphone" $step >/dev/null
+    done
   fi
   kill "$screen" "$serve" 2>/dev/null || true
   wait "$screen" "$serve" 2>/dev/null || true
@@ -81,6 +89,10 @@ STEPS="$menu;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key LEFT;key 
 # editor (shortcut-bar page, first row) and the changer's folder picker in the card's pictures.
 options="key SOFTLEFT;key DOWN;key DOWN;key DOWN;key DOWN;key DOWN;key RETURN"
 STEPS="$options" shot settings-screen
+STEPS="language es-es;$options" shot settings-screen-es
+# The screen options' first row runs the phone's theme setup program: the demo's themes.
+STEPS="$options;key RETURN" STEPS_WAIT=1.5 SHOT_APP=Themesetup AFTER="key --app Themesetup F23" \
+  shot theme-chooser
 STEPS="$options;key DOWN;key DOWN;key RETURN;key RETURN" shot settings-shortcuts
 STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key RETURN" \
   shot settings-picker Walltype=Wallchanger
