@@ -91,6 +91,7 @@ declare -A e2e_out=(
   [tst_e2e_golden]="the golden screens come from ezxphone gallery, which starts programs"
   [tst_e2e_sessions]="ezxphone replay starts its phone with QProcess, which the emulator cannot do"
   [tst_e2e_replay]="its sessions are replayed by ezxphone replay, which starts programs"
+  [tst_e2e_theme]="the idle screen starts the theme setup program, which QProcess cannot do under the emulator"
 )
 e2e_pattern=$(IFS='|'; echo "${!e2e_out[*]}")
 echo "cross: end-to-end tests of $host against the ARM programs"

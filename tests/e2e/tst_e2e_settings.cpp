@@ -2,7 +2,6 @@
 // position chosen there is written, and once they close the bar stands where it was put.
 
 #include "demophone.h"
-#include "qcopchannel.h"
 #include "testmain.h"
 #include "zconfig.h"
 
@@ -39,7 +38,6 @@ private Q_SLOTS:
     void cleanup();
 
     void barPositionMovesTheBar();
-    void phoneThemeRowRunsTheChooser();
 
 private:
     void keys(const QStringList &names);
@@ -98,38 +96,6 @@ void TestE2eSettings::barPositionMovesTheBar()
     const QRect leftColumn(8, 60, 36, 180); // the slots at x 10, y 30 to 210
     QVERIFY2(difference(before, after, topRow) > 10, "the bar's old place is unchanged");
     QVERIFY2(difference(before, after, leftColumn) > 10, "nothing came to the bar's new place");
-    QVERIFY(m_phone->sorbenix.running());
-}
-
-// The screen settings' first row runs the demo phone's theme setup program; the theme chosen
-// there becomes the phone's, and the desktop takes its wallpaper.
-void TestE2eSettings::phoneThemeRowRunsTheChooser()
-{
-    const QString themeFile = m_phone->phone("/ezxlocal/download/appwrite/setup/ezx_theme.cfg");
-    const auto currentSkin
-        = [&] { return ZConfig(themeFile, false).readEntry("THEME_GROUP_LOG", "CurrentSkin"); };
-    QCOMPARE(currentSkin(), QStringLiteral("/usr/language/theme/Sky"));
-    const QImage before = m_phone->screenshot();
-    QVERIFY(!before.isNull());
-
-    keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" });
-    const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
-    const QString shot = m_phone->filePath(QStringLiteral("chooser.png"));
-    QCOMPARE(m_phone->ezxphone({ "screenshot", "--app", "Themesetup", shot }), 0);
-    // Two rows, Night over Sky: the highlight (the current theme) on the second.
-    const QImage list(shot);
-    QVERIFY(difference(list, before, QRect(0, 30, 240, 50)) > 20);
-    for (const char *key : { "UP", "RETURN" })
-        QCOMPARE(m_phone->ezxphone({ "key", "--app", "Themesetup", key }), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
-    QCOMPARE(currentSkin(), QStringLiteral("/usr/language/theme/Night"));
-
-    keys({ "F23" });
-    QImage after;
-    const QRect sky(0, 120, 240, 100); // below the bar, above the clock: wallpaper only
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (after = m_phone->screenshot(), difference(before, after, sky) > 40), 10000);
     QVERIFY(m_phone->sorbenix.running());
 }
 

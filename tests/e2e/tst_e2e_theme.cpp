@@ -1,0 +1,105 @@
+// The demo phone's theme setup program, run by the screen settings' "Phone theme" row: it
+// lists the themes, the one chosen becomes the phone's, and the desktop takes its wallpaper.
+
+#include "demophone.h"
+#include "qcopchannel.h"
+#include "testmain.h"
+#include "zconfig.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// How much two screenshots differ inside a rectangle: the mean of the colour distance.
+int difference(const QImage &a, const QImage &b, const QRect &area)
+{
+    qint64 sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green())
+                + qAbs(p.blue() - q.blue());
+        }
+    }
+    return int(sum / (area.width() * area.height()));
+}
+
+} // namespace
+
+class TestE2eTheme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void phoneThemeRowRunsTheChooser();
+
+private:
+    void keys(const QStringList &names);
+
+    std::unique_ptr<DemoPhone> m_phone;
+};
+
+void TestE2eTheme::initTestCase()
+{
+    DemoPhone::checkHost();
+}
+
+void TestE2eTheme::init()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    m_phone->start();
+}
+
+void TestE2eTheme::cleanup()
+{
+    m_phone->stop();
+    m_phone.reset();
+}
+
+void TestE2eTheme::keys(const QStringList &names)
+{
+    for (const QString &name : names)
+        QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), name }), 0);
+}
+
+// The screen settings' first row runs the demo phone's theme setup program; the theme chosen
+// there becomes the phone's, and the desktop takes its wallpaper.
+void TestE2eTheme::phoneThemeRowRunsTheChooser()
+{
+    const QString themeFile = m_phone->phone("/ezxlocal/download/appwrite/setup/ezx_theme.cfg");
+    const auto currentSkin
+        = [&] { return ZConfig(themeFile, false).readEntry("THEME_GROUP_LOG", "CurrentSkin"); };
+    QCOMPARE(currentSkin(), QStringLiteral("/usr/language/theme/Sky"));
+    const QImage before = m_phone->screenshot();
+    QVERIFY(!before.isNull());
+
+    keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" });
+    const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
+    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
+    const QString shot = m_phone->filePath(QStringLiteral("chooser.png"));
+    QCOMPARE(m_phone->ezxphone({ "screenshot", "--app", "Themesetup", shot }), 0);
+    // Two rows, Night over Sky: the highlight (the current theme) on the second.
+    const QImage list(shot);
+    QVERIFY(difference(list, before, QRect(0, 30, 240, 50)) > 20);
+    for (const char *key : { "UP", "RETURN" })
+        QCOMPARE(m_phone->ezxphone({ "key", "--app", "Themesetup", key }), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
+    QCOMPARE(currentSkin(), QStringLiteral("/usr/language/theme/Night"));
+
+    keys({ "F23" });
+    QImage after;
+    const QRect sky(0, 120, 240, 100); // below the bar, above the clock: wallpaper only
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (after = m_phone->screenshot(), difference(before, after, sky) > 40), 10000);
+    QVERIFY(m_phone->sorbenix.running());
+}
+
+SORBENIX_TEST_GUILESS_MAIN(TestE2eTheme)
+#include "tst_e2e_theme.moc"
