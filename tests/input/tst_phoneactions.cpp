@@ -568,6 +568,8 @@ void TestPhoneActions::ticksToLock()
     QFETCH(int, ticks);
 
     makeScreen();
+    // Only the test's ticks count: a tick of the running timer on a busy machine would lock early.
+    clockTimer()->stop();
     setSlider(1);
     clockInterval = interval;
     for (int n = 1; n <= ticks; ++n) {
