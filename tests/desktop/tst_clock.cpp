@@ -4,6 +4,7 @@
 #include "clockformat.h"
 #include "desktopfixture.h"
 #include "globals.h"
+#include "livereload.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "screenx.h"
@@ -433,6 +434,11 @@ void TestClock::steadyTick()
     QFETCH(QStringList, changed);
     writeColouredPictures("t1");
     makeScreen("t1", settings, start);
+    // The pictures are rewritten below: the live reload would read them all again, on a busy
+    // machine before the second tick. The tick alone is what this test is about.
+    LiveReload *reload = m_screen->findChild<LiveReload *>();
+    QVERIFY(reload);
+    reload->blockSignals(true);
 
     const char *names[] = { "clockImage1", "clockImage2", "clockImage3", "clockImage4",
         "calendarImage1", "calendarImage2", "calendarImage3", "calendarImage4" };
