@@ -1,4 +1,5 @@
 #include "zsettings.h"
+#include "pendingevents.h"
 #include "settingslog.h"
 
 #include "configfiles.h"
@@ -206,7 +207,7 @@ void ZSettings::brClicked()
     } else if (editorState == Browser) {
         if (shortcutMode())
             return;
-        QCoreApplication::processEvents();
+        Ezx::runPendingEvents();
         const int row = m_list->currentItem();
         if (row < 0)
             return;
@@ -279,7 +280,7 @@ void ZSettings::Reordenar()
 
 void ZSettings::pickOrRelease()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     const int r = m_list->currentItem();
     if (r < 0)
         return;

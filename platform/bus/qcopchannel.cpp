@@ -2,6 +2,7 @@
 
 #include "qcopbus.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -15,7 +16,7 @@ QHash<QString, QList<QCopChannel *>> &localReceivers()
     return table;
 }
 
-void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+void deliverNow(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     const auto it = localReceivers().constFind(channel);
     if (it == localReceivers().constEnd())
@@ -30,6 +31,76 @@ void deliver(const QString &channel, const QByteArray &msg, const QByteArray &da
         if (receiver)
             Q_EMIT receiver->received(msg, data);
     }
+}
+
+struct Waiting
+{
+    QString channel;
+    QByteArray msg;
+    QByteArray data;
+};
+
+// Messages held back while a DeliveryHold lives, oldest first, and the holds alive.
+struct Held
+{
+    QList<Waiting> messages;
+    qsizetype next = 0;
+    int holds = 0;
+    bool handOnQueued = false;
+};
+
+Held &held()
+{
+    static Held state;
+    return state;
+}
+
+void handOnLater();
+
+// Waiting messages given on per turn of the event loop, so a burst never starves painting.
+constexpr int HandOnPerTurn = 256;
+
+// Gives waiting messages to their receivers while no hold lives; the rest on a later turn.
+void handOn()
+{
+    Held &h = held();
+    h.handOnQueued = false;
+    for (int given = 0; h.holds == 0 && h.next < h.messages.size() && given < HandOnPerTurn;
+         ++given) {
+        const Waiting message = std::move(h.messages[h.next++]);
+        deliverNow(message.channel, message.msg, message.data);
+    }
+    if (h.next >= h.messages.size()) {
+        h.messages.clear();
+        h.next = 0;
+        return;
+    }
+    if (h.next > HandOnPerTurn * 16) {
+        h.messages.remove(0, h.next);
+        h.next = 0;
+    }
+    if (h.holds == 0)
+        handOnLater();
+}
+
+void handOnLater()
+{
+    Held &h = held();
+    if (h.handOnQueued || !QCoreApplication::instance())
+        return;
+    h.handOnQueued = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &handOn, Qt::QueuedConnection);
+}
+
+// A message is given on now only when none waits before it and no hold lives.
+void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    Held &h = held();
+    if (h.holds == 0 && h.next >= h.messages.size()) {
+        deliverNow(channel, msg, data);
+        return;
+    }
+    h.messages.append({ channel, msg, data });
 }
 
 // The process's bus, with its deliveries wired to our receivers once per bus object.
@@ -91,4 +162,16 @@ void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg, con
     Ezx::QCopBus *current = bus();
     QMetaObject::invokeMethod(
         current, [channel, msg, data] { deliver(channel, msg, data); }, Qt::QueuedConnection);
+}
+
+QCopChannel::DeliveryHold::DeliveryHold()
+{
+    ++held().holds;
+}
+
+QCopChannel::DeliveryHold::~DeliveryHold()
+{
+    Held &h = held();
+    if (--h.holds == 0 && h.next < h.messages.size())
+        handOnLater();
 }
