@@ -1,5 +1,7 @@
 #include "picturecache.h"
 
+#include "devicepicture.h"
+
 #include <QCache>
 #include <QFile>
 
@@ -64,7 +66,8 @@ QPixmap picture(const QString &hostPath)
         return kept->pixmap;
     auto entry = std::make_unique<Entry>();
     ++decodeCount;
-    if (!entry->pixmap.load(hostPath)) {
+    entry->pixmap = QPixmap::fromImage(Ezx::DevicePicture::image(hostPath));
+    if (entry->pixmap.isNull()) {
         cache().remove(hostPath);
         return QPixmap();
     }

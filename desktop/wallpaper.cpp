@@ -2,8 +2,8 @@
 
 #include "analoghands.h"
 #include "configfiles.h"
-#include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "globals.h"
 #include "lookup.h"
 #include "phoneclock.h"
@@ -151,17 +151,24 @@ void ScreenX::Recargar()
     if (kind == QLatin1String("Animate")) {
         const QString animation = Settings::read(config, Settings::AnimationImage);
         const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
-        // A FIFO in the file's place would stall the movie's first read.
-        wallpaperMovie.setFileName(Ezx::DeviceFile::isRegular(hostPath) ? hostPath : QString());
+        // Read whole first: a FIFO in the file's place would stall the movie's first read.
+        wallpaperMovie.setDevice(nullptr);
+        wallpaperMovieData.close();
+        wallpaperMovieData.setData(
+            hostPath.isEmpty() ? QByteArray() : Ezx::DevicePicture::bytes(hostPath));
+        wallpaperMovieData.open(QIODevice::ReadOnly);
+        wallpaperMovie.setDevice(&wallpaperMovieData);
         if (backgroundImage) {
             backgroundImage->setMovie(&wallpaperMovie);
             desktopPanel->moveChild(backgroundImage, 0, -hdrH);
         }
-        // Without a file, isValid() would have Qt warn of an empty file name.
-        if (!wallpaperMovie.fileName().isEmpty() && wallpaperMovie.isValid())
+        // Without a picture, isValid() would have Qt warn.
+        if (!wallpaperMovieData.data().isEmpty() && wallpaperMovie.isValid())
             wallpaperMovie.start();
     } else {
-        wallpaperMovie.setFileName(QString());
+        wallpaperMovie.setDevice(nullptr);
+        wallpaperMovieData.close();
+        wallpaperMovieData.setData(QByteArray());
         if (backgroundImage) {
             backgroundImage->setMovie(nullptr);
             desktopPanel->moveChild(backgroundImage, Ezx::Screen::Parked, Ezx::Screen::Parked);

@@ -1,5 +1,7 @@
 #include "skincheck.h"
 
+#include "devicefile.h"
+#include "devicepicture.h"
 #include "screenmetrics.h"
 #include "skincatalogue.h"
 
@@ -7,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
 using SkinCatalogue::Kind;
 
 constexpr char SettingsName[] = "settings.cfg";
+// No skin's settings come near this; a larger file is not read.
+constexpr qint64 SettingsLimit = 1024 * 1024;
 constexpr int ScreenWidth = 240;
 constexpr int Hidden = Ezx::Screen::Parked;
 
@@ -80,12 +84,12 @@ QList<Finding> Reader::run()
 {
     if (!QFileInfo(m_dir).isDir())
         return { { m_dir, 0, QString(), QString(), QStringLiteral("no such skin folder") } };
-    QFile file(m_file);
-    if (!QFileInfo(m_file).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (Ezx::DeviceFile::read(m_file, data, SettingsLimit) != Ezx::DeviceFile::Status::Ok)
         return { { m_file, 0, QString(), QString(),
             QStringLiteral("missing or unreadable: the skin shows only defaults, most of its "
                            "elements hidden") } };
-    parse(file.readAll());
+    parse(data);
     checkRightEdge(QStringLiteral("NOTES"), 6, 200);
     checkRightEdge(QStringLiteral("ALBUMART"), Hidden, 30);
     checkPictures();
@@ -238,7 +242,7 @@ void Reader::needPicture(const QString &name, const QString &group, const QStrin
     const QString path = QDir(m_dir).filePath(name);
     if (!QFileInfo(path).isFile())
         add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(name));
-    else if (!QImageReader(path).canRead())
+    else if (!Ezx::DevicePicture::canRead(path))
         add(lineOf(group, key), group, key,
             QStringLiteral("%1 cannot be read as a picture").arg(name));
 }
@@ -259,7 +263,7 @@ void Reader::needFolder(
         const QString name = QStringLiteral("%1.png").arg(n);
         if (!QFileInfo(dir.filePath(name)).isFile())
             missing.append(name);
-        else if (!QImageReader(dir.filePath(name)).canRead())
+        else if (!Ezx::DevicePicture::canRead(dir.filePath(name)))
             unreadable.append(name);
     }
     if (!missing.isEmpty())

@@ -5,9 +5,14 @@
 
 #include "currenttheme.h"
 #include "devicefile.h"
+#include "livereload.h"
+#include "menumodel.h"
+#include "mymenu.h"
 #include "shell.h"
+#include "skincheck.h"
 #include "trackpath.h"
 #include "wallpaperchanger.h"
+#include "zimage.h"
 #include "zmsg.h"
 
 #include <QDirIterator>
@@ -118,6 +123,23 @@ void TestHostileFiles::notAFile_data()
         QVERIFY(picture.isNull());
     };
 
+    // The live reload's fingerprint and the skin check read the skin's settings.cfg.
+    const std::function<void(const QString &)> skinSettings = [](const QString &phonePath) {
+        const QString skinDir = QFileInfo(Ezx::devicePath(phonePath)).path();
+        LiveReload::fingerprint(QString(), skinDir);
+        QVERIFY(!SkinCheck::check(skinDir).isEmpty());
+    };
+    const std::function<void(const QString &)> menuRow = [this](const QString &phonePath) {
+        const QByteArray id = "e0000000-0000-0000-0000-000000000001";
+        QVERIFY(m_phone->write(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"),
+            "[" + id + "]\nName = Row\nBigIcon = " + phonePath.toUtf8() + "\nType = 2\n"));
+        QVERIFY(m_phone->write(QStringLiteral("/ezxlocal/download/appwrite/am/UserMenuTree"),
+            "[" + QByteArray(Menu::MainMenuId) + "]\nItems = " + id + "\n"));
+        // Its row and its big picture are loaded as the menu opens.
+        MyMenu menu(QStringLiteral("Principal"));
+        QVERIFY(menu.findChild<ZImage *>(QStringLiteral("slotImage1")));
+    };
+
     struct Place
     {
         const char *name;
@@ -132,6 +154,8 @@ void TestHostileFiles::notAFile_data()
         { "pid file", QStringLiteral("/tmp/pid"), pid },
         { "screenshot", QStringLiteral("/tmp/shot.png"), screenshot },
         { "cover", QStringLiteral("/mmc/mmca1/Music/cover.jpg"), cover },
+        { "skin settings.cfg", QStringLiteral("/skin/01/settings.cfg"), skinSettings },
+        { "menu row picture", QStringLiteral("/mmc/mmca1/row.png"), menuRow },
     };
     // The places that say so; the others pass the file by, or read it as empty.
     const QMap<QString, QStringList> warnings {
