@@ -3,6 +3,7 @@
 #include "devicepicture.h"
 
 #include <QCache>
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -55,7 +56,8 @@ int decodeCount = 0;
 
 QPixmap picture(const QString &hostPath)
 {
-    if (hostPath.isEmpty())
+    // A relative path is a file name left without its folder (a skin that is none): no picture.
+    if (hostPath.isEmpty() || QDir::isRelativePath(hostPath))
         return QPixmap();
     const std::optional<Stamp> stamp = stampOf(hostPath);
     if (!stamp) {

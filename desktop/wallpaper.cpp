@@ -35,9 +35,10 @@ QString configPath()
     return Ezx::devicePath(QLatin1String(Files::Config));
 }
 
-QString skinDir(const QString &skin)
+// A file of the skin; "" for a name that is no skin name.
+QString skinFile(const QString &skin, const QString &name)
 {
-    return Skins::folder(appDir, skin);
+    return Skins::file(appDir, skin, name);
 }
 
 // A picture that cannot be read leaves the pixmap as it was.
@@ -113,7 +114,7 @@ void ScreenX::Recargar()
         if (showBase == Yes) {
             ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
             if (ownBase == Yes)
-                ownBasePath = skinDir(selectedSkin) + QStringLiteral("base.png");
+                ownBasePath = skinFile(selectedSkin, QStringLiteral("base.png"));
         }
         LeerDatos();
         loadPhoneImage(picture, themeWallpaper);
@@ -132,7 +133,7 @@ void ScreenX::Recargar()
         const QString skinWallpaper
             = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
         if (!skinWallpaper.isEmpty())
-            loadInto(skinPicture, skinDir(selectedSkin) + skinWallpaper);
+            loadInto(skinPicture, skinFile(selectedSkin, skinWallpaper));
         if (!skinPicture.isNull()) {
             QPainter painter(&canvas);
             painter.drawPixmap(0, 0, skinPicture);
@@ -210,7 +211,7 @@ void ScreenX::Recargar()
                 const QString face
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
                 if (!face.isEmpty())
-                    loadInto(facePixmap, skinDir(selectedSkin) + face);
+                    loadInto(facePixmap, skinFile(selectedSkin, face));
                 x = skin.readNumEntry(
                     QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
                 y = skin.readNumEntry(

@@ -4,6 +4,7 @@
 #include "devicepicture.h"
 #include "screenmetrics.h"
 #include "skincatalogue.h"
+#include "skinfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,11 @@
 #include <algorithm>
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
+
 namespace SkinCheck {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
 
 using SkinCatalogue::Kind;
 
@@ -321,8 +322,11 @@ QList<Finding> check(const QString &skinDir)
 QList<Finding> checkNamed(const QString &skinsDir, const QString &name)
 {
     const QDir skins(skinsDir);
-    if (name.isEmpty() || name.contains(QLatin1Char('/'))
-        || !QFileInfo(skins.filePath(name)).isDir()) {
+    if (!Skins::isName(name))
+        return { { skinsDir, 0, QString(), QString(),
+            QStringLiteral("'%1' is not a skin name: a skin is one folder name, without '/'")
+                .arg(name) } };
+    if (!QFileInfo(skins.filePath(name)).isDir()) {
         const QStringList there
             = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         return { { skinsDir, 0, QString(), QString(),
@@ -335,6 +339,9 @@ QList<Finding> checkNamed(const QString &skinsDir, const QString &name)
 
 void warnFindings(const QString &skinsDir, const QString &name)
 {
+    // A bad name is warned about once, where it is resolved.
+    if (Skins::checkedName(name).isEmpty())
+        return;
     for (const Finding &finding : checkNamed(skinsDir, name))
         qCWarning(lcSkin).noquote() << finding.text();
 }

@@ -213,7 +213,11 @@ void TestSkinCheck::missingSkins_data()
     QTest::newRow("unknown skin number") << "07"
                                          << "there is no skin '07' here (skins: 01, 02, 03, empty)";
     QTest::newRow("path instead of a name") << "../screen"
-                                            << "there is no skin '../screen'";
+                                            << "'../screen' is not a skin name";
+    QTest::newRow("the folder above") << ".."
+                                      << "'..' is not a skin name";
+    QTest::newRow("the skins folder itself") << "."
+                                             << "'.' is not a skin name";
     QTest::newRow("folder without settings") << "empty"
                                              << "settings.cfg: missing";
 }
