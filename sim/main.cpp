@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "phonefinder.h"
 #include "phoneverbs.h"
+#include "printable.h"
 #include "sessionverbs.h"
 #include "skinverbs.h"
 #include "verbs.h"
@@ -237,6 +238,8 @@ void printVerbHelp(const Verb &verb)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Warnings quote settings files and bus messages: never raw onto the terminal.
+    Ezx::installPrintableMessages();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);

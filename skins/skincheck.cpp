@@ -2,6 +2,7 @@
 
 #include "devicefile.h"
 #include "devicepicture.h"
+#include "printable.h"
 #include "screenmetrics.h"
 #include "skincatalogue.h"
 #include "skinfolder.h"
@@ -311,7 +312,8 @@ QString Finding::text() const
         out.chop(1);
         out += QLatin1String(": ");
     }
-    return out + message;
+    // The skin's own bytes (names, values, lines quoted) are shown, never obeyed.
+    return Ezx::printable(out + message);
 }
 
 QList<Finding> check(const QString &skinDir)

@@ -33,6 +33,19 @@ bool nameHasOwner(const QString &name)
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
 
+// Any byte a terminal would obey: below a space but the line break, DEL, C1 as UTF-8.
+bool hasControlBytes(const QByteArray &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = uchar(text.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7f
+            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
+                && uchar(text.at(i + 1)) <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestEzxPhone : public QObject
@@ -64,6 +77,7 @@ private Q_SLOTS:
     void recordKeepsAnExistingFile();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
+    void fileAndBusTextIsShownEscaped();
 
 private:
     QProcessEnvironment environment() const;
@@ -538,6 +552,33 @@ void TestEzxPhone::helpOnEveryVerb()
 
 // The simulator serves one bus at a time, and other tests may run theirs at the same moment:
 // this test takes a session bus of its own.
+// A downloaded skin and a client on the bus try to retitle and clear the terminal through
+// ezxphone's output: the skin check and the watcher show the bytes escaped.
+void TestEzxPhone::fileAndBusTextIsShownEscaped()
+{
+    const QString skin = m_root->path() + QStringLiteral("/hostile");
+    QVERIFY(QDir().mkpath(skin));
+    QFile settings(skin + QStringLiteral("/settings.cfg"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("[SCR\x1b]0;owned\x07"
+                              "EEN]\n\x1b[2J\xc2\x9b"
+                              "junk\nKey")
+        + '\0' + QByteArray(" = 1\n"));
+    settings.close();
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("skin"), QStringLiteral("check"), skin }, &out, &err), 1);
+    QVERIFY2(!hasControlBytes(out + err), (out + err).toHex(' ').constData());
+    QVERIFY2(out.contains("\\x1b]0;owned\\x07"), out.constData());
+
+    Program *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
+    QVERIFY(watch);
+    QVERIFY2(watch->printedError("watching"), watch->err);
+    QCopChannel::send(QStringLiteral("/hardkey/bc"), "x\x1b]0;t\x07\xc2\x9b()", QByteArray());
+    QVERIFY2(watch->printed("x\\x1b]0;t\\x07\\x9b()"), watch->out);
+    QVERIFY(!hasControlBytes(watch->out));
+}
+
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("TST_EZXPHONE_OWN_BUS")) {
