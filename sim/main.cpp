@@ -116,7 +116,8 @@ const Verb Verbs[] = {
         "Asks the application in front to return to idle: askReturnToIdle(int) with 1.",
         Sim::runIdle },
     { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
-        "set: freezes the phone's clock at a local time, or with --run lets it run from there.\n"
+        "set: freezes the phone's clock at a local time (years 1970 to 9999), or with --run\n"
+        "lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
     { "record", "record FILE [--app NAME] [--force]",

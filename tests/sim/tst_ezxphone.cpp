@@ -471,6 +471,9 @@ void TestEzxPhone::badArgumentsExit2_data()
         << QStringList { "replay", "a.rec", "--screenshot-at", "1.5" };
     QTest::newRow("replay screenshot at no time")
         << QStringList { "replay", "a.rec", "--screenshot-at", "soon", "a.png" };
+    QTest::newRow("clock before 1970") << QStringList { "clock", "set", "1969-12-31 23:59:59" };
+    QTest::newRow("clock negative year") << QStringList { "clock", "set", "-9999-01-01 00:00:00" };
+    QTest::newRow("clock year 0") << QStringList { "clock", "set", "0000-01-01 00:00:00" };
 }
 
 void TestEzxPhone::badArgumentsExit2()
