@@ -32,8 +32,9 @@ const Verb Verbs[] = {
         "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
         "killall(QString) and hosts the phone application (id 4242). Runs until interrupted.",
         Sim::runServe },
-    { "send", "send CHANNEL MESSAGE [ARG...]",
-        "Sends one message. Each ARG adds data, big-endian:\n"
+    { "send", "send CHANNEL MESSAGE [ARG...] [--repeat N]",
+        "Sends one message (N times, back to back, with --repeat). Each ARG adds data, "
+        "big-endian:\n"
         "  int:N        32-bit integer, decimal or 0x hex\n"
         "  str:TEXT     QString\n"
         "  cstr:TEXT    Qt 2 QCString (length with the NUL, bytes, NUL)\n"

@@ -448,6 +448,8 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("send bad hex") << QStringList { "send", "c", "m()", "hex:xyz" };
     QTest::newRow("send bad uuid") << QStringList { "send", "c", "launchApp", "uuid:nope" };
     QTest::newRow("send untyped") << QStringList { "send", "c", "m(int)", "5" };
+    QTest::newRow("send repeat 0") << QStringList { "send", "c", "m()", "--repeat", "0" };
+    QTest::newRow("send repeat word") << QStringList { "send", "c", "m()", "--repeat", "many" };
     QTest::newRow("app without name") << QStringList { "app", "start" };
     QTest::newRow("app bad action") << QStringList { "app", "pause", "notes" };
     QTest::newRow("state with argument") << QStringList { "state", "all" };
