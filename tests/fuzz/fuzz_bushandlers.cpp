@@ -94,9 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         at += 3 + length;
         QCopChannel::sendLocally(QLatin1String(channel.name), message, payload);
     }
-    // Everything sent is handed on, a few hundred a turn of the event loop.
-    for (int turn = 0; turn < 32; ++turn)
-        QCoreApplication::processEvents();
+    // Everything sent is handed on, a few hundred a turn of the event loop, inside the
+    // program's own loop as in the program (a slot that calls exec() again returns at once).
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&turns] {
+        if (++turns == 32)
+            QCoreApplication::quit();
+    });
+    ticker.start(0);
+    desktop->app->exec();
     FUZZ_CHECK(desktop->screen != nullptr);
     return 0;
 }
