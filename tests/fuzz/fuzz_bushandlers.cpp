@@ -80,6 +80,13 @@ struct Desktop
 
 } // namespace
 
+// The desktop is never torn down (see below), so the font caches its teardown would free stay
+// behind at exit; they are not this program's leaks.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Never destroyed: at exit Qt's own statics are gone before ours, and a desktop torn down
