@@ -2,6 +2,7 @@
 
 #include "qcopbus.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -40,13 +41,19 @@ struct Waiting
     QByteArray data;
 };
 
-// Messages held back while a DeliveryHold lives, oldest first, and the holds alive.
+// Messages held back while a DeliveryHold lives, oldest first, and the holds alive. A loop
+// that waits for events inside a hold (a dialog's exec()) needs its messages: the holds taken
+// before it started are lifted (released) until they end.
 struct Held
 {
     QList<Waiting> messages;
     qsizetype next = 0;
     int holds = 0;
+    int released = 0;
     bool handOnQueued = false;
+    bool watching = false;
+
+    bool holding() const { return holds > released; }
 };
 
 Held &held()
@@ -57,6 +64,28 @@ Held &held()
 
 void handOnLater();
 
+// The event loop is about to wait: whoever runs it waits for messages, so the holds around it
+// no longer keep them back.
+void waitingForEvents()
+{
+    Held &h = held();
+    if (!h.holding())
+        return;
+    h.released = h.holds;
+    if (h.next < h.messages.size())
+        handOnLater();
+}
+
+void watchForWaits()
+{
+    Held &h = held();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (h.watching || !dispatcher)
+        return;
+    h.watching = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &waitingForEvents);
+}
+
 // Waiting messages given on per turn of the event loop, so a burst never starves painting.
 constexpr int HandOnPerTurn = 256;
 
@@ -65,13 +94,14 @@ void handOn()
 {
     Held &h = held();
     h.handOnQueued = false;
-    for (int given = 0; h.holds == 0 && h.next < h.messages.size() && given < HandOnPerTurn;
+    for (int given = 0; !h.holding() && h.next < h.messages.size() && given < HandOnPerTurn;
          ++given) {
         const Waiting message = std::move(h.messages[h.next++]);
         deliverNow(message.channel, message.msg, message.data);
     }
     if (h.next >= h.messages.size()) {
-        h.messages.clear();
+        // Not clear(): that keeps the room a burst took.
+        h.messages = QList<Waiting>();
         h.next = 0;
         return;
     }
@@ -79,7 +109,7 @@ void handOn()
         h.messages.remove(0, h.next);
         h.next = 0;
     }
-    if (h.holds == 0)
+    if (!h.holding())
         handOnLater();
 }
 
@@ -96,7 +126,7 @@ void handOnLater()
 void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     Held &h = held();
-    if (h.holds == 0 && h.next >= h.messages.size()) {
+    if (!h.holding() && h.next >= h.messages.size()) {
         deliverNow(channel, msg, data);
         return;
     }
@@ -166,12 +196,15 @@ void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg, con
 
 QCopChannel::DeliveryHold::DeliveryHold()
 {
+    watchForWaits();
     ++held().holds;
 }
 
 QCopChannel::DeliveryHold::~DeliveryHold()
 {
     Held &h = held();
-    if (--h.holds == 0 && h.next < h.messages.size())
+    --h.holds;
+    h.released = qMin(h.released, h.holds);
+    if (!h.holding() && h.next < h.messages.size())
         handOnLater();
 }

@@ -28,6 +28,8 @@ public:
     // While one of these lives, messages that arrive wait in order instead of reaching their
     // receivers; the last one to go hands them on from the event loop. A step that lets pending
     // events run holds one, so a receiver's slot is never entered again by the next message.
+    // A loop that waits for events meanwhile (a dialog's exec()) gets its messages: the holds
+    // around it are lifted until they end.
     class DeliveryHold
     {
     public:

@@ -6,6 +6,7 @@
 #include "qcopchannel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void burstNeverNestsInASlot_data();
     void burstNeverNestsInASlot();
     void postedWorkRunsInsideTheStep();
+    void dialogOpenedInsideTheStepGetsItsMessages();
 };
 
 void TestPendingEvents::burstNeverNestsInASlot_data()
@@ -62,6 +64,37 @@ void TestPendingEvents::postedWorkRunsInsideTheStep()
     QTimer::singleShot(0, this, [&] { ran = true; });
     Ezx::runPendingEvents();
     QVERIFY(ran);
+}
+
+// A step that lets events run, and one of them opens a dialog (a loop of its own) that waits
+// for a message: the message reaches it although the step's hold is still there.
+void TestPendingEvents::dialogOpenedInsideTheStepGetsItsMessages()
+{
+    const QString channel
+        = QStringLiteral("/test/dialog/%1").arg(QCoreApplication::applicationPid());
+    QCopChannel receiver(channel);
+    bool closedByMessage = false;
+    QEventLoop *dialog = nullptr;
+    connect(&receiver, &QCopChannel::received, this, [&](const QByteArray &msg) {
+        if (msg == "close" && dialog) {
+            closedByMessage = true;
+            dialog->quit();
+            return;
+        }
+        if (msg != "open")
+            return;
+        QTimer::singleShot(0, this, [&] {
+            QEventLoop loop;
+            dialog = &loop;
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+            dialog = nullptr;
+        });
+        Ezx::runPendingEvents();
+    });
+    QCopChannel::sendLocally(channel, "open");
+    QCopChannel::sendLocally(channel, "close");
+    QTRY_VERIFY_WITH_TIMEOUT(closedByMessage, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestPendingEvents)
