@@ -5,7 +5,8 @@
 # (from minute 2) a burst of 100 000 mixed bus messages back to back. Every minute it asks for a
 # screenshot and prints the idle screen's resident memory. Fails when the idle screen dies,
 # stops answering, is above twice its first minute's memory a minute after a burst, or grows
-# more than 5 % from its first minute to the end.
+# more than 5 % to the end from its first minute (from the minute after the first burst, which
+# sets how much memory bursts take).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-30}
@@ -100,7 +101,7 @@ rss() { ps -o rss= -p "$sorbenix" | tr -d ' '; }
 start=$(date +%s)
 end=$((start + minutes * 60))
 next=$((start + 60))
-minute=0 actions=0 base= last= status=0 burst_at=-1 bursts=0
+minute=0 actions=0 base= last= status=0 burst_at=-1 bursts=0 steady=
 echo "soak: $minutes minutes on $EZX_ROOT"
 while [ "$(date +%s)" -lt $end ]; do
   act >/dev/null 2>&1 || true
@@ -120,8 +121,11 @@ while [ "$(date +%s)" -lt $end ]; do
     last=$(rss)
     [ -n "$base" ] || base=$last
     echo "soak: minute $minute: $actions actions, resident $last KiB"
-    if [ $burst_at -ge 0 ] && [ $minute = $((burst_at + 1)) ] && [ "$last" -gt $((2 * base)) ]; then
-      echo "soak: a minute after the burst, resident $last KiB is above twice $base KiB"; status=1
+    if [ $burst_at -ge 0 ] && [ $minute = $((burst_at + 1)) ]; then
+      [ -n "$steady" ] || steady=$last
+      if [ "$last" -gt $((2 * base)) ]; then
+        echo "soak: a minute after the burst, resident $last KiB is above twice $base KiB"; status=1
+      fi
     fi
     if [ $((minute % 5)) = 2 ]; then
       burst >/dev/null 2>&1
@@ -134,8 +138,9 @@ while [ "$(date +%s)" -lt $end ]; do
     fi
   fi
 done
-growth=$(awk -v a="$base" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
+from=${steady:-$base}
+growth=$(awk -v a="$from" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 echo "soak: $actions actions and $bursts bursts in $minutes minutes; resident $base KiB after minute 1," \
-  "$last KiB at the end ($growth %)"
+  "${steady:+$steady KiB after the first burst, }$last KiB at the end ($growth %)"
 awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || { echo "soak: memory grew by 5 % or more"; status=1; }
 exit $status
