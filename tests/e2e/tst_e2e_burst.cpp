@@ -3,6 +3,7 @@
 // screenshot: the program must still be running and answer it.
 
 #include "demophone.h"
+#include "testmain.h"
 #include "wirenames.h"
 
 #include <QDataStream>
@@ -133,6 +134,6 @@ void TestE2eBurst::programAnswersAfterABurst()
     QCOMPARE(shot.size(), QSize(240, 320));
 }
 
-QTEST_GUILESS_MAIN(TestE2eBurst)
+SORBENIX_TEST_GUILESS_MAIN(TestE2eBurst)
 
 #include "tst_e2e_burst.moc"

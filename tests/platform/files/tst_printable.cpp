@@ -2,6 +2,7 @@
 // rest stays as it was.
 
 #include "printable.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -62,6 +63,6 @@ void TestPrintable::messagesArePrintable()
             { QStringLiteral("from a file: \\x1b]0;owned\\x07"), QStringLiteral("two\nlines") }));
 }
 
-QTEST_GUILESS_MAIN(TestPrintable)
+SORBENIX_TEST_GUILESS_MAIN(TestPrintable)
 
 #include "tst_printable.moc"

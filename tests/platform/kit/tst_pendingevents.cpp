@@ -4,6 +4,7 @@
 
 #include "pendingevents.h"
 #include "qcopchannel.h"
+#include "testmain.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -97,6 +98,6 @@ void TestPendingEvents::dialogOpenedInsideTheStepGetsItsMessages()
     QTRY_VERIFY_WITH_TIMEOUT(closedByMessage, 10000);
 }
 
-QTEST_GUILESS_MAIN(TestPendingEvents)
+SORBENIX_TEST_GUILESS_MAIN(TestPendingEvents)
 
 #include "tst_pendingevents.moc"
