@@ -107,7 +107,9 @@ while [ "$(date +%s)" -lt $end ]; do
   act >/dev/null 2>&1 || true
   actions=$((actions + 1))
   if ! kill -0 "$sorbenix" 2>/dev/null; then
-    echo "soak: the idle screen ended after $actions actions"; tail -n 20 "$work/sorbenix.log"
+    wait "$sorbenix" && code=0 || code=$?
+    echo "soak: the idle screen ended after $actions actions (exit status $code)"
+    tail -n 20 "$work/sorbenix.log"
     exit 1
   fi
   sleep 0.05
@@ -131,7 +133,9 @@ while [ "$(date +%s)" -lt $end ]; do
       burst >/dev/null 2>&1
       burst_at=$minute bursts=$((bursts + 1))
       if ! kill -0 "$sorbenix" 2>/dev/null; then
-        echo "soak: the idle screen ended in a burst"; tail -n 20 "$work/sorbenix.log"
+        wait "$sorbenix" && code=0 || code=$?
+        echo "soak: the idle screen ended in a burst (exit status $code)"
+        tail -n 20 "$work/sorbenix.log"
         exit 1
       fi
       echo "soak: minute $minute: a burst of 100 000 messages, resident $(rss) KiB"
