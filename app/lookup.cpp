@@ -14,9 +14,12 @@ QString languageFile(const QString &appDir)
     const ZConfig system(Ezx::devicePath(QLatin1String(Files::System)), false);
     const QString language = system.readEntry(QStringLiteral("SYS_SYSTEM_SET"),
         QStringLiteral("LanguageType"), QLatin1String(Files::DefaultLanguage));
+    // A language is one file name of the program's languages folder, never a way out of it.
+    const bool oneName = !language.contains(QLatin1Char('/')) && language != QLatin1String(".")
+        && language != QLatin1String("..") && !language.contains(QChar(0));
     const QString file = appDir + QLatin1String(Files::LanguagesDir) + language;
     const QFileInfo info(file);
-    if (info.exists() && info.isFile())
+    if (oneName && info.exists() && info.isFile())
         return file;
     return appDir + QLatin1String(Files::LanguagesDir) + QLatin1String(Files::DefaultLanguage);
 }

@@ -7,6 +7,7 @@
 #include "filestamp.h"
 #include "globals.h"
 #include "lookup.h"
+#include "pendingevents.h"
 #include "phoneclock.h"
 #include "picturecache.h"
 #include "screenmetrics.h"
@@ -113,7 +114,7 @@ void ScreenX::Clocktick()
         getAlbumArt();
 
     ShowClock();
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     // The system figures repaint in a pass of their own: with the clock's digits in the same
     // pass the background under both is tall enough that the raster engine wakes its thread
     // pool to fill it, every second.

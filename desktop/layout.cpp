@@ -5,6 +5,7 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
+#include "pendingevents.h"
 #include "screenmetrics.h"
 #include "screenx.h"
 #include "settingkeys.h"
@@ -400,7 +401,7 @@ void ScreenX::layoutStandardNotes(int hdrH)
 void ScreenX::ScreenOptions()
 {
     // The dialog may rewrite group AM and the theme; everything is read again after it.
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     {
         ZScreen dialog;
         dialog.exec();
@@ -422,7 +423,7 @@ void ScreenX::relayout()
     // A slide that waited behind the dialog would move the new layout.
     iconTimer->stop();
     slidePaused = false;
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     layoutDone = 0;
     CheckPositions();
     Recargar();

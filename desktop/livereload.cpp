@@ -1,6 +1,7 @@
 #include "livereload.h"
 
 #include "configfiles.h"
+#include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
@@ -25,6 +26,8 @@ Q_LOGGING_CATEGORY(lcReload, "sorbenix.reload", QtInfoMsg)
 constexpr int GatherMs = 150;
 // While a dialog or popup is in front, the desktop waits: the dialog lays it out itself.
 constexpr int BusyRetryMs = 500;
+// A skin's settings.cfg larger than this is compared by its size and time only.
+constexpr qint64 SettingsLimit = 1024 * 1024;
 
 // What the program writes itself while it runs: the standard layout's clock area, the
 // wallpaper changer's current picture.
@@ -75,9 +78,12 @@ QByteArray LiveReload::fingerprint(const QString &settingsFile, const QString &s
         print += path.toUtf8() + ' ' + QByteArray::number(file.size()) + ' '
             + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + '\n';
     }
-    QFile skinSettings(skinDir + QLatin1String(Skins::SettingsFile));
-    if (skinSettings.open(QIODevice::ReadOnly))
-        print += skinSettings.readAll();
+    // Through DeviceFile: a FIFO swapped in for settings.cfg must not stall the program.
+    QByteArray skinSettings;
+    if (Ezx::DeviceFile::read(
+            skinDir + QLatin1String(Skins::SettingsFile), skinSettings, SettingsLimit)
+        == Ezx::DeviceFile::Status::Ok)
+        print += skinSettings;
     return print;
 }
 

@@ -4,6 +4,7 @@
 #include "configfiles.h"
 #include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "globals.h"
 #include "lookup.h"
 #include "qcopchannel.h"
@@ -27,8 +28,8 @@ constexpr char PlayerIcon[] = "/mmc/mmca1/.system/QTDownLoad/rockbox/rockbox_usr
 // A picture that cannot be read leaves picture as it was.
 void loadInto(QPixmap &picture, const QString &hostPath)
 {
-    QPixmap loaded;
-    if (Ezx::DeviceFile::isRegular(hostPath) && loaded.load(hostPath))
+    const QPixmap loaded = QPixmap::fromImage(Ezx::DevicePicture::image(hostPath));
+    if (!loaded.isNull())
         picture = loaded;
 }
 

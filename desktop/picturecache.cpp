@@ -1,6 +1,9 @@
 #include "picturecache.h"
 
+#include "devicepicture.h"
+
 #include <QCache>
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -53,7 +56,8 @@ int decodeCount = 0;
 
 QPixmap picture(const QString &hostPath)
 {
-    if (hostPath.isEmpty())
+    // A relative path is a file name left without its folder (a skin that is none): no picture.
+    if (hostPath.isEmpty() || QDir::isRelativePath(hostPath))
         return QPixmap();
     const std::optional<Stamp> stamp = stampOf(hostPath);
     if (!stamp) {
@@ -64,7 +68,8 @@ QPixmap picture(const QString &hostPath)
         return kept->pixmap;
     auto entry = std::make_unique<Entry>();
     ++decodeCount;
-    if (!entry->pixmap.load(hostPath)) {
+    entry->pixmap = QPixmap::fromImage(Ezx::DevicePicture::image(hostPath));
+    if (entry->pixmap.isNull()) {
         cache().remove(hostPath);
         return QPixmap();
     }

@@ -8,6 +8,7 @@
 #include "wallpaperchanger.h"
 #include "zkbmainwidget.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QMovie>
 #include <QPixmap>
@@ -157,6 +158,8 @@ private:
     ZImage *albumArtImage = nullptr;
     // Pictures of the wallpaper and the shortcut bar.
     QPixmap pixmaps[14];
+    // The animation's bytes, read through the device files' door; the movie plays from them.
+    QBuffer wallpaperMovieData;
     QMovie wallpaperMovie;
 
     // Layout (desktop/layout.cpp).

@@ -6,6 +6,7 @@
 #include "configfiles.h"
 #include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "globals.h"
 #include "iconsource.h"
 #include "language.h"
@@ -35,14 +36,13 @@ void keepIfLoaded(QPixmap &target, const QPixmap &loaded)
 
 QPixmap phonePicture(const QString &phonePath)
 {
-    const QString path = Ezx::devicePath(phonePath);
-    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
+    return QPixmap::fromImage(Ezx::DevicePicture::image(Ezx::devicePath(phonePath)));
 }
 
 QPixmap placeholder()
 {
-    const QString path = appDir + QLatin1String(Files::Placeholder);
-    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
+    return QPixmap::fromImage(
+        Ezx::DevicePicture::image(appDir + QLatin1String(Files::Placeholder)));
 }
 
 QPixmap scaledSquare(const QPixmap &pixmap, int size)

@@ -2,6 +2,7 @@
 
 #include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 
 #include <QFile>
 #include <QPixmap>
@@ -20,9 +21,9 @@ constexpr qint64 MaxPath = 4096;
 // A phone picture that cannot be read leaves picture as it was.
 void loadInto(QPixmap &picture, const QString &phonePath)
 {
-    QPixmap loaded;
-    const QString hostPath = Ezx::devicePath(phonePath);
-    if (Ezx::DeviceFile::isRegular(hostPath) && loaded.load(hostPath))
+    const QPixmap loaded
+        = QPixmap::fromImage(Ezx::DevicePicture::image(Ezx::devicePath(phonePath)));
+    if (!loaded.isNull())
         picture = loaded;
 }
 

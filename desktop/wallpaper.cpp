@@ -2,8 +2,8 @@
 
 #include "analoghands.h"
 #include "configfiles.h"
-#include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "globals.h"
 #include "lookup.h"
 #include "phoneclock.h"
@@ -35,9 +35,10 @@ QString configPath()
     return Ezx::devicePath(QLatin1String(Files::Config));
 }
 
-QString skinDir(const QString &skin)
+// A file of the skin; "" for a name that is no skin name.
+QString skinFile(const QString &skin, const QString &name)
 {
-    return Skins::folder(appDir, skin);
+    return Skins::file(appDir, skin, name);
 }
 
 // A picture that cannot be read leaves the pixmap as it was.
@@ -113,7 +114,7 @@ void ScreenX::Recargar()
         if (showBase == Yes) {
             ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
             if (ownBase == Yes)
-                ownBasePath = skinDir(selectedSkin) + QStringLiteral("base.png");
+                ownBasePath = skinFile(selectedSkin, QStringLiteral("base.png"));
         }
         LeerDatos();
         loadPhoneImage(picture, themeWallpaper);
@@ -132,7 +133,7 @@ void ScreenX::Recargar()
         const QString skinWallpaper
             = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
         if (!skinWallpaper.isEmpty())
-            loadInto(skinPicture, skinDir(selectedSkin) + skinWallpaper);
+            loadInto(skinPicture, skinFile(selectedSkin, skinWallpaper));
         if (!skinPicture.isNull()) {
             QPainter painter(&canvas);
             painter.drawPixmap(0, 0, skinPicture);
@@ -151,17 +152,24 @@ void ScreenX::Recargar()
     if (kind == QLatin1String("Animate")) {
         const QString animation = Settings::read(config, Settings::AnimationImage);
         const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
-        // A FIFO in the file's place would stall the movie's first read.
-        wallpaperMovie.setFileName(Ezx::DeviceFile::isRegular(hostPath) ? hostPath : QString());
+        // Read whole first: a FIFO in the file's place would stall the movie's first read.
+        wallpaperMovie.setDevice(nullptr);
+        wallpaperMovieData.close();
+        wallpaperMovieData.setData(
+            hostPath.isEmpty() ? QByteArray() : Ezx::DevicePicture::bytes(hostPath));
+        wallpaperMovieData.open(QIODevice::ReadOnly);
+        wallpaperMovie.setDevice(&wallpaperMovieData);
         if (backgroundImage) {
             backgroundImage->setMovie(&wallpaperMovie);
             desktopPanel->moveChild(backgroundImage, 0, -hdrH);
         }
-        // Without a file, isValid() would have Qt warn of an empty file name.
-        if (!wallpaperMovie.fileName().isEmpty() && wallpaperMovie.isValid())
+        // Without a picture, isValid() would have Qt warn.
+        if (!wallpaperMovieData.data().isEmpty() && wallpaperMovie.isValid())
             wallpaperMovie.start();
     } else {
-        wallpaperMovie.setFileName(QString());
+        wallpaperMovie.setDevice(nullptr);
+        wallpaperMovieData.close();
+        wallpaperMovieData.setData(QByteArray());
         if (backgroundImage) {
             backgroundImage->setMovie(nullptr);
             desktopPanel->moveChild(backgroundImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
@@ -203,7 +211,7 @@ void ScreenX::Recargar()
                 const QString face
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
                 if (!face.isEmpty())
-                    loadInto(facePixmap, skinDir(selectedSkin) + face);
+                    loadInto(facePixmap, skinFile(selectedSkin, face));
                 x = skin.readNumEntry(
                     QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
                 y = skin.readNumEntry(

@@ -3,6 +3,7 @@
 
 #include "analoghands.h"
 #include "globals.h"
+#include "pendingevents.h"
 #include "phoneclock.h"
 #include "qcopchannelwatcher.h"
 #include "screenmetrics.h"
@@ -139,7 +140,7 @@ void ScreenX::buildWindow()
     connect(iconTimer, &QTimer::timeout, this, &ScreenX::timerTick);
 
     // Lets the soft-key bar settle: the layout uses its height.
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     CheckPositions();
     Recargar();
     RecargarIconos();

@@ -1,8 +1,12 @@
 #include "deviceinfotext.h"
 
+#include "devicefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace DeviceInfo {
 
@@ -20,11 +24,14 @@ QString versionText(const QString &apHeading, const std::optional<QString> &apLi
 std::optional<QString> firstLine(const QString &hostPath)
 {
     // A FIFO or device in its place could block the desktop: only a regular file is read.
-    if (!QFileInfo(hostPath).isFile())
+    const int fd = Ezx::DeviceFile::openForReading(hostPath);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return std::nullopt;
+    }
     QTextStream in(&file);
     return in.readLine();
 }

@@ -15,6 +15,7 @@
 #include "launch.h"
 #include "lookup.h"
 #include "mymenu.h"
+#include "pendingevents.h"
 #include "qcopchannelwatcher.h"
 #include "settingkeys.h"
 #include "setuputility.h"
@@ -81,7 +82,7 @@ int autoLockStep(int intervalMs)
 
 void ScreenX::bloquear()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     showLockedSoftKeys();
     lockState = Locked;
     setPlatformLock(true);
@@ -97,7 +98,7 @@ void ScreenX::keypadLockStep()
     qCDebug(lcActions, "TIEMPO ESPERA: %d", idleSeconds);
     if (idleSeconds <= AutoLockSeconds || isLocked())
         return;
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     // The key handlers may have locked meanwhile.
     if (isLocked())
         return;
@@ -117,7 +118,7 @@ void ScreenX::DesbloquearAhora()
     lockState = Unlocked;
     platformLockSeen = false;
     SetupSoftKeys();
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
 }
 
 void ScreenX::Slider()
@@ -156,7 +157,7 @@ void ScreenX::Desbloquear()
         platformLockSeen = false;
         SetupSoftKeys();
     }
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     if (sysInfoEnabled == Yes)
         SystemInfo();
 }
@@ -176,7 +177,7 @@ void ScreenX::focusedRepaintChecks()
     repaintChecksQueued = false;
     if (!hasFocus())
         return;
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
 
     if (isLocked()) {
         // Only the end of a lock the platform really had unlocks the desktop.
@@ -199,14 +200,14 @@ void ScreenX::focusedRepaintChecks()
 
 void ScreenX::ModoAvion()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     SETUP_Utility::setAirplaneMode(!SETUP_Utility::isAirplaneModeOn());
     CheckAvion();
 }
 
 void ScreenX::Bluetooth()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     if (QFileInfo(Ezx::devicePath(QLatin1String(BluetoothMarker))).isFile()) {
         MBTAPI_CTRL_PowerOff();
         RunShellCommand(QStringLiteral("rm ") + QLatin1String(BluetoothMarker));
@@ -233,7 +234,7 @@ void ScreenX::CreateSMS()
 
 void ScreenX::Alarm()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     LaunchApplication(QLatin1String(Launch::AlarmId));
 }
 
@@ -250,7 +251,7 @@ void ScreenX::CargarMenu(const QString &name)
         AM_MainMenuInterface menu;
         menu.ShowMainMenu();
     } else if (kind == OwnMenu) {
-        QCoreApplication::processEvents();
+        Ezx::runPendingEvents();
         MyMenu menu(name);
         menu.exec();
     }

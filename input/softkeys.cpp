@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "language.h"
 #include "lookup.h"
+#include "pendingevents.h"
 #include "res_icon_reader.h"
 #include "screenx.h"
 #include "setuputility.h"
@@ -155,7 +156,7 @@ void ScreenX::CheckAvion()
 
 void ScreenX::CheckBT()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     // Whatever ran meanwhile may have built a new menu; the current one is refreshed.
     const ItemLook look = bluetoothLook();
     if (qstrcmp(look.text, shownBluetoothText) == 0)

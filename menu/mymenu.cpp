@@ -4,6 +4,7 @@
 #include "configfiles.h"
 #include "devicefile.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "launch.h"
 #include "lookup.h"
 #include "menumodel.h"
@@ -59,8 +60,7 @@ QPixmap scaled(const QPixmap &picture, int size)
 // A FIFO in a picture's place would stall the menu; anything but a regular file is no picture.
 QPixmap phonePicture(const QString &phonePath)
 {
-    const QString path = Ezx::devicePath(phonePath);
-    return Ezx::DeviceFile::isRegular(path) ? QPixmap(path) : QPixmap();
+    return QPixmap::fromImage(Ezx::DevicePicture::image(Ezx::devicePath(phonePath)));
 }
 
 } // namespace
@@ -154,7 +154,8 @@ void MyMenu::CargarProgramas()
             slot.name.clear();
             slot.id.clear();
             slot.action.clear();
-            slot.picture = QPixmap(m_appDir + QLatin1String(Files::Placeholder));
+            slot.picture = QPixmap::fromImage(
+                Ezx::DevicePicture::image(m_appDir + QLatin1String(Files::Placeholder)));
             continue;
         }
         slot.name = m.menuNames.at(i);
@@ -163,11 +164,11 @@ void MyMenu::CargarProgramas()
         const QString &icon = m.menuIcons.at(i);
         if (!icon.contains(QLatin1Char('/'))) {
             slot.picture = menuIcons().getIcon(icon);
-        } else if (QPixmap loaded(Ezx::devicePath(icon)); !loaded.isNull()) {
+        } else if (const QPixmap loaded = phonePicture(icon); !loaded.isNull()) {
             slot.picture = loaded;
         }
     }
-    const QPixmap none(Ezx::devicePath(QLatin1String(NullPicture)));
+    const QPixmap none = phonePicture(QLatin1String(NullPicture));
     m_leftArrow
         = Menu::leftArrowShown(m) ? menuIcons().getIcon(QStringLiteral("left_nav_icon_std")) : none;
     m_rightArrow = Menu::rightArrowShown(m)

@@ -2,6 +2,7 @@
 
 #include "currenttheme.h"
 #include "devicepath.h"
+#include "pendingevents.h"
 #include "phonekeys.h"
 #include "voicecallsender.h"
 #include "zconfig.h"
@@ -40,7 +41,7 @@ QColor dialingColor()
 // Paints the number before the next key is read; keys wait for their turn.
 void letPaint()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Ezx::runPendingEvents(Ezx::PendingEvents::NoUserInput);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "zprofile.h"
 
+#include "pendingevents.h"
 #include "res_icon_reader.h"
 #include "setuputility.h"
 #include "zconfig.h"
@@ -80,7 +81,7 @@ void zProfile::SetupProfile(const QString &languageFile)
 
 void zProfile::brClicked()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Ezx::runPendingEvents(Ezx::PendingEvents::NoUserInput);
     const int style = styleOfRow(m_list ? m_list->currentItem() : -1);
     if (style >= 0)
         SETUP_Utility::setActiveAlertStyle(ENUM_ALERT_STYLE(style));

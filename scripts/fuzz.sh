@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang and libFuzzer into build-fuzz/ (or
 # $SORBENIX_FUZZ_BUILD) and runs each for SECONDS (default 60), all at once, one core each;
-# SORBENIX_FUZZ_RUNS=N ends each after N runs instead, if that comes first.
+# SORBENIX_FUZZ_RUNS=N ends each after N runs instead, if that comes first;
+# SORBENIX_FUZZ_TARGETS="NAME..." picks the targets (default: all).
 # Each starts from the corpus kept in tests/fuzz/corpus/NAME; new inputs gather in
 # build-fuzz/corpus/NAME, crashes in build-fuzz/findings/NAME/. Copy an input worth keeping into
 # the repository's corpus: ./test replays it from then on.
@@ -9,7 +10,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${SORBENIX_FUZZ_BUILD:-$top/build-fuzz}
-targets=(fuzz_settings fuzz_queuefile fuzz_payloads)
+targets=(fuzz_settings fuzz_queuefile fuzz_payloads fuzz_skincheck fuzz_trackpath fuzz_menumodel
+  fuzz_phonerecord fuzz_argcodec fuzz_bushandlers)
+# SORBENIX_FUZZ_TARGETS="a b" runs only those.
+if [ -n "${SORBENIX_FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$SORBENIX_FUZZ_TARGETS"
+fi
 
 "$top/scripts/setup.sh"
 if ! command -v clang++ >/dev/null; then

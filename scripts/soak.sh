@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Soak: runs the simulator and the idle screen on a fresh copy of the demo phone for MINUTES
 # (default 30) and drives them at about ten actions a second (ten times a person): random keys,
-# the slider, the player, the theme, notifications, and hostile bus payloads. Every minute it
-# asks for a screenshot and prints the idle screen's resident memory. Fails when the idle
-# screen dies, stops answering, or grows more than 5 % after its first minute.
+# the slider, the player, the theme, notifications, and hostile bus payloads; every five minutes
+# (from minute 2) a burst of 100 000 mixed bus messages back to back. Every minute it asks for a
+# screenshot and prints the idle screen's resident memory. Fails when the idle screen dies,
+# stops answering, is above twice its first minute's memory a minute after a burst, or grows
+# more than 5 % to the end from its first minute (from the minute after the first burst, which
+# sets how much memory bursts take).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-30}
@@ -79,17 +82,34 @@ act() {
   fi
 }
 
+# 100 000 messages from four senders at once: hard keys, platform keys, the player's news and
+# junk, each with data of its own.
+burst() {
+  local code=$((0x1000 + RANDOM % 0x60)) senders=()
+  "$phone" send /hardkey/bc 'keyMsg(int,int)' "int:$RANDOM" "int:$((RANDOM % 2))" --repeat 25000 &
+  senders+=($!)
+  "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:1 int:0 --repeat 25000 &
+  senders+=($!)
+  "$phone" send EZX/Application/Sorbenix UPDATE_MUSIC --repeat 25000 &
+  senders+=($!)
+  "$phone" send EZX/System "junk(int)" "hex:$(random_hex)" --repeat 25000 &
+  senders+=($!)
+  wait "${senders[@]}" 2>/dev/null || true
+}
+
 rss() { ps -o rss= -p "$sorbenix" | tr -d ' '; }
 start=$(date +%s)
 end=$((start + minutes * 60))
 next=$((start + 60))
-minute=0 actions=0 base= last= status=0
+minute=0 actions=0 base= last= status=0 burst_at=-1 bursts=0 steady=
 echo "soak: $minutes minutes on $EZX_ROOT"
 while [ "$(date +%s)" -lt $end ]; do
   act >/dev/null 2>&1 || true
   actions=$((actions + 1))
   if ! kill -0 "$sorbenix" 2>/dev/null; then
-    echo "soak: the idle screen ended after $actions actions"; tail -n 20 "$work/sorbenix.log"
+    wait "$sorbenix" && code=0 || code=$?
+    echo "soak: the idle screen ended after $actions actions (exit status $code)"
+    tail -n 20 "$work/sorbenix.log"
     exit 1
   fi
   sleep 0.05
@@ -103,10 +123,28 @@ while [ "$(date +%s)" -lt $end ]; do
     last=$(rss)
     [ -n "$base" ] || base=$last
     echo "soak: minute $minute: $actions actions, resident $last KiB"
+    if [ $burst_at -ge 0 ] && [ $minute = $((burst_at + 1)) ]; then
+      [ -n "$steady" ] || steady=$last
+      if [ "$last" -gt $((2 * base)) ]; then
+        echo "soak: a minute after the burst, resident $last KiB is above twice $base KiB"; status=1
+      fi
+    fi
+    if [ $((minute % 5)) = 2 ]; then
+      burst >/dev/null 2>&1
+      burst_at=$minute bursts=$((bursts + 1))
+      if ! kill -0 "$sorbenix" 2>/dev/null; then
+        wait "$sorbenix" && code=0 || code=$?
+        echo "soak: the idle screen ended in a burst (exit status $code)"
+        tail -n 20 "$work/sorbenix.log"
+        exit 1
+      fi
+      echo "soak: minute $minute: a burst of 100 000 messages, resident $(rss) KiB"
+    fi
   fi
 done
-growth=$(awk -v a="$base" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
-echo "soak: $actions actions in $minutes minutes; resident $base KiB after minute 1," \
-  "$last KiB at the end ($growth %)"
+from=${steady:-$base}
+growth=$(awk -v a="$from" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
+echo "soak: $actions actions and $bursts bursts in $minutes minutes; resident $base KiB after minute 1," \
+  "${steady:+$steady KiB after the first burst, }$last KiB at the end ($growth %)"
 awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || { echo "soak: memory grew by 5 % or more"; status=1; }
 exit $status

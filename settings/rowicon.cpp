@@ -1,6 +1,7 @@
 #include "rowicon.h"
 
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "iconsource.h"
 #include "res_icon_reader.h"
 
@@ -19,8 +20,7 @@ QPixmap load(const QString &phonePath)
 {
     if (phonePath.isEmpty())
         return QPixmap();
-    const QString path = Ezx::devicePath(phonePath);
-    return QFileInfo(path).isFile() ? QPixmap(path) : QPixmap();
+    return QPixmap::fromImage(Ezx::DevicePicture::image(Ezx::devicePath(phonePath)));
 }
 
 QPixmap ResolveIcon(const QString &icon, const QString &exec, const RES_ICON_Reader &reader)

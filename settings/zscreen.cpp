@@ -1,4 +1,5 @@
 #include "zscreen.h"
+#include "pendingevents.h"
 #include "settingslog.h"
 
 #include "configfiles.h"
@@ -67,7 +68,7 @@ void ZScreen::CargarBrowser()
 
 void ZScreen::brClicked()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     const int index = m_list->currentItem();
     const QStringList &rows = pageRows();
     if (index < 0 || index >= rows.size())
@@ -79,7 +80,7 @@ void ZScreen::brClicked()
         // The theme setup runs in front and the dialog waits for it, as on the phone.
         const int status = Ezx::Shell::run(QLatin1String(ThemeSetup));
         qCDebug(lcSettings) << "theme setup ended with" << status;
-        QCoreApplication::processEvents();
+        Ezx::runPendingEvents();
     } else if (row == QLatin1String("WALL")) {
         editorMode = QStringLiteral("Teclas");
         ZWall wall;

@@ -1,4 +1,5 @@
 #include "zsettings.h"
+#include "pendingevents.h"
 #include "settingslog.h"
 
 #include "configfiles.h"
@@ -63,6 +64,58 @@ QString key(const char *name, int number)
 bool shortcutMode()
 {
     return editorMode == QLatin1String("Teclas");
+}
+
+// One shortcut as the file holds it.
+struct Entry
+{
+    QString program;
+    QString exec;
+    QString icon;
+};
+
+QList<Entry> entriesOf(const ZConfig::Current &file, int count)
+{
+    QList<Entry> entries;
+    for (int n = 1; n <= count; ++n)
+        entries.append({ file.readEntry(Programs, key("Program", n)),
+            file.readEntry(Programs, key("Exec", n)), file.readEntry(Programs, key("Icon", n)) });
+    return entries;
+}
+
+// Writes entries as shortcuts 1..count, drops what stood beyond them, and sets the count.
+void writeEntries(const QList<Entry> &entries, int oldCount, ZConfig::Batch &batch)
+{
+    const int count = int(entries.size());
+    for (int n = 1; n <= count; ++n) {
+        const Entry &e = entries.at(n - 1);
+        batch.writeEntry(Programs, key("Program", n), e.program);
+        batch.writeEntry(Programs, key("Exec", n), e.exec);
+        batch.writeEntry(Programs, key("Icon", n), e.icon);
+    }
+    for (int n = count + 1; n <= oldCount; ++n) {
+        for (const char *name : { "Exec", "Program", "Icon" })
+            batch.removeEntry(Programs, key(name, n));
+    }
+    batch.writeEntry(AM, Icons, count);
+}
+
+// The entry a row shows: the one at its own place when it is still there, else the first
+// with the same Exec and Icon; -1 when another writer removed it meanwhile.
+int entryOfRow(const QList<Entry> &entries, int place, const QString &exec, const QString &icon,
+    const QList<bool> &taken = {})
+{
+    const auto fits = [&](int i) {
+        return (taken.isEmpty() || !taken.at(i)) && entries.at(i).exec == exec
+            && entries.at(i).icon == icon;
+    };
+    if (place >= 0 && place < entries.size() && fits(place))
+        return place;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (fits(i))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -185,20 +238,26 @@ void ZSettings::chooseApp(const QString &group, int number)
     const auto chosen = RegistryApps::choose(dump, row->getSubItemText(NameColumn, 0, false));
     if (!chosen)
         return;
-    ZConfig::Batch batch;
-    batch.writeEntry(group, key("Exec", number), chosen->exec);
-    batch.writeEntry(group, key("Program", number), chosen->program);
-    batch.writeEntry(group, key("Icon", number), chosen->icon);
-    if (group == Programs)
-        batch.writeEntry(AM, Icons, number);
-    ZConfig(configPath(), true).commit(batch);
+    // A new shortcut goes after the last one the file has under the lock, not after the ones
+    // this editor saw: another writer may have added one meanwhile.
+    ZConfig(configPath(), true).commit([&](const ZConfig::Current &file, ZConfig::Batch &batch) {
+        const int n = group == Programs ? file.readNumEntry(AM, Icons, 0) + 1 : number;
+        batch.writeEntry(group, key("Exec", n), chosen->exec);
+        batch.writeEntry(group, key("Program", n), chosen->program);
+        batch.writeEntry(group, key("Icon", n), chosen->icon);
+        if (group == Programs)
+            batch.writeEntry(AM, Icons, n);
+    });
 }
 
 void ZSettings::brClicked()
 {
     CargarSoftKeys();
+    // Select in the application list with no row highlighted does nothing.
+    if ((editorState == AddApp || editorState == Apps) && m_list->currentItem() < 0)
+        return;
     if (editorState == AddApp) {
-        chooseApp(Programs, shortcutCount + 1);
+        chooseApp(Programs, 0);
         setState(Browser);
         CargarBrowser();
     } else if (editorState == Reorder) {
@@ -206,7 +265,7 @@ void ZSettings::brClicked()
     } else if (editorState == Browser) {
         if (shortcutMode())
             return;
-        QCoreApplication::processEvents();
+        Ezx::runPendingEvents();
         const int row = m_list->currentItem();
         if (row < 0)
             return;
@@ -238,36 +297,25 @@ void ZSettings::BorrarApp()
         refusal.exec();
         return;
     }
-    // With no row highlighted there is nothing to delete (the loop below would drop the last).
+    // With no row highlighted there is nothing to delete.
     const int c = m_list->currentItem();
-    if (c < 0 || c >= n)
+    const ZListBoxItem *row = m_list->item(c);
+    if (c < 0 || !row)
         return;
 
-    // The entries are read from a snapshot of the file and rewritten, shifted up past the
-    // deleted one, in one change of the file.
-    const QString snapshotPath = Ezx::devicePath(QLatin1String(Files::ConfigSnapshot));
-    Ezx::Shell::run(QStringLiteral("cp %1 %2")
-                        .arg(QLatin1String(Files::Config), QLatin1String(Files::ConfigSnapshot)));
-    if (!QFileInfo(snapshotPath).isFile()) {
-        qCWarning(lcSettings) << "cannot copy" << Files::Config << "to" << Files::ConfigSnapshot
-                              << "- nothing deleted";
-        return;
-    }
-    const ZConfig snapshot(snapshotPath, true);
-    ZConfig::Batch batch;
-    int s = 1;
-    for (int i = 1; i <= n; ++i) {
-        if (i - 1 == c)
-            ++s;
-        for (const char *name : { "Exec", "Program", "Icon" })
-            batch.writeEntry(Programs, key(name, i), snapshot.readEntry(Programs, key(name, s)));
-        ++s;
-    }
-    for (const char *name : { "Exec", "Program", "Icon" })
-        batch.removeEntry(Programs, key(name, n));
-    batch.writeEntry(AM, Icons, n - 1);
-    ZConfig(configPath(), true).commit(batch);
-    Ezx::Shell::run(QStringLiteral("rm %1").arg(QLatin1String(Files::ConfigSnapshot)));
+    // The entries are read again under the file's lock and rewritten, shifted up past the
+    // deleted one, in one change: what another writer did meanwhile stays.
+    const QString exec = row->getSubItemText(ExecColumn, 0);
+    const QString icon = row->getSubItemText(IconValueColumn, 0);
+    ZConfig(configPath(), true).commit([&](const ZConfig::Current &file, ZConfig::Batch &batch) {
+        const int count = file.readNumEntry(AM, Icons, 0);
+        QList<Entry> entries = entriesOf(file, count);
+        const int gone = entryOfRow(entries, c, exec, icon);
+        if (count <= MinShortcuts || gone < 0)
+            return;
+        entries.removeAt(gone);
+        writeEntries(entries, count, batch);
+    });
     CargarBrowser();
 }
 
@@ -279,7 +327,7 @@ void ZSettings::Reordenar()
 
 void ZSettings::pickOrRelease()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     const int r = m_list->currentItem();
     if (r < 0)
         return;
@@ -309,17 +357,30 @@ void ZSettings::pickOrRelease()
 
 void ZSettings::commitOrder()
 {
-    ZConfig config(configPath(), true);
-    const int n = qMin(config.readNumEntry(AM, Icons, 0), m_list->count());
-    ZConfig::Batch batch;
-    for (int i = 0; i < n; ++i) {
-        const ZListBoxItem *row = m_list->item(i);
-        // The shown name is what the row has: a translated name is stored translated.
-        batch.writeEntry(Programs, key("Program", i + 1), row->getSubItemText(NameColumn, 0));
-        batch.writeEntry(Programs, key("Exec", i + 1), row->getSubItemText(ExecColumn, 0));
-        batch.writeEntry(Programs, key("Icon", i + 1), row->getSubItemText(IconValueColumn, 0));
-    }
-    config.commit(batch);
+    // The rows' order over the entries as the file holds them under the lock: an entry another
+    // writer removed meanwhile stays removed, one it added keeps its place after the rows.
+    ZConfig(configPath(), true).commit([this](const ZConfig::Current &file, ZConfig::Batch &batch) {
+        const int count = file.readNumEntry(AM, Icons, 0);
+        const QList<Entry> entries = entriesOf(file, count);
+        QList<bool> taken(entries.size(), false);
+        QList<Entry> ordered;
+        for (int i = 0; i < m_list->count(); ++i) {
+            const ZListBoxItem *row = m_list->item(i);
+            const int at = entryOfRow(entries, i, row->getSubItemText(ExecColumn, 0),
+                row->getSubItemText(IconValueColumn, 0), taken);
+            if (at < 0)
+                continue;
+            taken[at] = true;
+            // The shown name is what the row has: a translated name is stored translated.
+            ordered.append(
+                { row->getSubItemText(NameColumn, 0), entries.at(at).exec, entries.at(at).icon });
+        }
+        for (int i = 0; i < entries.size(); ++i) {
+            if (!taken.at(i))
+                ordered.append(entries.at(i));
+        }
+        writeEntries(ordered, count, batch);
+    });
 }
 
 void ZSettings::slot_cancel()

@@ -4,6 +4,7 @@
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
+#include "pendingevents.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
 #include "zbrowser2.h"
@@ -104,7 +105,7 @@ void ZWall::reloadAt(int row)
 
 void ZWall::brClicked()
 {
-    QCoreApplication::processEvents();
+    Ezx::runPendingEvents();
     const int row = m_list->currentItem();
     if (row < 0)
         return;
@@ -163,7 +164,7 @@ void ZWall::chooseInterval()
     dialog.setTitle(text(Wall, QStringLiteral("TIMETEXT")));
     if (dialog.exec() != 0) {
         Settings::write(config, Settings::WallInterval, dialog.getNumValue());
-        QCoreApplication::processEvents();
+        Ezx::runPendingEvents();
     }
 }
 

@@ -13,9 +13,13 @@
 
 namespace Sim {
 
-int runSend(const QStringList &args)
+namespace {
+
+// A burst of one message, for the soak and for anyone trying the idle screen's limits.
+constexpr int MaxRepeat = 1000000;
+
+int send(const QString &verb, const QStringList &args, int repeat)
 {
-    const QString verb = QStringLiteral("send");
     if (args.size() < 2)
         return usageError(verb, QStringLiteral("needs a CHANNEL and a MESSAGE"));
     if (args.at(1).isEmpty())
@@ -26,9 +30,32 @@ int runSend(const QStringList &args)
         return usageError(verb, error);
     if (!requireBus(verb))
         return ExitFailed;
-    QCopChannel::send(args.at(0), args.at(1).toUtf8(), *data);
+    for (int i = 0; i < repeat; ++i) {
+        QCopChannel::send(args.at(0), args.at(1).toUtf8(), *data);
+        // The connection writes from the event loop: a turn now and then keeps a burst moving.
+        if (i % 256 == 255)
+            QCoreApplication::processEvents();
+    }
     flushBus();
     return ExitOk;
+}
+
+} // namespace
+
+int runSend(const QStringList &args)
+{
+    const QString verb = QStringLiteral("send");
+    QStringList rest = args;
+    int repeat = 1;
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--repeat")); at >= 0) {
+        bool ok = false;
+        repeat = rest.value(at + 1).toInt(&ok);
+        if (!ok || repeat < 1 || repeat > MaxRepeat)
+            return usageError(
+                verb, QStringLiteral("--repeat needs a number from 1 to %1").arg(MaxRepeat));
+        rest.remove(at, 2);
+    }
+    return send(verb, rest, repeat);
 }
 
 int runWatch(const QStringList &args)

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "printable.h"
 #include "qcopchannel.h"
 
 #include <QDBusConnection>
@@ -11,7 +12,8 @@ namespace Sim {
 
 void printLine(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    // Lines quote files and bus messages: their control bytes never reach the terminal raw.
+    const QByteArray bytes = Ezx::printable(line, Ezx::Lines::Keep).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
@@ -20,7 +22,8 @@ void printError(const QString &verb, const QString &message)
 {
     const QString who
         = verb.isEmpty() ? QStringLiteral("ezxphone") : QStringLiteral("ezxphone ") + verb;
-    const QByteArray bytes = (who + QLatin1String(": ") + message).toUtf8() + '\n';
+    const QByteArray bytes
+        = Ezx::printable(who + QLatin1String(": ") + message, Ezx::Lines::Keep).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "phonefinder.h"
 #include "phoneverbs.h"
+#include "printable.h"
 #include "sessionverbs.h"
 #include "skinverbs.h"
 #include "verbs.h"
@@ -33,8 +34,9 @@ const Verb Verbs[] = {
         "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. Runs\n"
         "until interrupted.",
         Sim::runServe },
-    { "send", "send CHANNEL MESSAGE [ARG...]",
-        "Sends one message. Each ARG adds data, big-endian:\n"
+    { "send", "send CHANNEL MESSAGE [ARG...] [--repeat N]",
+        "Sends one message (N times, back to back, with --repeat). Each ARG adds data, "
+        "big-endian:\n"
         "  int:N        32-bit integer, decimal or 0x hex\n"
         "  str:TEXT     QString\n"
         "  cstr:TEXT    Qt 2 QCString (length with the NUL, bytes, NUL)\n"
@@ -120,7 +122,8 @@ const Verb Verbs[] = {
         "Asks the application in front to return to idle: askReturnToIdle(int) with 1.",
         Sim::runIdle },
     { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
-        "set: freezes the phone's clock at a local time, or with --run lets it run from there.\n"
+        "set: freezes the phone's clock at a local time (years 1970 to 9999), or with --run\n"
+        "lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
     { "record", "record FILE [--app NAME] [--force]",
@@ -242,6 +245,8 @@ void printVerbHelp(const Verb &verb)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Warnings quote settings files and bus messages: never raw onto the terminal.
+    Ezx::installPrintableMessages();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);

@@ -1,5 +1,6 @@
 #include "messagetext.h"
 
+#include "printable.h"
 #include "qt2codec.h"
 
 #include <QBuffer>
@@ -39,19 +40,19 @@ std::optional<QStringList> signatureTypes(const QByteArray &message)
 // Control characters written as \xNN, so that no name or text can start a line of its own.
 QString escaped(const QString &text, bool inQuotes)
 {
+    if (!inQuotes)
+        return Ezx::printable(text);
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (inQuotes && (c == QLatin1Char('"') || c == QLatin1Char('\\')))
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\') + c;
-        else if (inQuotes && c == QLatin1Char('\n'))
+        else if (c == QLatin1Char('\n'))
             out += QLatin1String("\\n");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
     }
-    return out;
+    return Ezx::printable(out);
 }
 
 QString quoted(const QString &text)

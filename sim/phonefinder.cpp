@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sim {
 
@@ -45,12 +47,44 @@ bool servesStill(qint64 pid)
     return comm.readAll().trimmed() == "ezxphone";
 }
 
-// The recorded phone, when its simulator runs.
+// Why the record at path cannot be trusted, or "" when it can: it must be a regular file of
+// this user that nobody else may write, in a folder of this user that only they can enter
+// (so nobody can swap the file after this look).
+QString untrusted(const QString &path)
+{
+    struct stat file
+    {
+    };
+    struct stat folder
+    {
+    };
+    const uid_t me = ::geteuid();
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (file.st_uid != me)
+        return QStringLiteral("it belongs to another user (uid %1)").arg(file.st_uid);
+    if ((file.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("others may write it (mode %1)")
+            .arg(file.st_mode & 07777, 3, 8, QLatin1Char('0'));
+    const QString dir = QFileInfo(path).absolutePath();
+    if (::lstat(QFile::encodeName(dir).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode)
+        || folder.st_uid != me || (folder.st_mode & 07777) != 0700)
+        return QStringLiteral("its folder %1 is not this user's with mode 700").arg(dir);
+    return QString();
+}
+
+// The recorded phone, when the record can be trusted and its simulator runs.
 std::optional<Record> runningPhone()
 {
     const QString path = phoneRecordPath();
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return std::nullopt;
+    const auto ignored = [&path](const QString &why) {
+        printError(QString(), QStringLiteral("ignoring the phone record %1: %2").arg(path, why));
+        return std::nullopt;
+    };
+    if (const QString why = untrusted(path); !why.isEmpty())
+        return ignored(why);
     const ZConfig file(path, false);
     const QString group = QLatin1String(RecordGroup);
     Record record { file.readEntry(group, QStringLiteral("Bus")),
@@ -58,6 +92,10 @@ std::optional<Record> runningPhone()
         file.readEntry(group, QStringLiteral("ServePid")).toLongLong() };
     if (record.root.isEmpty() || !servesStill(record.pid))
         return std::nullopt;
+    // A phone's root is a folder of its own, never the host's "/".
+    if (QDir::isRelativePath(record.root) || QDir::cleanPath(record.root) == QLatin1String("/"))
+        return ignored(
+            QStringLiteral("its device root '%1' is not a phone's folder").arg(record.root));
     return record;
 }
 

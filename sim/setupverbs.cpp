@@ -86,6 +86,9 @@ int runLanguage(const QStringList &args)
     return ExitOk;
 }
 
+constexpr int MinYear = 1970;
+constexpr int MaxYear = 9999;
+
 int runClock(const QStringList &args)
 {
     const QString verb = QStringLiteral("clock");
@@ -105,6 +108,14 @@ int runClock(const QStringList &args)
     if (!instant.isValid())
         return usageError(verb,
             QStringLiteral("'%1' is not a local time \"YYYY-MM-DD HH:MM:SS\"").arg(rest.first()));
+    // A phone's clock starts at 1970; a four-digit year ends at 9999.
+    const int year = instant.date().year();
+    if (year < MinYear || year > MaxYear)
+        return usageError(verb,
+            QStringLiteral("'%1': the year must be from %2 to %3")
+                .arg(rest.first())
+                .arg(MinYear)
+                .arg(MaxYear));
     const auto mode = run ? Ezx::PhoneClock::Mode::Running : Ezx::PhoneClock::Mode::Frozen;
     if (!Ezx::PhoneClock::set(instant, mode))
         return failure(verb, QStringLiteral("cannot write the phone state"));

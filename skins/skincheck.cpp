@@ -1,27 +1,33 @@
 #include "skincheck.h"
 
+#include "devicefile.h"
+#include "devicepicture.h"
+#include "printable.h"
 #include "screenmetrics.h"
 #include "skincatalogue.h"
+#include "skinfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
+
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
+
 namespace SkinCheck {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
-
 using SkinCatalogue::Kind;
 
 constexpr char SettingsName[] = "settings.cfg";
+// No skin's settings come near this; a larger file is not read.
+constexpr qint64 SettingsLimit = 1024 * 1024;
 constexpr int ScreenWidth = 240;
 constexpr int Hidden = Ezx::Screen::Parked;
 
@@ -80,12 +86,12 @@ QList<Finding> Reader::run()
 {
     if (!QFileInfo(m_dir).isDir())
         return { { m_dir, 0, QString(), QString(), QStringLiteral("no such skin folder") } };
-    QFile file(m_file);
-    if (!QFileInfo(m_file).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (Ezx::DeviceFile::read(m_file, data, SettingsLimit) != Ezx::DeviceFile::Status::Ok)
         return { { m_file, 0, QString(), QString(),
             QStringLiteral("missing or unreadable: the skin shows only defaults, most of its "
                            "elements hidden") } };
-    parse(file.readAll());
+    parse(data);
     checkRightEdge(QStringLiteral("NOTES"), 6, 200);
     checkRightEdge(QStringLiteral("ALBUMART"), Hidden, 30);
     checkPictures();
@@ -238,7 +244,7 @@ void Reader::needPicture(const QString &name, const QString &group, const QStrin
     const QString path = QDir(m_dir).filePath(name);
     if (!QFileInfo(path).isFile())
         add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(name));
-    else if (!QImageReader(path).canRead())
+    else if (!Ezx::DevicePicture::canRead(path))
         add(lineOf(group, key), group, key,
             QStringLiteral("%1 cannot be read as a picture").arg(name));
 }
@@ -259,7 +265,7 @@ void Reader::needFolder(
         const QString name = QStringLiteral("%1.png").arg(n);
         if (!QFileInfo(dir.filePath(name)).isFile())
             missing.append(name);
-        else if (!QImageReader(dir.filePath(name)).canRead())
+        else if (!Ezx::DevicePicture::canRead(dir.filePath(name)))
             unreadable.append(name);
     }
     if (!missing.isEmpty())
@@ -306,7 +312,8 @@ QString Finding::text() const
         out.chop(1);
         out += QLatin1String(": ");
     }
-    return out + message;
+    // The skin's own bytes (names, values, lines quoted) are shown, never obeyed.
+    return Ezx::printable(out + message);
 }
 
 QList<Finding> check(const QString &skinDir)
@@ -317,8 +324,11 @@ QList<Finding> check(const QString &skinDir)
 QList<Finding> checkNamed(const QString &skinsDir, const QString &name)
 {
     const QDir skins(skinsDir);
-    if (name.isEmpty() || name.contains(QLatin1Char('/'))
-        || !QFileInfo(skins.filePath(name)).isDir()) {
+    if (!Skins::isName(name))
+        return { { skinsDir, 0, QString(), QString(),
+            QStringLiteral("'%1' is not a skin name: a skin is one folder name, without '/'")
+                .arg(name) } };
+    if (!QFileInfo(skins.filePath(name)).isDir()) {
         const QStringList there
             = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         return { { skinsDir, 0, QString(), QString(),
@@ -331,6 +341,9 @@ QList<Finding> checkNamed(const QString &skinsDir, const QString &name)
 
 void warnFindings(const QString &skinsDir, const QString &name)
 {
+    // A bad name is warned about once, where it is resolved.
+    if (Skins::checkedName(name).isEmpty())
+        return;
     for (const Finding &finding : checkNamed(skinsDir, name))
         qCWarning(lcSkin).noquote() << finding.text();
 }

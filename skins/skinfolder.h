@@ -14,10 +14,19 @@ inline constexpr char SettingsFile[] = "/settings.cfg"; // under a skin's folder
 
 // appDir + "/screen/".
 QString skinsDir(const QString &appDir);
-// The folder of the skin named skin, with a "/" at the end.
+
+// Whether skin can name a skin: one folder name, so never a way out of the skins folder (not
+// empty, no "/", no NUL, not "." or "..").
+bool isName(const QString &skin);
+// skin when it is a skin name; otherwise "" (a bad name reads as no skin), warned once a name.
+QString checkedName(const QString &skin);
+
+// The folder of the skin named skin, with a "/" at the end; "" when skin is not a skin name.
 QString folder(const QString &appDir, const QString &skin);
-// The skin's settings.cfg.
+// The skin's settings.cfg; "" when skin is not a skin name.
 QString settingsFile(const QString &appDir, const QString &skin);
+// A file of the skin (a path below its folder); "" when skin is not a skin name.
+QString file(const QString &appDir, const QString &skin, const QString &name);
 
 // The skin folder's files and folders, below it, in a stable order.
 QStringList entries(const QString &skinDir, QDir::Filters filters);

@@ -11,6 +11,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Ezx {
 
 namespace {
@@ -23,6 +27,11 @@ constexpr char DaemonInterface[] = "org.freedesktop.DBus";
 // The bus daemon refuses longer match rules.
 constexpr int MaxMatchRuleLength = 1024;
 constexpr char ConnectionName[] = "ezx.qcop";
+// This many messages since the memory last went back make a burst; a second with no more than
+// QuietMessages ends it.
+constexpr int BurstMessages = 1000;
+constexpr int QuietMessages = 50;
+constexpr int BurstCheckMs = 1000;
 
 QPointer<QCopBus> &currentBus()
 {
@@ -65,6 +74,8 @@ QCopBus::QCopBus(QObject *parent)
     : QObject(parent)
     , m_connection(QLatin1String(ConnectionName))
 {
+    m_burstTimer.setSingleShot(true);
+    connect(&m_burstTimer, &QTimer::timeout, this, &QCopBus::burstCheck);
     if (!parent) {
         qCWarning(lcBus) << "No application object: QCop messages stay inside this process";
         return;
@@ -163,9 +174,34 @@ void QCopBus::busMessage(const QDBusMessage &message)
         qCDebug(lcBus) << "Ignoring a QCop signal with signature" << message.signature();
         return;
     }
+    countForBurst();
     const QVariantList args = message.arguments();
     Q_EMIT messageReceived(
         args.at(0).toString(), args.at(1).toString().toUtf8(), args.at(2).toByteArray());
+}
+
+void QCopBus::countForBurst()
+{
+    ++m_lastSecond;
+    ++m_sinceTrim;
+    if (!m_burstTimer.isActive())
+        m_burstTimer.start(BurstCheckMs);
+}
+
+void QCopBus::burstCheck()
+{
+    const bool quiet = m_lastSecond <= QuietMessages;
+    m_lastSecond = 0;
+    if (!quiet) {
+        m_burstTimer.start(BurstCheckMs);
+        return;
+    }
+    if (m_sinceTrim < BurstMessages)
+        return;
+    m_sinceTrim = 0;
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 void QCopBus::addRule(const QString &rule)

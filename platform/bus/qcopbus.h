@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 class QDBusMessage;
 
@@ -63,6 +64,13 @@ private:
     QSet<QString> m_channels;
     // Match rules asked of the daemon, counted: channels too long for their own rule share one.
     QHash<QString, int> m_rules;
+    // A burst of messages (thousands a second, from any client of the session bus) leaves the
+    // memory it took with the allocator; once the bus is quiet again it goes back to the system.
+    void countForBurst();
+    void burstCheck();
+    QTimer m_burstTimer;
+    int m_lastSecond = 0;
+    int m_sinceTrim = 0;
 };
 
 } // namespace Ezx

@@ -2,6 +2,8 @@
 
 #include "qcopbus.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -15,7 +17,7 @@ QHash<QString, QList<QCopChannel *>> &localReceivers()
     return table;
 }
 
-void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+void deliverNow(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     const auto it = localReceivers().constFind(channel);
     if (it == localReceivers().constEnd())
@@ -30,6 +32,105 @@ void deliver(const QString &channel, const QByteArray &msg, const QByteArray &da
         if (receiver)
             Q_EMIT receiver->received(msg, data);
     }
+}
+
+struct Waiting
+{
+    QString channel;
+    QByteArray msg;
+    QByteArray data;
+};
+
+// Messages held back while a DeliveryHold lives, oldest first, and the holds alive. A loop
+// that waits for events inside a hold (a dialog's exec()) needs its messages: the holds taken
+// before it started are lifted (released) until they end.
+struct Held
+{
+    QList<Waiting> messages;
+    qsizetype next = 0;
+    int holds = 0;
+    int released = 0;
+    bool handOnQueued = false;
+    bool watching = false;
+
+    bool holding() const { return holds > released; }
+};
+
+Held &held()
+{
+    static Held state;
+    return state;
+}
+
+void handOnLater();
+
+// The event loop is about to wait: whoever runs it waits for messages, so the holds around it
+// no longer keep them back.
+void waitingForEvents()
+{
+    Held &h = held();
+    if (!h.holding())
+        return;
+    h.released = h.holds;
+    if (h.next < h.messages.size())
+        handOnLater();
+}
+
+void watchForWaits()
+{
+    Held &h = held();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (h.watching || !dispatcher)
+        return;
+    h.watching = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &waitingForEvents);
+}
+
+// Waiting messages given on per turn of the event loop, so a burst never starves painting.
+constexpr int HandOnPerTurn = 256;
+
+// Gives waiting messages to their receivers while no hold lives; the rest on a later turn.
+void handOn()
+{
+    Held &h = held();
+    h.handOnQueued = false;
+    for (int given = 0; !h.holding() && h.next < h.messages.size() && given < HandOnPerTurn;
+         ++given) {
+        const Waiting message = std::move(h.messages[h.next++]);
+        deliverNow(message.channel, message.msg, message.data);
+    }
+    if (h.next >= h.messages.size()) {
+        // Not clear(): that keeps the room a burst took.
+        h.messages = QList<Waiting>();
+        h.next = 0;
+        return;
+    }
+    if (h.next > HandOnPerTurn * 16) {
+        h.messages.remove(0, h.next);
+        h.next = 0;
+    }
+    if (!h.holding())
+        handOnLater();
+}
+
+void handOnLater()
+{
+    Held &h = held();
+    if (h.handOnQueued || !QCoreApplication::instance())
+        return;
+    h.handOnQueued = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &handOn, Qt::QueuedConnection);
+}
+
+// A message is given on now only when none waits before it and no hold lives.
+void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    Held &h = held();
+    if (!h.holding() && h.next >= h.messages.size()) {
+        deliverNow(channel, msg, data);
+        return;
+    }
+    h.messages.append({ channel, msg, data });
 }
 
 // The process's bus, with its deliveries wired to our receivers once per bus object.
@@ -91,4 +192,19 @@ void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg, con
     Ezx::QCopBus *current = bus();
     QMetaObject::invokeMethod(
         current, [channel, msg, data] { deliver(channel, msg, data); }, Qt::QueuedConnection);
+}
+
+QCopChannel::DeliveryHold::DeliveryHold()
+{
+    watchForWaits();
+    ++held().holds;
+}
+
+QCopChannel::DeliveryHold::~DeliveryHold()
+{
+    Held &h = held();
+    --h.holds;
+    h.released = qMin(h.released, h.holds);
+    if (!h.holding() && h.next < h.messages.size())
+        handOnLater();
 }

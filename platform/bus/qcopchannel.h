@@ -25,6 +25,20 @@ public:
     static void sendLocally(
         const QString &channel, const QByteArray &msg, const QByteArray &data = QByteArray());
 
+    // While one of these lives, messages that arrive wait in order instead of reaching their
+    // receivers; the last one to go hands them on from the event loop. A step that lets pending
+    // events run holds one, so a receiver's slot is never entered again by the next message.
+    // A loop that waits for events meanwhile (a dialog's exec()) gets its messages: the holds
+    // around it are lifted until they end.
+    class DeliveryHold
+    {
+    public:
+        DeliveryHold();
+        ~DeliveryHold();
+        DeliveryHold(const DeliveryHold &) = delete;
+        DeliveryHold &operator=(const DeliveryHold &) = delete;
+    };
+
 Q_SIGNALS:
     void received(const QByteArray &msg, const QByteArray &data);
 

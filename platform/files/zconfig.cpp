@@ -428,27 +428,71 @@ void ZConfig::Batch::removeEntry(const QString &group, const QString &key)
     m_changes.append({ group, key, QString(), true });
 }
 
-bool ZConfig::commit(const Batch &batch)
+bool ZConfig::storable(const Batch &batch, const QString &path)
 {
     for (const Batch::Change &change : batch.m_changes) {
         if (!SettingsFile::isValidGroup(change.group) || !SettingsFile::isValidKey(change.key)
             || (!change.remove && !SettingsFile::isValidValue(change.value))) {
-            qCWarning(lcConfig) << "cannot store" << change.group << change.key << "in" << d->path
+            qCWarning(lcConfig) << "cannot store" << change.group << change.key << "in" << path
                                 << "- names and values must fit on one line;"
                                 << "nothing of the batch is written";
             return false;
         }
     }
+    return true;
+}
+
+bool ZConfig::applyTo(SettingsFile &file, const Batch &batch)
+{
+    bool changed = false;
+    for (const Batch::Change &change : batch.m_changes) {
+        changed |= change.remove ? file.removeValue(change.group, change.key)
+                                 : file.setValue(change.group, change.key, change.value);
+    }
+    return changed;
+}
+
+bool ZConfig::commit(const Batch &batch)
+{
+    if (!storable(batch, d->path))
+        return false;
     if (batch.isEmpty())
         return true;
-    return d->apply([&](SettingsFile &file) {
-        bool changed = false;
-        for (const Batch::Change &change : batch.m_changes) {
-            changed |= change.remove ? file.removeValue(change.group, change.key)
-                                     : file.setValue(change.group, change.key, change.value);
+    return d->apply([&](SettingsFile &file) { return applyTo(file, batch); });
+}
+
+bool ZConfig::commit(const std::function<void(const Current &current, Batch &batch)> &plan)
+{
+    bool refused = false;
+    const bool written = d->apply([&](SettingsFile &file) {
+        Batch batch;
+        plan(Current(file), batch);
+        if (batch.isEmpty())
+            return false;
+        if (!storable(batch, d->path)) {
+            refused = true;
+            return false;
         }
-        return changed;
+        return applyTo(file, batch);
     });
+    return written && !refused;
+}
+
+QString ZConfig::Current::readEntry(
+    const QString &group, const QString &key, const QString &def) const
+{
+    const std::optional<QString> value = m_file.value(group, key);
+    return value ? *value : def;
+}
+
+int ZConfig::Current::readNumEntry(const QString &group, const QString &key, int def) const
+{
+    const std::optional<QString> value = m_file.value(group, key);
+    if (!value)
+        return def;
+    bool ok = false;
+    const int number = value->toInt(&ok, 10);
+    return ok ? number : def;
 }
 
 void ZConfig::getGroupsKeyList(QStringList &groups) const

@@ -11,7 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+namespace Ezx {
+class SettingsFile;
+}
 
 class ZConfig
 {
@@ -67,12 +72,37 @@ public:
     // refuses the whole batch, and a failed write leaves the file as it was.
     bool commit(const Batch &batch);
 
+    // The file as it stands under the write lock, for a change computed from it.
+    class Current
+    {
+    public:
+        QString readEntry(
+            const QString &group, const QString &key, const QString &def = QString()) const;
+        int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+
+    private:
+        friend class ZConfig;
+        explicit Current(const Ezx::SettingsFile &file)
+            : m_file(file)
+        {
+        }
+        const Ezx::SettingsFile &m_file;
+    };
+    // A change that depends on what the file holds (a count, the entries to shift): plan is
+    // called under the lock with the file read again there and fills the batch, which is then
+    // applied under the same lock, so no other writer's change can come in between. True when
+    // the file holds the planned batch afterwards (an empty plan writes nothing).
+    bool commit(const std::function<void(const Current &current, Batch &batch)> &plan);
+
     // Names of all groups, in file order.
     void getGroupsKeyList(QStringList &groups) const;
     // Keys of one group, in file order.
     QStringList keys(const QString &group) const;
 
 private:
+    static bool storable(const Batch &batch, const QString &path);
+    static bool applyTo(Ezx::SettingsFile &file, const Batch &batch);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -3,6 +3,7 @@
 #include "devicefile.h"
 #include "keyrouting.h"
 #include "phonekeys.h"
+#include "printable.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
 #include "screenmetrics.h"
@@ -53,6 +54,8 @@ ZApplication::ZApplication(int &argc, char **argv, Type type)
     , m_name(appNameFor(argv0Of(argc, argv)))
 {
     Q_UNUSED(type);
+    // Warnings quote settings files and bus messages: never raw onto the terminal.
+    Ezx::installPrintableMessages();
     setApplicationName(m_name);
     // Both channels exist before any program code runs, so the program finds its own channel
     // registered and the simulator can reach it at once.

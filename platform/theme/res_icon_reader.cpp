@@ -2,6 +2,7 @@
 
 #include "currenttheme.h"
 #include "devicepath.h"
+#include "devicepicture.h"
 #include "zconfig.h"
 
 #include <QFile>
@@ -43,7 +44,8 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool flag) const
     QPixmap icon;
     if (QPixmapCache::find(key, &icon))
         return icon;
-    if (icon.load(path, "PNG"))
+    icon = QPixmap::fromImage(Ezx::DevicePicture::image(path, "PNG"));
+    if (!icon.isNull())
         QPixmapCache::insert(key, icon);
     return icon;
 }

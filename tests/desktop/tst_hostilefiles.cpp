@@ -5,9 +5,15 @@
 
 #include "currenttheme.h"
 #include "devicefile.h"
+#include "livereload.h"
+#include "menumodel.h"
+#include "mymenu.h"
 #include "shell.h"
+#include "skincheck.h"
+#include "skinfolder.h"
 #include "trackpath.h"
 #include "wallpaperchanger.h"
+#include "zimage.h"
 #include "zmsg.h"
 
 #include <QDirIterator>
@@ -118,6 +124,23 @@ void TestHostileFiles::notAFile_data()
         QVERIFY(picture.isNull());
     };
 
+    // The live reload's fingerprint and the skin check read the skin's settings.cfg.
+    const std::function<void(const QString &)> skinSettings = [](const QString &phonePath) {
+        const QString skinDir = QFileInfo(Ezx::devicePath(phonePath)).path();
+        LiveReload::fingerprint(QString(), skinDir);
+        QVERIFY(!SkinCheck::check(skinDir).isEmpty());
+    };
+    const std::function<void(const QString &)> menuRow = [this](const QString &phonePath) {
+        const QByteArray id = "e0000000-0000-0000-0000-000000000001";
+        QVERIFY(m_phone->write(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"),
+            "[" + id + "]\nName = Row\nBigIcon = " + phonePath.toUtf8() + "\nType = 2\n"));
+        QVERIFY(m_phone->write(QStringLiteral("/ezxlocal/download/appwrite/am/UserMenuTree"),
+            "[" + QByteArray(Menu::MainMenuId) + "]\nItems = " + id + "\n"));
+        // Its row and its big picture are loaded as the menu opens.
+        MyMenu menu(QStringLiteral("Principal"));
+        QVERIFY(menu.findChild<ZImage *>(QStringLiteral("slotImage1")));
+    };
+
     struct Place
     {
         const char *name;
@@ -132,6 +155,8 @@ void TestHostileFiles::notAFile_data()
         { "pid file", QStringLiteral("/tmp/pid"), pid },
         { "screenshot", QStringLiteral("/tmp/shot.png"), screenshot },
         { "cover", QStringLiteral("/mmc/mmca1/Music/cover.jpg"), cover },
+        { "skin settings.cfg", QStringLiteral("/skin/01/settings.cfg"), skinSettings },
+        { "menu row picture", QStringLiteral("/mmc/mmca1/row.png"), menuRow },
     };
     // The places that say so; the others pass the file by, or read it as empty.
     const QMap<QString, QStringList> warnings {
@@ -213,6 +238,25 @@ void TestHostileFiles::climbingOut_data()
                     QStringLiteral("/ezxlocal/../..") + outside);
             return !Ezx::Theme::currentDir().isEmpty();
         }) << 1;
+    QTest::newRow("skin name") << std::function<bool(const QString &)>(
+        [this](const QString &outside) {
+            // A skin folder outside: its settings and a picture of it.
+            QDir(outside).mkpath(QStringLiteral("x"));
+            DesktopFixture::writeFile(
+                outside + QStringLiteral("/x/settings.cfg"), "[SCREEN]\nWallpaper = p.png\n");
+            QFile::copy(outside + QStringLiteral("/p.png"), outside + QStringLiteral("/x/p.png"));
+            const QString up = QStringLiteral("../../../../../../../..") + outside + "/x";
+            // Each bad name is warned about once, however often it is resolved.
+            const QRegularExpression warning(QStringLiteral("is not a skin name"));
+            QTest::ignoreMessage(QtWarningMsg, warning);
+            QTest::ignoreMessage(QtWarningMsg, warning);
+            const QString app = DesktopFixture::appDirectory();
+            const ZConfig skin(Skins::settingsFile(app, up), false);
+            return !skin.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Wallpaper")).isEmpty()
+                || QFileInfo::exists(Skins::file(app, up, QStringLiteral("p.png")))
+                || !Skins::folder(app, QStringLiteral("..")).isEmpty()
+                || !Skins::folder(app, up).isEmpty();
+        }) << 0; // a skin name is no phone path: refused as no skin
     QTest::newRow("changer folder") << std::function<bool(const QString &)>(
         [](const QString &outside) {
             QStringList images;

@@ -111,6 +111,10 @@ void TestE2eHostileSkin::extremeNumbers_data()
                       "[HOUR]\nLeft = 2147483647\nTop = -2147483648\nSpace = 2147483647\n"
                       "[DAYOFWEEK]\nLeft = -2147483648\n[MONTH]\nTop = 2147483647\n")
         << false;
+    QTest::newRow("control bytes in names and values")
+        << QByteArray("[SCR\x1b]0;owned\x07"
+                      "EEN]\nAnalog = Y\x1b[2Jes\n[NOTES]\nLe\x1b[2Jft = 1\n\x1b[2J\n")
+        << false;
 }
 
 void TestE2eHostileSkin::extremeNumbers()
@@ -175,6 +179,10 @@ void TestE2eHostileSkin::extremeNumbers()
             reports.append(line);
     }
     QVERIFY2(reports.isEmpty(), reports.join('\n').constData());
+    // What it printed quotes the skin's bytes escaped: nothing a terminal would obey.
+    for (const char c : std::as_const(m_phone->sorbenix.err))
+        QVERIFY2((uchar(c) >= 0x20 && uchar(c) != 0x7f) || c == '\n',
+            m_phone->sorbenix.err.toHex(' ').constData());
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eHostileSkin)

@@ -16,6 +16,7 @@
 #include "zsoftkey.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace SettingsFixture;
 using DialogDriver::press;
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void rowIcons();
     void cancelKeyInEveryView_data();
     void cancelKeyInEveryView();
+    void twoEditorsAtOnce();
+    void selectWithoutRowStaysInTheList();
 
 private:
     std::unique_ptr<Phone> m_phone;
@@ -546,6 +549,72 @@ void TestZSettings::cancelKeyInEveryView()
     QCOMPARE(m_phone->read(Config), shortcuts(6));
     ZSettings next;
     QCOMPARE(editorState, QStringLiteral("browser"));
+}
+
+// Two processes edit the shortcut list at once, each adding its own applications, deleting
+// them again and reordering everything: afterwards the file holds exactly the shortcuts both
+// say they left, each entry whole, none twice, nothing beyond the count.
+void TestZSettings::twoEditorsAtOnce()
+{
+    QByteArray dump;
+    for (const char *peer : { "A", "B" }) {
+        for (int n = 0; n < 400; ++n) {
+            const QByteArray name = peer + QByteArray("-") + QByteArray::number(n);
+            dump += "[" + name + "]\nName = " + name + "\nBigIcon = app_phone\nType = 2\n";
+        }
+    }
+    QVERIFY(m_phone->write(RegistryDump, dump));
+    QVERIFY(m_phone->write(Config, shortcuts(8)));
+    QStringList expected = storedNames(*m_phone, 8);
+    expected[0] = QStringLiteral("Kamera"); // a reorder stores the shown name
+
+    QProcess a;
+    QProcess b;
+    for (QProcess *peer : { &a, &b }) {
+        peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer->start(QStringLiteral(EDITOR_PEER),
+            { peer == &a ? QStringLiteral("A") : QStringLiteral("B"), QStringLiteral("1500") });
+    }
+    for (QProcess *peer : { &a, &b }) {
+        QVERIFY(peer->waitForFinished(30000));
+        QCOMPARE(peer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(peer->exitCode(), 0); // 4: an added shortcut of its own was lost
+        for (const QByteArray &line : peer->readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty())
+                expected << QString::fromUtf8(line);
+        }
+    }
+
+    const int count = m_phone->config("AM", "Icons").toInt();
+    QStringList names;
+    for (int n = 1; n <= count; ++n) {
+        const QString name = m_phone->config("PROGRAMS", QStringLiteral("Program%1").arg(n));
+        const QString exec = m_phone->config("PROGRAMS", QStringLiteral("Exec%1").arg(n));
+        QVERIFY2(!name.isEmpty() && !exec.isEmpty(), qPrintable(QString::number(n)));
+        QVERIFY(!m_phone->config("PROGRAMS", QStringLiteral("Icon%1").arg(n)).isEmpty());
+        // Each entry's keys belong together.
+        if (name.contains(QLatin1Char('-')))
+            QCOMPARE(exec, QLatin1Char('{') + name + QLatin1Char('}'));
+        names << (name == QLatin1String("Camera") ? QStringLiteral("Kamera") : name);
+    }
+    for (const char *key : { "Program", "Exec", "Icon" })
+        QVERIFY(!m_phone->read(Config).contains(key + QByteArray::number(count + 1) + " ="));
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+}
+
+void TestZSettings::selectWithoutRowStaysInTheList()
+{
+    QVERIFY(m_phone->write(Config, shortcuts(6)));
+    ZSettings dialog;
+    auto *list = dialog.findChild<myListBox *>();
+    dialog.AgregarApp();
+    list->setCurrentItem(-1);
+    dialog.brClicked();
+    QCOMPARE(editorState, QStringLiteral("AddApp"));
+    QVERIFY(list->count() > 0);
+    QCOMPARE(m_phone->read(Config), shortcuts(6));
 }
 
 SETTINGS_TEST_MAIN(TestZSettings)

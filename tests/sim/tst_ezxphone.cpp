@@ -33,6 +33,19 @@ bool nameHasOwner(const QString &name)
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
 
+// Any byte a terminal would obey: below a space but the line break, DEL, C1 as UTF-8.
+bool hasControlBytes(const QByteArray &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = uchar(text.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7f
+            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
+                && uchar(text.at(i + 1)) <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestEzxPhone : public QObject
@@ -64,6 +77,7 @@ private Q_SLOTS:
     void recordKeepsAnExistingFile();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
+    void fileAndBusTextIsShownEscaped();
 
 private:
     QProcessEnvironment environment() const;
@@ -434,6 +448,8 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("send bad hex") << QStringList { "send", "c", "m()", "hex:xyz" };
     QTest::newRow("send bad uuid") << QStringList { "send", "c", "launchApp", "uuid:nope" };
     QTest::newRow("send untyped") << QStringList { "send", "c", "m(int)", "5" };
+    QTest::newRow("send repeat 0") << QStringList { "send", "c", "m()", "--repeat", "0" };
+    QTest::newRow("send repeat word") << QStringList { "send", "c", "m()", "--repeat", "many" };
     QTest::newRow("app without name") << QStringList { "app", "start" };
     QTest::newRow("app bad action") << QStringList { "app", "pause", "notes" };
     QTest::newRow("state with argument") << QStringList { "state", "all" };
@@ -457,6 +473,9 @@ void TestEzxPhone::badArgumentsExit2_data()
         << QStringList { "replay", "a.rec", "--screenshot-at", "1.5" };
     QTest::newRow("replay screenshot at no time")
         << QStringList { "replay", "a.rec", "--screenshot-at", "soon", "a.png" };
+    QTest::newRow("clock before 1970") << QStringList { "clock", "set", "1969-12-31 23:59:59" };
+    QTest::newRow("clock negative year") << QStringList { "clock", "set", "-9999-01-01 00:00:00" };
+    QTest::newRow("clock year 0") << QStringList { "clock", "set", "0000-01-01 00:00:00" };
 }
 
 void TestEzxPhone::badArgumentsExit2()
@@ -538,6 +557,33 @@ void TestEzxPhone::helpOnEveryVerb()
 
 // The simulator serves one bus at a time, and other tests may run theirs at the same moment:
 // this test takes a session bus of its own.
+// A downloaded skin and a client on the bus try to retitle and clear the terminal through
+// ezxphone's output: the skin check and the watcher show the bytes escaped.
+void TestEzxPhone::fileAndBusTextIsShownEscaped()
+{
+    const QString skin = m_root->path() + QStringLiteral("/hostile");
+    QVERIFY(QDir().mkpath(skin));
+    QFile settings(skin + QStringLiteral("/settings.cfg"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("[SCR\x1b]0;owned\x07"
+                              "EEN]\n\x1b[2J\xc2\x9b"
+                              "junk\nKey")
+        + '\0' + QByteArray(" = 1\n"));
+    settings.close();
+    QByteArray out;
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("skin"), QStringLiteral("check"), skin }, &out, &err), 1);
+    QVERIFY2(!hasControlBytes(out + err), (out + err).toHex(' ').constData());
+    QVERIFY2(out.contains("\\x1b]0;owned\\x07"), out.constData());
+
+    Program *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
+    QVERIFY(watch);
+    QVERIFY2(watch->printedError("watching"), watch->err);
+    QCopChannel::send(QStringLiteral("/hardkey/bc"), "x\x1b]0;t\x07\xc2\x9b()", QByteArray());
+    QVERIFY2(watch->printed("x\\x1b]0;t\\x07\\x9b()"), watch->out);
+    QVERIFY(!hasControlBytes(watch->out));
+}
+
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("TST_EZXPHONE_OWN_BUS")) {

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,12 +27,16 @@ QByteArray record(const QString &root, qint64 servePid)
         + "\nRunPid = 1\nServePid = " + QByteArray::number(servePid) + "\nSorbenixPid = 1\n";
 }
 
+// A record as ./run leaves it: mode 600 in a folder of mode 700.
 void writeFile(const QString &path, const QByteArray &content)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString dir = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 } // namespace
@@ -48,8 +54,11 @@ private Q_SLOTS:
     void withoutRunningPhoneNothingIsWritten_data();
     void withoutRunningPhoneNothingIsWritten();
     void seededPhoneIsTheDefaultRoot();
+    void recordIsTrustedOnlyWhenSafe_data();
+    void recordIsTrustedOnlyWhenSafe();
 
 private:
+    void startServe();
     // The environment of a second terminal: a HOME of its own, no bus, no EZX_ROOT.
     QProcessEnvironment terminal() const;
     int run(const QStringList &args, const QProcessEnvironment &env, QByteArray *err);
@@ -113,9 +122,9 @@ int TestFindPhone::run(const QStringList &args, const QProcessEnvironment &env, 
     return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, nullptr, err);
 }
 
-void TestFindPhone::recordedPhoneIsFound()
+// The phone as ./run starts it: the simulator on this bus and this device root.
+void TestFindPhone::startServe()
 {
-    // The phone as ./run starts it: the simulator on this bus and this device root.
     m_serve = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("EZX_ROOT"), m_root->path());
@@ -123,6 +132,11 @@ void TestFindPhone::recordedPhoneIsFound()
     m_serve->start(QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
     QVERIFY(m_serve->waitForStarted(5000));
     QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")), 10000);
+}
+
+void TestFindPhone::recordedPhoneIsFound()
+{
+    startServe();
     writeFile(recordPath(), record(m_root->path(), m_serve->processId()));
 
     QCopChannel sorbenix(QStringLiteral("EZX/Platform/Sorbenix"));
@@ -190,6 +204,67 @@ void TestFindPhone::seededPhoneIsTheDefaultRoot()
     QCOMPARE(run({ QStringLiteral("clock"), QStringLiteral("real") }, env, &err), 0);
     QVERIFY2(err.contains("using the phone in " + QFile::encodeName(seeded)), err);
     QVERIFY(QFileInfo::exists(seeded + QStringLiteral("/ezxsim/phone.cfg")));
+}
+
+void TestFindPhone::recordIsTrustedOnlyWhenSafe_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("good") << "good" << 0 << QByteArray("talking to the phone of ./run");
+    QTest::newRow("root /") << "root /" << 1
+                            << QByteArray("its device root '/' is not a phone's folder");
+    QTest::newRow("other owner") << "other owner" << 1 << QByteArray("it belongs to another user");
+    QTest::newRow("mode 666") << "mode 666" << 1 << QByteArray("others may write it (mode 666)");
+    QTest::newRow("folder 755") << "folder 755" << 1
+                                << QByteArray("is not this user's with mode 700");
+    QTest::newRow("link") << "link" << 1 << QByteArray("it is not a regular file");
+    QTest::newRow("stale pid") << "stale pid" << 1 << QByteArray("no phone to talk to");
+}
+
+void TestFindPhone::recordIsTrustedOnlyWhenSafe()
+{
+    QFETCH(QString, record);
+    QFETCH(int, exit);
+    QFETCH(QByteArray, said);
+    startServe();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray path = QFile::encodeName(recordPath());
+    qint64 pid = m_serve->processId();
+    if (record == QLatin1String("stale pid")) {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForFinished(5000));
+        pid = gone.processId();
+    }
+    writeFile(recordPath(),
+        ::record(record == QLatin1String("root /") ? QStringLiteral("/") : m_root->path(), pid));
+    if (record == QLatin1String("other owner")) {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    } else if (record == QLatin1String("mode 666")) {
+        QCOMPARE(::chmod(path.constData(), 0666), 0);
+    } else if (record == QLatin1String("folder 755")) {
+        QCOMPARE(
+            ::chmod(QFile::encodeName(QFileInfo(recordPath()).absolutePath()).constData(), 0755),
+            0);
+    } else if (record == QLatin1String("link")) {
+        const QString real = m_home->path() + QStringLiteral("/elsewhere.cfg");
+        QVERIFY(QFile::rename(recordPath(), real));
+        QVERIFY(QFile::link(real, recordPath()));
+    }
+    // Someone to take the key.
+    const QCopChannel sorbenix(QStringLiteral("EZX/Platform/Sorbenix"));
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("key"), QStringLiteral("RIGHT") }, terminal(), &err), exit);
+    QVERIFY2(err.contains(said), err);
+    // An ignored record is said once and never lends its root or its bus.
+    if (exit != 0) {
+        QVERIFY2(!err.contains("talking to the phone"), err);
+        QVERIFY2(err.count("ignoring the phone record") <= 1, err);
+    }
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestFindPhone)

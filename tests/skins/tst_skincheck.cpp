@@ -22,6 +22,30 @@ QStringList texts(const QList<SkinCheck::Finding> &findings)
     return lines;
 }
 
+// A downloaded skin whose settings.cfg tries to retitle and clear the terminal, with a NUL
+// and an 8-bit control among the names.
+QByteArray hostileSettings()
+{
+    return QByteArray("[SCR\x1b]0;owned\x07"
+                      "EEN]\nAna\x1b[2Jlog = Yes\n\x1b[2J\xc2\x9b"
+                      "2J garbage\n[ALBUMART]\nLe")
+        + '\0' + QByteArray("ft = 3\n");
+}
+
+// Any byte a terminal would obey: everything below a space but the line break, DEL, and the
+// C1 controls as UTF-8 (0xc2 0x80-0x9f).
+bool hasControlBytes(const QByteArray &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = uchar(text.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7f
+            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
+                && uchar(text.at(i + 1)) <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestSkinCheck : public QObject
@@ -38,6 +62,7 @@ private Q_SLOTS:
     void nearestName_data();
     void nearestName();
     void guideNamesEveryKey();
+    void controlBytesNeverReachTheOutput();
 };
 
 void TestSkinCheck::shippedSkinsPass_data()
@@ -213,7 +238,11 @@ void TestSkinCheck::missingSkins_data()
     QTest::newRow("unknown skin number") << "07"
                                          << "there is no skin '07' here (skins: 01, 02, 03, empty)";
     QTest::newRow("path instead of a name") << "../screen"
-                                            << "there is no skin '../screen'";
+                                            << "'../screen' is not a skin name";
+    QTest::newRow("the folder above") << ".."
+                                      << "'..' is not a skin name";
+    QTest::newRow("the skins folder itself") << "."
+                                             << "'.' is not a skin name";
     QTest::newRow("folder without settings") << "empty"
                                              << "settings.cfg: missing";
 }
@@ -264,6 +293,24 @@ void TestSkinCheck::guideNamesEveryKey()
             QVERIFY2(text.contains(QStringLiteral("`%1`").arg(key)),
                 qPrintable(group + QLatin1Char('/') + key));
     }
+}
+
+void TestSkinCheck::controlBytesNeverReachTheOutput()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("hostile"));
+    QVERIFY(QDir().mkpath(dir));
+    QFile file(dir + QStringLiteral("/settings.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(hostileSettings());
+    file.close();
+    const QStringList findings = texts(SkinCheck::check(dir));
+    QVERIFY(!findings.isEmpty());
+    const QByteArray all = findings.join(QLatin1Char('\n')).toUtf8();
+    QVERIFY2(!hasControlBytes(all), all.toHex(' ').constData());
+    // Shown, not dropped: the author sees where the bytes are.
+    QVERIFY2(all.contains("\\x1b]0;owned\\x07"), all.constData());
+    QVERIFY2(all.contains("\\x00"), all.constData());
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestSkinCheck)

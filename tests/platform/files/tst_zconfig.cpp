@@ -83,6 +83,20 @@ int runWriter(const QStringList &args)
                 return 1;
         }
     }
+    if (mode == QLatin1String("count")) { // PATH COUNT: adds 1 to C/N COUNT times, as a plan
+        const int count = args.value(2).toInt();
+        ZConfig config(path);
+        for (int i = 0; i < count; ++i) {
+            const bool done
+                = config.commit([](const ZConfig::Current &file, ZConfig::Batch &batch) {
+                      batch.writeEntry(QStringLiteral("C"), QStringLiteral("N"),
+                          file.readNumEntry(QStringLiteral("C"), QStringLiteral("N"), 0) + 1);
+                  });
+            if (!done)
+                return 1;
+        }
+        return 0;
+    }
     return 2;
 }
 
@@ -112,6 +126,7 @@ private slots:
     void unreadableFileIsNotOverwritten();
 
     void concurrentWriters();
+    void plannedChangesNeverLoseEachOther();
     void changeSeenByNextReader_data();
     void changeSeenByNextReader();
     void killMidWrite();
@@ -543,6 +558,22 @@ void TstZConfig::concurrentWriters()
         QCOMPARE(config.readNumEntry(QStringLiteral("W"), "a" + QString::number(i), -1), i);
         QCOMPARE(config.readNumEntry(QStringLiteral("W"), "b" + QString::number(i), -1), i);
     }
+}
+
+// Two processes each add one to a counter 200 times from what they read: a plan reads the
+// file under the lock, so no increment is lost, however stale each object's own copy is.
+void TstZConfig::plannedChangesNeverLoseEachOther()
+{
+    constexpr int Count = 200;
+    const QString path = file();
+    QProcess *first = startWriter({ "count", path, QString::number(Count) });
+    QProcess *second = startWriter({ "count", path, QString::number(Count) });
+    for (QProcess *p : { first, second }) {
+        QVERIFY(p->waitForFinished(90000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QCOMPARE(ZConfig(path).readNumEntry(QStringLiteral("C"), QStringLiteral("N"), -1), 2 * Count);
 }
 
 void TstZConfig::changeSeenByNextReader_data()

@@ -1,0 +1,16 @@
+#pragma once
+// The one way the program lets pending events run in the middle of a step (a popup painted
+// before a slow call, a layout settled before it is measured). Bus messages that arrive
+// meanwhile wait until the step is over (QCopChannel::DeliveryHold), and so do socket
+// notifiers, so a burst of messages can never nest their handlers inside each other.
+
+namespace Ezx {
+
+enum class PendingEvents {
+    All, // repaints, layouts, timers and the user's input
+    NoUserInput, // the same without the user's input (a key stays for the dialog that follows)
+};
+
+void runPendingEvents(PendingEvents which = PendingEvents::All);
+
+} // namespace Ezx
