@@ -105,6 +105,16 @@ public:
         return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args, out, err);
     }
 
+    // "ezxphone key" for each name in turn; false as soon as one fails.
+    bool keys(const QStringList &names) const
+    {
+        for (const QString &name : names) {
+            if (ezxphone({ QStringLiteral("key"), name }) != 0)
+                return false;
+        }
+        return true;
+    }
+
     // The desktop as "ezxphone screenshot" saves it; a null image when that failed.
     QImage screenshot() const
     {

@@ -35,7 +35,6 @@ private Q_SLOTS:
     void cancelKeyClosesFromAFolder();
 
 private:
-    void keys(const QStringList &names);
     // The screen shows this theme icon as the menu's big picture.
     void showsBig(const QString &icon);
     // Two Rights and the centre key on the desktop launch its second shortcut, Contacts.
@@ -59,12 +58,6 @@ void TestE2eMenu::cleanup()
 {
     m_phone->stop();
     m_phone.reset();
-}
-
-void TestE2eMenu::keys(const QStringList &names)
-{
-    for (const QString &name : names)
-        QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), name }), 0);
 }
 
 void TestE2eMenu::showsBig(const QString &icon)
@@ -93,43 +86,45 @@ void TestE2eMenu::showsBig(const QString &icon)
 
 void TestE2eMenu::desktopTakesTheKeys(int launchesBefore)
 {
-    keys({ QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") });
+    QVERIFY(m_phone->keys(
+        { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") }));
     QTRY_COMPARE_WITH_TIMEOUT((m_phone->serve.pump(), int(m_phone->serve.out.count("=> Contacts"))),
         launchesBefore + 1, 10000);
 }
 
 void TestE2eMenu::menuStartsApplicationsAndOpensFolders()
 {
-    keys({ QStringLiteral("SOFTRIGHT") });
+    QVERIFY(m_phone->keys({ QStringLiteral("SOFTRIGHT") }));
     showsBig(QStringLiteral("messages_big"));
 
     // The menu stays open after it starts an application.
     QStringList toContacts(ContactsAt, QStringLiteral("RIGHT"));
-    keys(toContacts << QStringLiteral("RETURN"));
+    QVERIFY(m_phone->keys(toContacts << QStringLiteral("RETURN")));
     const QByteArray line = m_phone->serve.lineWith({ "/AM/Launcher", "launchApp", "=> Contacts" });
     QVERIFY2(!line.isEmpty(), m_phone->serve.out);
     showsBig(QStringLiteral("contacts_big"));
 
     // Into the folder and back: the folder's first entry, then the folder selected again.
-    keys(QStringList(MultimediaAt - ContactsAt, QStringLiteral("RIGHT"))
-        << QStringLiteral("RETURN"));
+    QVERIFY(m_phone->keys(QStringList(MultimediaAt - ContactsAt, QStringLiteral("RIGHT"))
+        << QStringLiteral("RETURN")));
     showsBig(QStringLiteral("mediaplayer_big"));
-    keys({ QStringLiteral("SOFTRIGHT") });
+    QVERIFY(m_phone->keys({ QStringLiteral("SOFTRIGHT") }));
     showsBig(QStringLiteral("folder_media_big"));
 
     // Back on the main menu closes it, and the desktop has the keys again.
-    keys({ QStringLiteral("SOFTRIGHT") });
+    QVERIFY(m_phone->keys({ QStringLiteral("SOFTRIGHT") }));
     desktopTakesTheKeys(1);
     QVERIFY(m_phone->sorbenix.running());
 }
 
 void TestE2eMenu::cancelKeyClosesFromAFolder()
 {
-    keys({ QStringLiteral("SOFTRIGHT") });
+    QVERIFY(m_phone->keys({ QStringLiteral("SOFTRIGHT") }));
     showsBig(QStringLiteral("messages_big"));
-    keys(QStringList(ToolsAt, QStringLiteral("RIGHT")) << QStringLiteral("RETURN"));
+    QVERIFY(
+        m_phone->keys(QStringList(ToolsAt, QStringLiteral("RIGHT")) << QStringLiteral("RETURN")));
     showsBig(QStringLiteral("alarm_big"));
-    keys({ QStringLiteral("F2") });
+    QVERIFY(m_phone->keys({ QStringLiteral("F2") }));
     desktopTakesTheKeys(0);
     QCOMPARE(m_phone->serve.out.count("launchApp"), 1);
 }

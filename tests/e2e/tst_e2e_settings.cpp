@@ -40,8 +40,6 @@ private Q_SLOTS:
     void barPositionMovesTheBar();
 
 private:
-    void keys(const QStringList &names);
-
     std::unique_ptr<DemoPhone> m_phone;
 };
 
@@ -62,12 +60,6 @@ void TestE2eSettings::cleanup()
     m_phone.reset();
 }
 
-void TestE2eSettings::keys(const QStringList &names)
-{
-    for (const QString &name : names)
-        QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), name }), 0);
-}
-
 void TestE2eSettings::barPositionMovesTheBar()
 {
     const QString config = m_phone->phone("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg");
@@ -76,15 +68,15 @@ void TestE2eSettings::barPositionMovesTheBar()
     QVERIFY(!before.isNull());
 
     // The options menu's screen settings (its sixth item), then the shortcut-bar page.
-    keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN" });
+    QVERIFY(m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN" }));
     const QImage options = m_phone->screenshot();
     QVERIFY(difference(before, options, QRect(0, 40, 240, 200)) > 20);
-    keys({ "DOWN", "DOWN", "RETURN" });
+    QVERIFY(m_phone->keys({ "DOWN", "DOWN", "RETURN" }));
     // Bar position (third row); in its choice, "Left" (third).
-    keys({ "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN" });
+    QVERIFY(m_phone->keys({ "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN" }));
     QTRY_COMPARE(ZConfig(config, false).readEntry("AM", "BarPosition"), QStringLiteral("Left"));
     // Back to the main page, and out.
-    keys({ "F23", "F23" });
+    QVERIFY(m_phone->keys({ "F23", "F23" }));
 
     // The bar has left the top row for the left column: both places changed, the screen is
     // the desktop again.

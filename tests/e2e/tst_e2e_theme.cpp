@@ -41,8 +41,6 @@ private Q_SLOTS:
     void phoneThemeRowRunsTheChooser();
 
 private:
-    void keys(const QStringList &names);
-
     std::unique_ptr<DemoPhone> m_phone;
 };
 
@@ -63,12 +61,6 @@ void TestE2eTheme::cleanup()
     m_phone.reset();
 }
 
-void TestE2eTheme::keys(const QStringList &names)
-{
-    for (const QString &name : names)
-        QCOMPARE(m_phone->ezxphone({ QStringLiteral("key"), name }), 0);
-}
-
 // The screen settings' first row runs the demo phone's theme setup program; the theme chosen
 // there becomes the phone's, and the desktop takes its wallpaper.
 void TestE2eTheme::phoneThemeRowRunsTheChooser()
@@ -80,7 +72,8 @@ void TestE2eTheme::phoneThemeRowRunsTheChooser()
     const QImage before = m_phone->screenshot();
     QVERIFY(!before.isNull());
 
-    keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" });
+    QVERIFY(
+        m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" }));
     const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
     QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
     const QString shot = m_phone->filePath(QStringLiteral("chooser.png"));
@@ -93,7 +86,7 @@ void TestE2eTheme::phoneThemeRowRunsTheChooser()
     QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
     QCOMPARE(currentSkin(), QStringLiteral("/usr/language/theme/Night"));
 
-    keys({ "F23" });
+    QVERIFY(m_phone->keys({ "F23" }));
     QImage after;
     const QRect sky(0, 120, 240, 100); // below the bar, above the clock: wallpaper only
     QTRY_VERIFY_WITH_TIMEOUT(
