@@ -33,19 +33,6 @@ bool nameHasOwner(const QString &name)
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
 
-// Any byte a terminal would obey: below a space but the line break, DEL, C1 as UTF-8.
-bool hasControlBytes(const QByteArray &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = uchar(text.at(i));
-        if ((c < 0x20 && c != '\n') || c == 0x7f
-            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
-                && uchar(text.at(i + 1)) <= 0x9f))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestEzxPhone : public QObject
@@ -573,7 +560,7 @@ void TestEzxPhone::fileAndBusTextIsShownEscaped()
     QByteArray out;
     QByteArray err;
     QCOMPARE(run({ QStringLiteral("skin"), QStringLiteral("check"), skin }, &out, &err), 1);
-    QVERIFY2(!hasControlBytes(out + err), (out + err).toHex(' ').constData());
+    QVERIFY2(!TestSupport::hasControlBytes(out + err), (out + err).toHex(' ').constData());
     QVERIFY2(out.contains("\\x1b]0;owned\\x07"), out.constData());
 
     Program *watch = start({ QStringLiteral("watch"), QStringLiteral("/hardkey/bc") });
@@ -581,7 +568,7 @@ void TestEzxPhone::fileAndBusTextIsShownEscaped()
     QVERIFY2(watch->printedError("watching"), watch->err);
     QCopChannel::send(QStringLiteral("/hardkey/bc"), "x\x1b]0;t\x07\xc2\x9b()", QByteArray());
     QVERIFY2(watch->printed("x\\x1b]0;t\\x07\\x9b()"), watch->out);
-    QVERIFY(!hasControlBytes(watch->out));
+    QVERIFY(!TestSupport::hasControlBytes(watch->out));
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include "skincatalogue.h"
 #include "skincheck.h"
 #include "testmain.h"
+#include "testprogram.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,20 +31,6 @@ QByteArray hostileSettings()
                       "EEN]\nAna\x1b[2Jlog = Yes\n\x1b[2J\xc2\x9b"
                       "2J garbage\n[ALBUMART]\nLe")
         + '\0' + QByteArray("ft = 3\n");
-}
-
-// Any byte a terminal would obey: everything below a space but the line break, DEL, and the
-// C1 controls as UTF-8 (0xc2 0x80-0x9f).
-bool hasControlBytes(const QByteArray &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = uchar(text.at(i));
-        if ((c < 0x20 && c != '\n') || c == 0x7f
-            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
-                && uchar(text.at(i + 1)) <= 0x9f))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -307,7 +294,7 @@ void TestSkinCheck::controlBytesNeverReachTheOutput()
     const QStringList findings = texts(SkinCheck::check(dir));
     QVERIFY(!findings.isEmpty());
     const QByteArray all = findings.join(QLatin1Char('\n')).toUtf8();
-    QVERIFY2(!hasControlBytes(all), all.toHex(' ').constData());
+    QVERIFY2(!TestSupport::hasControlBytes(all), all.toHex(' ').constData());
     // Shown, not dropped: the author sees where the bytes are.
     QVERIFY2(all.contains("\\x1b]0;owned\\x07"), all.constData());
     QVERIFY2(all.contains("\\x00"), all.constData());

@@ -87,3 +87,15 @@ void TestSupport::Program::stop()
     if (!ended())
         process.kill();
 }
+
+bool TestSupport::hasControlBytes(const QByteArray &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = uchar(text.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7f
+            || (c == 0xc2 && i + 1 < text.size() && uchar(text.at(i + 1)) >= 0x80
+                && uchar(text.at(i + 1)) <= 0x9f))
+            return true;
+    }
+    return false;
+}

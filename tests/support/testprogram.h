@@ -39,4 +39,8 @@ struct Program
     void stop();
 };
 
+// Whether a program's output holds a byte a terminal would obey: anything below a space but
+// the line break, DEL, and the C1 controls as UTF-8 (0xc2 0x80-0x9f).
+bool hasControlBytes(const QByteArray &text);
+
 } // namespace TestSupport
