@@ -20,5 +20,6 @@ int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
 int runApp(const QStringList &args); // appverbs.cpp
 int runPlayer(const QStringList &args); // playerverbs.cpp
+int runKeyMap(const QStringList &args); // keymapverb.cpp
 
 } // namespace Sim
