@@ -84,53 +84,61 @@ apt_debian_sources() {
   ' "${files[@]}"
 }
 
-# arm_extract: makes the root in $sysroot unless the one there was made from the same package
-# list and sources (its .complete file holds them). Another run that makes it meanwhile (a
-# second worktree, a parallel ./test) is waited for.
-arm_extract() {
-  local suite sources=() wanted
+# arm_root DIR ARCH PACKAGE...: makes DIR an extracted Debian root of ARCH holding the packages
+# and what they depend on, unless the one there was made from the same list and sources. DIR is
+# a link to DIR.HASH of that list, swapped in one rename when the list changes: a build that
+# reads the root meanwhile (a second worktree, a parallel ./test) never sees half of one, and
+# another run that makes it is waited for.
+arm_root() {
+  local dir=$1 target=$2 suite sources=() wanted real
+  shift 2
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   [ -n "$suite" ] || { echo "cross: /etc/os-release names no Debian release" >&2; return 1; }
-  mapfile -t sources < <(apt_debian_sources "$suite" "$arch")
+  mapfile -t sources < <(apt_debian_sources "$suite" "$target")
   if [ ${#sources[@]} -eq 0 ]; then
     echo "cross: the apt sources of this machine have no entry for $suite" >&2
     return 1
   fi
-  wanted=$(printf '%s\n' "suite $suite" "${sources[@]}" "${arm_root_packages[@]}" \
+  wanted=$(printf '%s\n' "suite $suite $target" "${sources[@]}" "$@" \
     "$(sha256sum <"$top/scripts/register-debs.sh")")
-  mkdir -p "$(dirname "$sysroot")"
+  real=$dir.$(echo "$wanted" | sha256sum | cut -c1-16)
+  mkdir -p "$(dirname "$dir")"
   (
     flock 9
-    # A root from before its packages were registered is made again too.
-    if [ "$(cat "$sysroot/.complete" 2>/dev/null)" = "$wanted" ] &&
-      [ -s "$sysroot/var/lib/dpkg/status" ]; then
+    if [ "$(readlink "$dir" 2>/dev/null)" = "${real##*/}" ] && [ -f "$real/.complete" ]; then
       exit 0
     fi
-    rm -rf "$sysroot"
-    echo "cross: extracting a $suite $arch root into $sysroot from:"
+    rm -rf "$real"
+    echo "cross: extracting a $suite $target root into $real from:"
     printf '  %s\n' "${sources[@]}"
-    mmdebstrap --quiet --mode=root --variant=extract --architectures="$arch" \
-      --include="$(IFS=,; echo "${arm_root_packages[*]}")" \
+    mmdebstrap --quiet --mode=root --variant=extract --architectures="$target" \
+      --include="$(IFS=,; echo "$*")" \
       --extract-hook="\"$top/scripts/register-debs.sh\" \"\$1\"" \
-      "$suite" "$sysroot" "${sources[@]}" </dev/null || { rm -rf "$sysroot"; exit 1; }
-    echo "$wanted" >"$sysroot/.complete"
-  ) 9>"$sysroot.lock"
+      "$suite" "$real" "${sources[@]}" </dev/null || { rm -rf "$real"; exit 1; }
+    echo "$wanted" >"$real/.complete"
+    [ -L "$dir" ] || rm -rf "$dir"
+    ln -sfn "${real##*/}" "$dir.link"
+    mv -T "$dir.link" "$dir"
+    for old in "$dir".*; do
+      [ "$old" = "$real" ] || [ "$old" = "$dir.lock" ] || rm -rf "$old"
+    done
+  ) 9>"$dir.lock"
 }
 
 # Fonts as this machine renders them: fontconfig's choices (hinting, sub-pixel order, bitmap
 # fonts) are links in /etc/fonts/conf.d that its package's script makes, which an extracted
-# root never runs; the root takes this machine's links to the files it has too.
+# root never runs; the root ROOT takes this machine's links to the files it has too.
 arm_fonts() {
-  local link target
+  local root=$1 link target
   for link in /etc/fonts/conf.d/*.conf; do
     [ -L "$link" ] || continue
     target=$(readlink "$link")
     case $target in
-      /*) [ -f "$sysroot$target" ] || continue ;;
-      *) [ -f "$sysroot/etc/fonts/conf.d/$target" ] || continue ;;
+      /*) [ -f "$root$target" ] || continue ;;
+      *) [ -f "$root/etc/fonts/conf.d/$target" ] || continue ;;
     esac
-    [ -e "$sysroot/etc/fonts/conf.d/${link##*/}" ] ||
-      ln -s "$target" "$sysroot/etc/fonts/conf.d/${link##*/}"
+    [ -e "$root/etc/fonts/conf.d/${link##*/}" ] ||
+      ln -s "$target" "$root/etc/fonts/conf.d/${link##*/}"
   done
 }
 
@@ -145,10 +153,10 @@ arm_setup() {
   "$top/scripts/setup.sh" $(arm_tools "$arch")
   sysroot=${XDG_CACHE_HOME:-$HOME/.cache}/sorbenix/cross/$arch
   build=${SORBENIX_CROSS_BUILD:-$top/build-$arch}
-  arm_extract
+  arm_root "$sysroot" "$arch" "${arm_root_packages[@]}"
   (
     flock 9
-    arm_fonts
+    arm_fonts "$sysroot"
   ) 9>"$sysroot.lock"
 }
 
