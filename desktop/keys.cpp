@@ -290,7 +290,7 @@ void ScreenX::musicKey(bool longPress)
     }
 }
 
-void ScreenX::Presionado(const QByteArray &msg, const QByteArray &data)
+void ScreenX::Presionado(const QByteArray &msg, const QByteArray &payload)
 {
     if (sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
@@ -298,7 +298,7 @@ void ScreenX::Presionado(const QByteArray &msg, const QByteArray &data)
     idleSeconds = 0;
     if (lockState == QLatin1String("YES"))
         return;
-    if (KeyState::isVoicePress(msg, data))
+    if (KeyState::isVoicePress(msg, payload))
         LaunchApplication(Settings::buttonProgram(3));
 }
 

@@ -79,12 +79,12 @@ public Q_SLOTS:
     void getTrackInfo();
 
     // Missed events (desktop/missedevents.cpp).
-    void NotiNueva(const QByteArray &msg, const QByteArray &data);
+    void NotiNueva(const QByteArray &msg, const QByteArray &payload);
     void clearNoti();
-    void aStatus(const QByteArray &msg, const QByteArray &data);
+    void aStatus(const QByteArray &msg, const QByteArray &payload);
 
     // Keys (desktop/keys.cpp): the hardware-key broadcast and the highlight's moves.
-    void Presionado(const QByteArray &msg, const QByteArray &data);
+    void Presionado(const QByteArray &msg, const QByteArray &payload);
     void Izquierda();
     void Derecha();
 
