@@ -72,12 +72,14 @@ Files formatTree(const QByteArray &code)
         { QStringLiteral("src/a.cpp"), code } };
 }
 
+#ifdef SORBENIX_TICK_GATE
 // A budget of the tick gate for the one layout the rows measure.
 Files budgetTree(const QByteArray &rows)
 {
     return { { QStringLiteral("budget.md"),
         "| case | budget (x baseline) | measured |\n|---|---|---|\n" + rows } };
 }
+#endif
 
 bool write(const QString &root, const Files &files)
 {
