@@ -3,6 +3,7 @@
 #include "analoghands.h"
 #include "clockformat.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "filestamp.h"
 #include "globals.h"
@@ -108,9 +109,9 @@ QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
 
 void ScreenX::Clocktick()
 {
-    if (musicMode == 1)
+    if (desk.musicMode == 1)
         getTrackInfo();
-    if (albumArtEnabled == 1)
+    if (desk.albumArtEnabled == 1)
         getAlbumArt();
 
     ShowClock();
@@ -118,7 +119,7 @@ void ScreenX::Clocktick()
     // The system figures repaint in a pass of their own: with the clock's digits in the same
     // pass the background under both is tall enough that the raster engine wakes its thread
     // pool to fill it, every second.
-    if (sysInfoEnabled == Yes)
+    if (desk.sysInfoEnabled == Yes)
         SystemInfo();
 
     if (hasFocus())
@@ -156,7 +157,7 @@ void ScreenX::ShowClock()
 {
     // Looked up once a tick: the menu and the labels compare with the same answer.
     const QString theme = Lookup::currentTheme();
-    if (theme != knownTheme)
+    if (theme != desk.knownTheme)
         RecargarMenu();
     if (theme != styledTheme)
         restyleForTheme();
@@ -167,7 +168,7 @@ void ScreenX::ShowClock()
         && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != composedThemeWallpaper)
         Recargar();
 
-    if (showAnalog == 1)
+    if (desk.showAnalog == 1)
         AnalogClock();
 
     const QDateTime now = Ezx::PhoneClock::now();
@@ -175,7 +176,7 @@ void ScreenX::ShowClock()
     timeLabel->setText(shownTimeText(now.time(), formats.time));
     dateLabel->setText(shownDateText(now.date(), formats.date));
 
-    if (notesEnabled == Yes) {
+    if (desk.notesEnabled == Yes) {
         const ZConfig notes(phoneFile(Files::Notepad));
         const QString group = QStringLiteral("NOTES");
         const int count
@@ -183,13 +184,13 @@ void ScreenX::ShowClock()
         if (count < 0) {
             notesLabel->setText(QString());
         } else if (count > 0) {
-            const int next = ClockFormat::nextNote(noteIndex, count, [&](int n) {
+            const int next = ClockFormat::nextNote(desk.noteIndex, count, [&](int n) {
                 return notes.readEntry(group, QStringLiteral("Note%1flag").arg(n), Yes) == Yes;
             });
             if (next == 0) {
                 notesLabel->setText(QString());
             } else {
-                noteIndex = next;
+                desk.noteIndex = next;
                 notesLabel->setText(
                     notes.readEntry(group, QStringLiteral("Note%1text").arg(next), QString()));
             }
@@ -206,10 +207,10 @@ void ScreenX::AnalogClock()
 {
     const ZConfig config(phoneFile(Files::Config));
     const QString kind = Settings::read(config, Settings::WallType);
-    selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
 
     const QString handDir
-        = kind == QLatin1String("Wallclock") ? Skins::folder(appDir, selectedSkin) : appDir;
+        = kind == QLatin1String("Wallclock") ? Skins::folder(appDir, desk.selectedSkin) : appDir;
     // Hands that cannot be read are drawn as empty pictures.
     const QPixmap hourHand = PictureCache::picture(handDir + QLatin1String(Files::HourHand));
     const QPixmap minuteHand = PictureCache::picture(handDir + QLatin1String(Files::MinuteHand));
@@ -244,10 +245,10 @@ void ScreenX::readWallClock()
 {
     const int hdrH = headerSize().height();
     const ZConfig config(phoneFile(Files::Config));
-    selectedSkin = Settings::read(config, Settings::SelectedSkin);
-    const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-    const QString skinDir = Skins::folder(appDir, selectedSkin);
-    const bool reload = clockReload == Yes;
+    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
+    const QString skinDir = Skins::folder(appDir, desk.selectedSkin);
+    const bool reload = desk.clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
     const QTime time = now.time();
     const QDate date = now.date();
@@ -288,11 +289,11 @@ void ScreenX::readWallClock()
         const ClockFormat::ClockImages images = ClockFormat::digitModeImages(now);
 
         if (skin.readEntry(Screen, QStringLiteral("DigitalClock"), Yes) == Yes) {
-            if (changed(lastHour, time.hour())) {
+            if (changed(desk.lastHour, time.hour())) {
                 showImage(clockImage1, skinDir + images.clock[0]);
                 showImage(clockImage2, skinDir + images.clock[1]);
             }
-            if (changed(lastMinute, time.minute())) {
+            if (changed(desk.lastMinute, time.minute())) {
                 showImage(clockImage3, skinDir + images.clock[2]);
                 showImage(clockImage4, skinDir + images.clock[3]);
             }
@@ -318,13 +319,13 @@ void ScreenX::readWallClock()
         }
 
         if (skin.readEntry(Screen, QStringLiteral("Calendar"), Yes) == Yes) {
-            if (changed(lastDayOfWeek, date.dayOfWeek()))
+            if (changed(desk.lastDayOfWeek, date.dayOfWeek()))
                 showImage(calendarImage1, skinDir + images.calendar[0]);
-            if (changed(lastDay, date.day())) {
+            if (changed(desk.lastDay, date.day())) {
                 showImage(calendarImage2, skinDir + images.calendar[1]);
                 showImage(calendarImage3, skinDir + images.calendar[2]);
             }
-            if (changed(lastMonth, date.month()))
+            if (changed(desk.lastMonth, date.month()))
                 showImage(calendarImage4, skinDir + images.calendar[3]);
             const QString dateGroup = QStringLiteral("DATE");
             const QPoint day = skinPosition(skin, dateGroup, hdrH);
@@ -341,20 +342,20 @@ void ScreenX::readWallClock()
                 park(image);
         }
     } else {
-        clockInterval
+        desk.clockInterval
             = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000, Ezx::Numbers::IntervalMs);
         // A timer of 0 ms or less would spin; such a skin gets the default.
-        if (clockInterval <= 0)
-            clockInterval = 5000;
-        setInterval(clockInterval);
+        if (desk.clockInterval <= 0)
+            desk.clockInterval = 5000;
+        setInterval(desk.clockInterval);
         const ClockFormat::ClockImages images = ClockFormat::valueModeImages(time);
 
-        if (changed(lastHour, time.hour()))
+        if (changed(desk.lastHour, time.hour()))
             showImage(clockImage1, skinDir + images.clock[0]);
-        if (changed(lastMinute, time.minute()))
+        if (changed(desk.lastMinute, time.minute()))
             showImage(clockImage2, skinDir + images.clock[1]);
         if (skin.readEntry(Screen, QStringLiteral("Secs"), Yes) == Yes) {
-            if (changed(lastSecond, time.second()))
+            if (changed(desk.lastSecond, time.second()))
                 showImage(clockImage3, skinDir + images.clock[2]);
             place(clockImage3, skinPosition(skin, QStringLiteral("SEC"), hdrH));
         } else {
@@ -368,5 +369,5 @@ void ScreenX::readWallClock()
     }
 
     // The forced reload happens once: afterwards only changed values read their pictures.
-    clockReload = No;
+    desk.clockReload = No;
 }

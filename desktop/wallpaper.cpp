@@ -2,6 +2,7 @@
 
 #include "analoghands.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "devicepicture.h"
 #include "globals.h"
@@ -87,7 +88,7 @@ void ScreenX::Recargar()
 
     ZConfig config(configPath());
     const QString kind = Settings::read(config, Settings::WallType);
-    sysInfoEnabled = Settings::read(config, Settings::SysInfo);
+    desk.sysInfoEnabled = Settings::read(config, Settings::SysInfo);
     QString showBase = Yes;
     QString ownBase = QStringLiteral("No");
     QString ownBasePath;
@@ -101,24 +102,25 @@ void ScreenX::Recargar()
             loadPhoneImage(picture, wall);
         } else {
             LeerDatos();
-            loadPhoneImage(picture, themeWallpaper);
-            fromTheme = themeWallpaper;
+            loadPhoneImage(picture, desk.themeWallpaper);
+            fromTheme = desk.themeWallpaper;
         }
     } else if (kind == QLatin1String("Animate")) {
         loadPhoneImage(picture, Settings::read(config, Settings::AnimationImage));
     } else if (kind == QLatin1String("Wallclock")) {
-        selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-        sysInfoEnabled = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
+        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
+        desk.sysInfoEnabled
+            = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
         showBase = skin.readEntry(Screen, QStringLiteral("ShowBase"), Yes);
         if (showBase == Yes) {
             ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
             if (ownBase == Yes)
-                ownBasePath = skinFile(selectedSkin, QStringLiteral("base.png"));
+                ownBasePath = skinFile(desk.selectedSkin, QStringLiteral("base.png"));
         }
         LeerDatos();
-        loadPhoneImage(picture, themeWallpaper);
-        fromTheme = themeWallpaper;
+        loadPhoneImage(picture, desk.themeWallpaper);
+        fromTheme = desk.themeWallpaper;
         const QString wall = Settings::read(config, Settings::Wall);
         if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
             && !wall.isEmpty()) {
@@ -133,7 +135,7 @@ void ScreenX::Recargar()
         const QString skinWallpaper
             = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
         if (!skinWallpaper.isEmpty())
-            loadInto(skinPicture, skinFile(selectedSkin, skinWallpaper));
+            loadInto(skinPicture, skinFile(desk.selectedSkin, skinWallpaper));
         if (!skinPicture.isNull()) {
             QPainter painter(&canvas);
             painter.drawPixmap(0, 0, skinPicture);
@@ -142,8 +144,8 @@ void ScreenX::Recargar()
         readWallClock();
     } else if (kind == QLatin1String("Default")) {
         LeerDatos();
-        loadPhoneImage(picture, themeWallpaper);
-        fromTheme = themeWallpaper;
+        loadPhoneImage(picture, desk.themeWallpaper);
+        fromTheme = desk.themeWallpaper;
     }
     composedThemeWallpaper = fromTheme;
 
@@ -179,39 +181,43 @@ void ScreenX::Recargar()
     wallpaperPixmap = picture;
     setScreenFSBA(picture, 100, 5);
 
-    if (showBase == Yes || showAnalog == 1 || notesEnabled == Yes) {
+    if (showBase == Yes || desk.showAnalog == 1 || desk.notesEnabled == Yes) {
         QPixmap canvas = screenCanvas();
         QPainter painter(&canvas);
 
-        if (barHidden == 0) {
+        if (desk.barHidden == 0) {
             basePixmap = QPixmap();
             loadInto(basePixmap, appDir + QLatin1String(Files::Placeholder));
             const QString baseDir = appDir + QLatin1String(Files::BaseDir);
             if (ownBase == Yes) {
                 loadInto(basePixmap, ownBasePath);
-                painter.drawPixmap(0, hdrH + barTop - 10, basePixmap);
+                painter.drawPixmap(0, hdrH + desk.barTop - 10, basePixmap);
             } else if (showBase == Yes) {
-                if (barPosition == QLatin1String("Up") || barPosition == QLatin1String("Down")) {
-                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
-                    painter.drawPixmap(0, hdrH + iconTop1 - 10, basePixmap);
-                } else if (barPosition == QLatin1String("Left")
-                    || barPosition == QLatin1String("Right")) {
-                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
+                if (desk.barPosition == QLatin1String("Up")
+                    || desk.barPosition == QLatin1String("Down")) {
+                    loadInto(
+                        basePixmap, baseDir + desk.barPosition.toLower() + QStringLiteral(".png"));
+                    painter.drawPixmap(0, hdrH + desk.iconTop[0] - 10, basePixmap);
+                } else if (desk.barPosition == QLatin1String("Left")
+                    || desk.barPosition == QLatin1String("Right")) {
+                    loadInto(
+                        basePixmap, baseDir + desk.barPosition.toLower() + QStringLiteral(".png"));
                     const QPixmap side = smoothScaled(basePixmap, 60, 320 - skH - hdrH);
-                    painter.drawPixmap(barPosition == QLatin1String("Left") ? 0 : 180, hdrH, side);
+                    painter.drawPixmap(
+                        desk.barPosition == QLatin1String("Left") ? 0 : 180, hdrH, side);
                 }
             }
         }
 
-        if (showAnalog == 1) {
+        if (desk.showAnalog == 1) {
             int x = 0;
             int y = 0;
             if (kind == QLatin1String("Wallclock")) {
-                const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
+                const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
                 const QString face
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
                 if (!face.isEmpty())
-                    loadInto(facePixmap, skinFile(selectedSkin, face));
+                    loadInto(facePixmap, skinFile(desk.selectedSkin, face));
                 x = skin.readNumEntry(
                     QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
                 y = skin.readNumEntry(
@@ -221,32 +227,33 @@ void ScreenX::Recargar()
                 const int fw = facePixmap.width();
                 const int fh = facePixmap.height();
                 const int bottom = 314 - skH - hdrH - fh;
-                const bool notes = notesEnabled != QLatin1String("No");
+                const bool notes = desk.notesEnabled != QLatin1String("No");
                 x = 234 - fw;
-                if (barPosition == QLatin1String("Up")) {
+                if (desk.barPosition == QLatin1String("Up")) {
                     y = notes ? bottom - 24 : bottom;
-                } else if (barPosition == QLatin1String("Down")) {
+                } else if (desk.barPosition == QLatin1String("Down")) {
                     y = notes ? 30 : 6;
-                } else if (barPosition == QLatin1String("Left")) {
+                } else if (desk.barPosition == QLatin1String("Left")) {
                     y = bottom;
-                } else if (barPosition == QLatin1String("Right")) {
+                } else if (desk.barPosition == QLatin1String("Right")) {
                     x = 6;
                     y = bottom;
                 } else {
-                    y = clockPosBase;
+                    y = desk.clockPosBase;
                 }
             }
             painter.drawPixmap(x, hdrH + y, facePixmap);
             analogFace = QRect(x, hdrH + y, facePixmap.width(), facePixmap.height());
         }
 
-        if (notesEnabled == Yes && kind != QLatin1String("Wallclock")) {
+        if (desk.notesEnabled == Yes && kind != QLatin1String("Wallclock")) {
             const QPixmap icon = smoothScaled(iconReader().getIcon("notepad_std", false), 20, 20);
-            if (barPosition == QLatin1String("Up"))
+            if (desk.barPosition == QLatin1String("Up"))
                 painter.drawPixmap(6, 292 - skH, icon);
-            else if (barPosition == QLatin1String("Down") || barPosition == QLatin1String("Right"))
+            else if (desk.barPosition == QLatin1String("Down")
+                || desk.barPosition == QLatin1String("Right"))
                 painter.drawPixmap(6, hdrH + 6, icon);
-            else if (barPosition == QLatin1String("Left"))
+            else if (desk.barPosition == QLatin1String("Left"))
                 painter.drawPixmap(216, hdrH + 6, icon);
         }
 
@@ -255,7 +262,7 @@ void ScreenX::Recargar()
         setScreenFSBA(canvas, 100, 5);
     }
 
-    if (analogHands && showAnalog != 1)
+    if (analogHands && desk.showAnalog != 1)
         analogHands->hide();
     // The platform redraws the screen with the new background.
     update();
@@ -266,16 +273,17 @@ void ScreenX::Walltimertick()
     ZConfig config(configPath());
     const QString folder = Settings::read(config, Settings::WallPath);
     const QString current = Settings::read(config, Settings::Wall);
-    barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
+    desk.barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
     if (folder == QLatin1String("No"))
         return;
     QStringList images;
     if (!wallpaperFolder.scan(folder, &images))
         return;
-    wallpaperList = images;
-    Settings::write(config, Settings::Wall, WallpaperChanger::nextImage(wallpaperList, current));
+    desk.wallpaperList = images;
+    Settings::write(
+        config, Settings::Wall, WallpaperChanger::nextImage(desk.wallpaperList, current));
     Recargar();
-    if (showAnalog == 1)
+    if (desk.showAnalog == 1)
         AnalogClock();
 }
 
@@ -283,23 +291,23 @@ void ScreenX::wallpaperIntervalCheck()
 {
     const ZConfig config(configPath());
     const QString kind = Settings::read(config, Settings::WallType);
-    wallChangerOn = 0;
+    desk.wallChangerOn = 0;
     if (kind == QLatin1String("Wallclock")) {
         readWallClock();
-        selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
+        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
         if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes)
-            wallChangerOn = 1;
+            desk.wallChangerOn = 1;
     }
-    qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(wallChangerOn);
+    qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(desk.wallChangerOn);
     if (kind == QLatin1String("Wallchanger"))
-        wallChangerOn = 1;
-    if (wallChangerOn != 1)
+        desk.wallChangerOn = 1;
+    if (desk.wallChangerOn != 1)
         return;
-    wallpaperCheckTime = Ezx::PhoneClock::now();
+    desk.wallpaperCheckTime = Ezx::PhoneClock::now();
     const int minutes = Settings::readNumber(config, Settings::WallInterval);
-    if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
+    if (WallpaperChanger::intervalDue(desk.lastWallpaperChange, desk.wallpaperCheckTime, minutes)) {
         Walltimertick();
-        lastWallpaperChange = wallpaperCheckTime;
+        desk.lastWallpaperChange = desk.wallpaperCheckTime;
     }
 }

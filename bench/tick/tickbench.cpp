@@ -26,6 +26,7 @@
 // bench_tick --wakeups SECONDS --only LAYOUT: runs one layout on the real clock with its timers
 // for that long and prints its voluntary context switches (all threads) per minute.
 
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "phoneclock.h"
@@ -275,8 +276,7 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     setClock(at);
     // Each layout starts as a fresh program does, with no text drawn yet.
     Ezx::Paint::clearTextCache();
-    layoutDone = 0;
-    clockInterval = 5000;
+    desk = DesktopState();
     auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     screen->show();
     screen->activateWindow();
@@ -370,7 +370,7 @@ int main(int argc, char **argv)
         }
         configure(backup, *layout);
         Ezx::PhoneClock::setReal();
-        layoutDone = 0;
+        desk = DesktopState();
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         screen->show();
         screen->activateWindow();
@@ -464,7 +464,7 @@ int main(int argc, char **argv)
             [&](int) { tick(false); });
         base += 1;
         // A minute of idling at the layout's own tick interval, across a minute boundary.
-        const int interval = qMax(1000, clockInterval);
+        const int interval = qMax(1000, desk.clockInterval);
         const auto idleAt = [&](int i) {
             const int at = qMax(0, i - WarmTicks + 1) * interval / 1000;
             return QTime(9, base, 30).addSecs(at);
