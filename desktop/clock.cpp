@@ -16,6 +16,7 @@
 #include "settingkeys.h"
 #include "setuptheme.h"
 #include "skinfolder.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -206,11 +207,11 @@ void ScreenX::ShowClock()
 void ScreenX::AnalogClock()
 {
     const ZConfig config(phoneFile(Files::Config));
-    const QString kind = Settings::read(config, Settings::WallType);
+    const Settings::Walltype kind = Settings::readWalltype(config);
     desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
 
     const QString handDir
-        = kind == QLatin1String("Wallclock") ? Skins::folder(appDir, desk.selectedSkin) : appDir;
+        = kind == Settings::Walltype::Wallclock ? Skins::folder(appDir, desk.selectedSkin) : appDir;
     // Hands that cannot be read are drawn as empty pictures.
     const QPixmap hourHand = PictureCache::picture(handDir + QLatin1String(Files::HourHand));
     const QPixmap minuteHand = PictureCache::picture(handDir + QLatin1String(Files::MinuteHand));

@@ -15,6 +15,7 @@
 #include "skinfolder.h"
 #include "standardlayout.h"
 #include "textstyle.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -99,7 +100,7 @@ void ScreenX::CheckPositions()
     // Standard options.
     ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
     desk.centerKeyMode = Settings::readNumber(config, Settings::CenterKey);
-    const QString wallType = Settings::read(config, Settings::WallType);
+    const Settings::Walltype wallType = Settings::readWalltype(config);
     desk.sysInfoEnabled = Settings::read(config, Settings::SysInfo);
     desk.notesEnabled = Settings::read(config, Settings::Notes);
     desk.iconTextEnabled = Settings::read(config, Settings::IconText);
@@ -112,7 +113,7 @@ void ScreenX::CheckPositions()
         desk.showTextDate = 1;
     if (clock == QLatin1String("Analog"))
         desk.showAnalog = 1;
-    if (wallType == QLatin1String("Wallchanger"))
+    if (wallType == Settings::Walltype::Wallchanger)
         desk.wallChangerOn = 1;
 
     for (ZImage *image : { albumArtImage, clockImage1, clockImage2, clockImage3, clockImage4,
@@ -123,7 +124,7 @@ void ScreenX::CheckPositions()
         = 30;
 
     // Skin options.
-    const bool skinLayout = wallType == QLatin1String("Wallclock");
+    const bool skinLayout = wallType == Settings::Walltype::Wallclock;
     std::unique_ptr<ZConfig> skin;
     if (skinLayout) {
         desk.showTextDate = desk.showTextTime = desk.showAnalog = 0;
@@ -264,7 +265,7 @@ void ScreenX::restyleForTheme()
     LeerDatos();
     // A skin's labels keep the skin's own style.
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock"))
+    if (Settings::readWalltype(config) == Settings::Walltype::Wallclock)
         return;
     const TextStyle::Style style = themeStyle();
     for (ZLabel *label : { iconTextLabel, dateLabel, timeLabel, notesLabel, sysInfoLabel1,

@@ -15,6 +15,7 @@
 #include "shell.h"
 #include "skinfolder.h"
 #include "trackpath.h"
+#include "walltype.h"
 #include "wirenames.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -60,7 +61,7 @@ void ScreenX::musicUpdated()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
     bool shown = false;
-    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock")) {
+    if (Settings::readWalltype(config) == Settings::Walltype::Wallclock) {
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
         const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin), false);
         if (skin.readEntry(

@@ -14,6 +14,7 @@
 #include "res_icon_reader.h"
 #include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -83,9 +84,8 @@ void ScreenX::CargarProgramas()
     }
 
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    const QString programs = QStringLiteral("PROGRAMS");
-    desk.programCount = config.readNumEntry(
-        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
+    const QString programs = QLatin1String(Settings::ProgramsGroup);
+    desk.programCount = Settings::readNumber(config, Settings::ShortcutCount);
     const BarWindow::Window window = BarWindow::shortcuts(
         desk.barStyle, desk.firstVisibleIcon, desk.carouselStart, desk.programCount);
     desk.carouselStart = window.carouselStart;
@@ -98,10 +98,13 @@ void ScreenX::CargarProgramas()
             slotExec[k].clear();
             continue;
         }
-        slotName[k] = config.readEntry(programs, QStringLiteral("Program%1").arg(number));
-        slotExec[k] = config.readEntry(programs, QStringLiteral("Exec%1").arg(number));
+        slotName[k]
+            = config.readEntry(programs, Settings::entryKey(Settings::EntryField::Program, number));
+        slotExec[k]
+            = config.readEntry(programs, Settings::entryKey(Settings::EntryField::Exec, number));
         const Icons::IconSource icon = Icons::iconSource(
-            config.readEntry(programs, QStringLiteral("Icon%1").arg(number)), slotExec[k]);
+            config.readEntry(programs, Settings::entryKey(Settings::EntryField::Icon, number)),
+            slotExec[k]);
         const QPixmap loaded
             = icon.themeIcon ? iconReader().getIcon(icon.value) : phonePicture(icon.value);
         if (loaded.isNull())

@@ -15,6 +15,7 @@
 #include "settingkeys.h"
 #include "skinfolder.h"
 #include "wallpaperchanger.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zscrollpanel.h"
@@ -87,7 +88,7 @@ void ScreenX::Recargar()
     const int skH = softKey ? softKey->height() : 0;
 
     ZConfig config(configPath());
-    const QString kind = Settings::read(config, Settings::WallType);
+    const Settings::Walltype kind = Settings::readWalltype(config);
     desk.sysInfoEnabled = Settings::read(config, Settings::SysInfo);
     QString showBase = Yes;
     QString ownBase = QStringLiteral("No");
@@ -96,7 +97,7 @@ void ScreenX::Recargar()
     // Null unless the picture is the theme's wallpaper.
     QString fromTheme;
 
-    if (kind == QLatin1String("Wallchanger")) {
+    if (kind == Settings::Walltype::Wallchanger) {
         const QString wall = Settings::read(config, Settings::Wall);
         if (!wall.isEmpty()) {
             loadPhoneImage(picture, wall);
@@ -105,9 +106,9 @@ void ScreenX::Recargar()
             loadPhoneImage(picture, desk.themeWallpaper);
             fromTheme = desk.themeWallpaper;
         }
-    } else if (kind == QLatin1String("Animate")) {
+    } else if (kind == Settings::Walltype::Animate) {
         loadPhoneImage(picture, Settings::read(config, Settings::AnimationImage));
-    } else if (kind == QLatin1String("Wallclock")) {
+    } else if (kind == Settings::Walltype::Wallclock) {
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
         const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
         desk.sysInfoEnabled
@@ -142,7 +143,7 @@ void ScreenX::Recargar()
         }
         picture = canvas;
         readWallClock();
-    } else if (kind == QLatin1String("Default")) {
+    } else if (kind == Settings::Walltype::Default) {
         LeerDatos();
         loadPhoneImage(picture, desk.themeWallpaper);
         fromTheme = desk.themeWallpaper;
@@ -151,7 +152,7 @@ void ScreenX::Recargar()
 
     // The animation plays in backgroundImage above the composed still picture.
     wallpaperMovie.stop();
-    if (kind == QLatin1String("Animate")) {
+    if (kind == Settings::Walltype::Animate) {
         const QString animation = Settings::read(config, Settings::AnimationImage);
         const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
         // Read whole first: a FIFO in the file's place would stall the movie's first read.
@@ -212,7 +213,7 @@ void ScreenX::Recargar()
         if (desk.showAnalog == 1) {
             int x = 0;
             int y = 0;
-            if (kind == QLatin1String("Wallclock")) {
+            if (kind == Settings::Walltype::Wallclock) {
                 const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
                 const QString face
                     = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
@@ -246,7 +247,7 @@ void ScreenX::Recargar()
             analogFace = QRect(x, hdrH + y, facePixmap.width(), facePixmap.height());
         }
 
-        if (desk.notesEnabled == Yes && kind != QLatin1String("Wallclock")) {
+        if (desk.notesEnabled == Yes && kind != Settings::Walltype::Wallclock) {
             const QPixmap icon = smoothScaled(iconReader().getIcon("notepad_std", false), 20, 20);
             if (desk.barPosition == QLatin1String("Up"))
                 painter.drawPixmap(6, 292 - skH, icon);
@@ -290,9 +291,9 @@ void ScreenX::Walltimertick()
 void ScreenX::wallpaperIntervalCheck()
 {
     const ZConfig config(configPath());
-    const QString kind = Settings::read(config, Settings::WallType);
+    const Settings::Walltype kind = Settings::readWalltype(config);
     desk.wallChangerOn = 0;
-    if (kind == QLatin1String("Wallclock")) {
+    if (kind == Settings::Walltype::Wallclock) {
         readWallClock();
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
         const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
@@ -300,7 +301,7 @@ void ScreenX::wallpaperIntervalCheck()
             desk.wallChangerOn = 1;
     }
     qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(desk.wallChangerOn);
-    if (kind == QLatin1String("Wallchanger"))
+    if (kind == Settings::Walltype::Wallchanger)
         desk.wallChangerOn = 1;
     if (desk.wallChangerOn != 1)
         return;

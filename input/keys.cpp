@@ -46,8 +46,7 @@ constexpr int SlideInterval = 5;
 int configuredPrograms()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    return config.readNumEntry(
-        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
+    return Settings::readNumber(config, Settings::ShortcutCount);
 }
 
 void toRockbox(const char *msg)

@@ -140,7 +140,9 @@ void TestStartup::backupRestoredBeforeLayout()
     const QString config = Ezx::devicePath(QLatin1String(Files::Config));
     QVERIFY(!QFile::exists(config));
     ScreenX screen(nullptr, nullptr, 0);
-    QCOMPARE(readFile(config), backup);
+    // The layout then adds what it writes (ClockPos) to the copy.
+    const QByteArray written = readFile(config);
+    QVERIFY2(written.startsWith(backup) && written.contains("ClockPos"), written.constData());
 }
 
 void TestStartup::backupNeverOverwritesConfiguration()
