@@ -3,7 +3,9 @@
 // lives for the whole run; its elements are built once and only moved, restyled or parked.
 //
 // This header is the class's index: its members are grouped by the behaviour they serve, each
-// group naming the one file that defines it.
+// group naming the one file that defines it. What the desktop remembers between events (layout,
+// shortcut bar, clocks, keys) is DesktopState's (desktop/desktopstate.h, the one instance desk);
+// what other areas share too is in app/globals.h.
 
 #include "desktopstate.h"
 #include "wallpaperchanger.h"
