@@ -16,6 +16,7 @@
 #include "settingkeys.h"
 #include "setuptheme.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -55,7 +56,6 @@ QString shownDateText(const QDate &date, int format)
 }
 
 const QString Am = QStringLiteral("AM");
-const QString Screen = QStringLiteral("SCREEN");
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 constexpr int DigitModeIntervalMs = 5000;
@@ -100,10 +100,9 @@ void showImage(ZImage *image, const QString &hostPath)
 }
 
 // (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
-QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
+QPoint skinPosition(const SkinCatalogue::Reader &skin, const char *group, int hdrH)
 {
-    return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20, Ezx::Numbers::Position),
-        skin.readNumEntry(group, QStringLiteral("Top"), 20, Ezx::Numbers::Position) - hdrH);
+    return QPoint(skin.number(group, "Left"), skin.number(group, "Top") - hdrH);
 }
 
 } // namespace
@@ -247,7 +246,8 @@ void ScreenX::readWallClock()
     const int hdrH = headerSize().height();
     const ZConfig config(phoneFile(Files::Config));
     desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-    const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
+    const ZConfig skinFile(Skins::settingsFile(appDir, desk.selectedSkin));
+    const SkinCatalogue::Reader skin(skinFile);
     const QString skinDir = Skins::folder(appDir, desk.selectedSkin);
     const bool reload = desk.clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
@@ -279,17 +279,17 @@ void ScreenX::readWallClock()
 
     if (reload) {
         // A skin reload has every picture of the clock ready before a tick needs it.
-        preloadClockPictures(skinDir, skin.readEntry(Screen, QStringLiteral("Binary"), No) != No);
+        preloadClockPictures(skinDir, skin.text("SCREEN", "Binary") != No);
     }
 
     ZImage *const clocks[] = { clockImage1, clockImage2, clockImage3, clockImage4 };
     ZImage *const calendars[] = { calendarImage1, calendarImage2, calendarImage3, calendarImage4 };
 
-    if (skin.readEntry(Screen, QStringLiteral("Binary"), No) == No) {
+    if (skin.text("SCREEN", "Binary") == No) {
         setInterval(DigitModeIntervalMs);
         const ClockFormat::ClockImages images = ClockFormat::digitModeImages(now);
 
-        if (skin.readEntry(Screen, QStringLiteral("DigitalClock"), Yes) == Yes) {
+        if (skin.yes("SCREEN", "DigitalClock")) {
             if (changed(desk.lastHour, time.hour())) {
                 showImage(clockImage1, skinDir + images.clock[0]);
                 showImage(clockImage2, skinDir + images.clock[1]);
@@ -298,28 +298,18 @@ void ScreenX::readWallClock()
                 showImage(clockImage3, skinDir + images.clock[2]);
                 showImage(clockImage4, skinDir + images.clock[3]);
             }
-            const QString hourGroup = QStringLiteral("HOUR");
-            const QString minuteGroup = QStringLiteral("MIN");
-            const QPoint hour = skinPosition(skin, hourGroup, hdrH);
-            const QPoint minute = skinPosition(skin, minuteGroup, hdrH);
+            const QPoint hour = skinPosition(skin, "HOUR", hdrH);
+            const QPoint minute = skinPosition(skin, "MIN", hdrH);
             place(clockImage1, hour);
-            place(clockImage2,
-                hour
-                    + QPoint(skin.readNumEntry(
-                                 hourGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
+            place(clockImage2, hour + QPoint(skin.number("HOUR", "Space"), 0));
             place(clockImage3, minute);
-            place(clockImage4,
-                minute
-                    + QPoint(skin.readNumEntry(
-                                 minuteGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
+            place(clockImage4, minute + QPoint(skin.number("MIN", "Space"), 0));
         } else {
             for (ZImage *image : clocks)
                 park(image);
         }
 
-        if (skin.readEntry(Screen, QStringLiteral("Calendar"), Yes) == Yes) {
+        if (skin.yes("SCREEN", "Calendar")) {
             if (changed(desk.lastDayOfWeek, date.dayOfWeek()))
                 showImage(calendarImage1, skinDir + images.calendar[0]);
             if (changed(desk.lastDay, date.day())) {
@@ -328,23 +318,17 @@ void ScreenX::readWallClock()
             }
             if (changed(desk.lastMonth, date.month()))
                 showImage(calendarImage4, skinDir + images.calendar[3]);
-            const QString dateGroup = QStringLiteral("DATE");
-            const QPoint day = skinPosition(skin, dateGroup, hdrH);
-            place(calendarImage1, skinPosition(skin, QStringLiteral("DAYOFWEEK"), hdrH));
+            const QPoint day = skinPosition(skin, "DATE", hdrH);
+            place(calendarImage1, skinPosition(skin, "DAYOFWEEK", hdrH));
             place(calendarImage2, day);
-            place(calendarImage3,
-                day
-                    + QPoint(skin.readNumEntry(
-                                 dateGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
-            place(calendarImage4, skinPosition(skin, QStringLiteral("MONTH"), hdrH));
+            place(calendarImage3, day + QPoint(skin.number("DATE", "Space"), 0));
+            place(calendarImage4, skinPosition(skin, "MONTH", hdrH));
         } else {
             for (ZImage *image : calendars)
                 park(image);
         }
     } else {
-        desk.clockInterval
-            = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000, Ezx::Numbers::IntervalMs);
+        desk.clockInterval = skin.number("SCREEN", "Interval");
         // A timer of 0 ms or less would spin; such a skin gets the default.
         if (desk.clockInterval <= 0)
             desk.clockInterval = 5000;
@@ -355,15 +339,15 @@ void ScreenX::readWallClock()
             showImage(clockImage1, skinDir + images.clock[0]);
         if (changed(desk.lastMinute, time.minute()))
             showImage(clockImage2, skinDir + images.clock[1]);
-        if (skin.readEntry(Screen, QStringLiteral("Secs"), Yes) == Yes) {
+        if (skin.yes("SCREEN", "Secs")) {
             if (changed(desk.lastSecond, time.second()))
                 showImage(clockImage3, skinDir + images.clock[2]);
-            place(clockImage3, skinPosition(skin, QStringLiteral("SEC"), hdrH));
+            place(clockImage3, skinPosition(skin, "SEC", hdrH));
         } else {
             park(clockImage3);
         }
-        place(clockImage1, skinPosition(skin, QStringLiteral("HOUR"), hdrH));
-        place(clockImage2, skinPosition(skin, QStringLiteral("MIN"), hdrH));
+        place(clockImage1, skinPosition(skin, "HOUR", hdrH));
+        place(clockImage2, skinPosition(skin, "MIN", hdrH));
         park(clockImage4);
         for (ZImage *image : calendars)
             park(image);

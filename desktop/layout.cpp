@@ -13,6 +13,7 @@
 #include "setuptheme.h"
 #include "skincheck.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "standardlayout.h"
 #include "textstyle.h"
 #include "walltype.h"
@@ -125,30 +126,27 @@ void ScreenX::CheckPositions()
 
     // Skin options.
     const bool skinLayout = wallType == Settings::Walltype::Wallclock;
-    std::unique_ptr<ZConfig> skin;
+    std::unique_ptr<ZConfig> skinFile;
+    std::optional<SkinCatalogue::Reader> skin;
     if (skinLayout) {
         desk.showTextDate = desk.showTextTime = desk.showAnalog = 0;
         desk.selectedSkin = Settings::read(Settings::SelectedSkin);
         SkinCheck::warnFindings(
             QDir::cleanPath(Skins::skinsDir(appDir)) + QLatin1Char('/'), desk.selectedSkin);
-        skin = std::make_unique<ZConfig>(Skins::settingsFile(appDir, desk.selectedSkin), false);
-        const QString screen = QStringLiteral("SCREEN");
-        desk.barPosition = barPositionOfSkin(
-            skin->readEntry(screen, QStringLiteral("Icons"), QStringLiteral("Top")));
-        desk.sysInfoEnabled
-            = skin->readEntry(screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
-        desk.notesEnabled = skin->readEntry(screen, QStringLiteral("Notes"), QStringLiteral("No"));
-        if (skin->readEntry(screen, QStringLiteral("Analog")) == Yes)
+        skinFile = std::make_unique<ZConfig>(Skins::settingsFile(appDir, desk.selectedSkin), false);
+        skin.emplace(*skinFile);
+        desk.barPosition = barPositionOfSkin(skin->text("SCREEN", "Icons"));
+        desk.sysInfoEnabled = skin->text("SCREEN", "SysInfo");
+        desk.notesEnabled = skin->text("SCREEN", "Notes");
+        if (skin->yes("SCREEN", "Analog"))
             desk.showAnalog = 1;
-        if (skin->readEntry(screen, QStringLiteral("ShowDate")) == Yes)
+        if (skin->yes("SCREEN", "ShowDate"))
             desk.showTextDate = 1;
-        if (skin->readEntry(screen, QStringLiteral("ShowTime")) == Yes)
+        if (skin->yes("SCREEN", "ShowTime"))
             desk.showTextTime = 1;
-        notesLabel->setNumLines(skin->readNumEntry(
-            QStringLiteral("NOTES"), QStringLiteral("Lines"), 1, Ezx::Numbers::Lines));
-        notesLabel->setLeading(skin->readNumEntry(
-            QStringLiteral("NOTES"), QStringLiteral("Leading"), 1, Ezx::Numbers::Size));
-        if (skin->readEntry(screen, QStringLiteral("Wallchanger")) == Yes)
+        notesLabel->setNumLines(skin->number("NOTES", "Lines"));
+        notesLabel->setLeading(skin->number("NOTES", "Leading"));
+        if (skin->yes("SCREEN", "Wallchanger"))
             desk.wallChangerOn = 1;
     }
 
@@ -192,34 +190,24 @@ void ScreenX::CheckPositions()
             l = g->l;
         }
     } else if (desk.sysInfoEnabled == Yes) {
-        const QString group = QStringLiteral("SYSINFO");
         const TextStyle::Style style
-            = TextStyle::read(*skin, group, desk.skinTextColor, desk.skinOutlineColor, 12);
-        const auto lineKey = [&group, &skin](int line, const char *what, int def) {
-            return skin->readNumEntry(group,
-                QStringLiteral("Line%1%2").arg(line).arg(QLatin1String(what)), def,
-                Ezx::Numbers::Position);
-        };
-        const auto lineAlign = [&group, &skin](int line) {
-            return skin->readEntry(
-                group, QStringLiteral("Line%1align").arg(line), QStringLiteral("Left"));
-        };
-        desk.sysInfoSingleLine
-            = skin->readEntry(group, QStringLiteral("SingleLine"), QStringLiteral("No"));
+            = TextStyle::read(*skin, "SYSINFO", desk.skinTextColor, desk.skinOutlineColor);
+        desk.sysInfoSingleLine = skin->text("SYSINFO", "SingleLine");
         const int lines = desk.sysInfoSingleLine == Yes ? 1 : 3;
         const int width = desk.sysInfoSingleLine == Yes ? 215 : 120;
         for (int i = 0; i < lines; ++i) {
-            const int left = lineKey(i + 1, "left", Ezx::Screen::Parked);
-            const int top = lineKey(i + 1, "top", Ezx::Screen::Parked);
+            const int left = skin->number("SYSINFO", SkinCatalogue::numbered("Line%1left", i + 1));
+            const int top = skin->number("SYSINFO", SkinCatalogue::numbered("Line%1top", i + 1));
             sysInfo[i]->setGeometry(left, top, width, LineHeight);
             desktopPanel->moveChild(sysInfo[i], left, top);
-            applyAlignment(sysInfo[i], lineAlign(i + 1));
+            applyAlignment(
+                sysInfo[i], skin->text("SYSINFO", SkinCatalogue::numbered("Line%1align", i + 1)));
             TextStyle::apply(sysInfo[i], style);
         }
         for (int i = lines; i < 3; ++i)
             parkLabel(sysInfo[i]);
         if (lines == 3)
-            desk.sysInfoShowText = skin->readEntry(group, QStringLiteral("ShowText"), Yes);
+            desk.sysInfoShowText = skin->text("SYSINFO", "ShowText");
     } else {
         for (ZLabel *label : sysInfo)
             parkLabel(label);
@@ -278,29 +266,21 @@ void ScreenX::restyleForTheme()
 // the arrows.
 void ScreenX::layoutSkin(int hdrH)
 {
-    const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin), false);
+    const ZConfig file(Skins::settingsFile(appDir, desk.selectedSkin), false);
+    const SkinCatalogue::Reader skin(file);
     const auto park = [this](QWidget *w) {
         desktopPanel->moveChild(w, Ezx::Screen::Parked, Ezx::Screen::Parked);
     };
-    const QString screen = QStringLiteral("SCREEN");
-    const QString icons = QStringLiteral("ICONS");
-    const QString iconText = QStringLiteral("ICONTEXT");
-    const QString notes = QStringLiteral("NOTES");
 
-    desk.notesTop = skin.readNumEntry(notes, QStringLiteral("Top"), 6, Ezx::Numbers::Position);
-    desk.notesLeft = skin.readNumEntry(notes, QStringLiteral("Left"), 6, Ezx::Numbers::Position);
+    desk.notesTop = skin.number("NOTES", "Top");
+    desk.notesLeft = skin.number("NOTES", "Left");
 
-    if (skin.readEntry(screen, QStringLiteral("AlbumArt"), QStringLiteral("No")) == Yes) {
-        const QString art = QStringLiteral("ALBUMART");
+    if (skin.yes("SCREEN", "AlbumArt")) {
         desk.albumArtEnabled = 1;
-        desk.albumArtLeft = skin.readNumEntry(
-            art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-        desk.albumArtTop = skin.readNumEntry(
-            art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-        desk.albumArtWidth
-            = skin.readNumEntry(art, QStringLiteral("Width"), 30, Ezx::Numbers::Size);
-        desk.albumArtHeight
-            = skin.readNumEntry(art, QStringLiteral("Height"), 30, Ezx::Numbers::Size);
+        desk.albumArtLeft = skin.number("ALBUMART", "Left");
+        desk.albumArtTop = skin.number("ALBUMART", "Top");
+        desk.albumArtWidth = skin.number("ALBUMART", "Width");
+        desk.albumArtHeight = skin.number("ALBUMART", "Height");
         desktopPanel->moveChild(albumArtImage, desk.albumArtLeft, desk.albumArtTop);
         getAlbumArt();
     } else {
@@ -308,81 +288,69 @@ void ScreenX::layoutSkin(int hdrH)
     }
 
     // The name label's size defaults to the theme's.
-    if (skin.readEntry(icons, QStringLiteral("IconText"), Yes) == Yes)
+    if (skin.yes("ICONS", "IconText"))
         TextStyle::apply(iconTextLabel,
             TextStyle::read(
-                skin, iconText, desk.skinTextColor, desk.skinOutlineColor, desk.skinFontSize));
+                skin, "ICONTEXT", desk.skinTextColor, desk.skinOutlineColor, desk.skinFontSize));
 
     for (int i = 0; i < DesktopState::Slots; ++i) {
-        desk.iconLeft[i] = skin.readNumEntry(
-            icons, QStringLiteral("Left%1").arg(i + 1), desk.iconLeft[i], Ezx::Numbers::Position);
-        desk.iconTop[i] = skin.readNumEntry(
-            icons, QStringLiteral("Top%1").arg(i + 1), desk.iconTop[i], Ezx::Numbers::Position);
+        desk.iconLeft[i]
+            = skin.number("ICONS", SkinCatalogue::numbered("Left%1", i + 1), desk.iconLeft[i]);
+        desk.iconTop[i]
+            = skin.number("ICONS", SkinCatalogue::numbered("Top%1", i + 1), desk.iconTop[i]);
     }
 
-    desk.iconTextEnabled = skin.readEntry(screen, QStringLiteral("IconText"), desk.iconTextEnabled);
+    desk.iconTextEnabled = skin.text("SCREEN", "IconText", desk.iconTextEnabled);
     if (desk.iconTextEnabled == Yes) {
-        const int left
-            = skin.readNumEntry(iconText, QStringLiteral("Left"), 0, Ezx::Numbers::Position);
-        const int top
-            = skin.readNumEntry(iconText, QStringLiteral("Top"), 0, Ezx::Numbers::Position);
-        // A 0 in either keeps the standard place.
+        // A 0 in either, or none, keeps the standard place.
+        const int left = skin.number("ICONTEXT", "Left", 0);
+        const int top = skin.number("ICONTEXT", "Top", 0);
         if (left != 0 && top != 0)
             desktopPanel->moveChild(iconTextLabel, left, top);
-        applyAlignment(iconTextLabel, skin.readEntry(iconText, QStringLiteral("Align")));
+        applyAlignment(iconTextLabel, skin.stored("ICONTEXT", "Align"));
     } else {
         park(iconTextLabel);
     }
 
-    desk.barStyle = skin.readNumEntry(icons, QStringLiteral("BarStyle"), desk.barStyle);
-    desk.fixedSlot = skin.readNumEntry(icons, QStringLiteral("IconFixed"), 3, Ezx::Numbers::Count);
-    desk.selectedIconSize
-        = skin.readNumEntry(icons, QStringLiteral("IconOn"), 40, Ezx::Numbers::Size);
+    desk.barStyle = skin.number("ICONS", "BarStyle", desk.barStyle);
+    desk.fixedSlot = skin.number("ICONS", "IconFixed");
+    desk.selectedIconSize = skin.number("ICONS", "IconOn");
     for (int i = 0; i < DesktopState::Slots; ++i)
-        desk.iconSize[i] = skin.readNumEntry(
-            icons, QStringLiteral("Icon%1size").arg(i + 1), 30, Ezx::Numbers::Size);
+        desk.iconSize[i] = skin.number("ICONS", SkinCatalogue::numbered("Icon%1size", i + 1));
 
-    const std::pair<ZLabel *, QString> texts[]
-        = { { dateLabel, QStringLiteral("ShowDate") }, { timeLabel, QStringLiteral("ShowTime") } };
-    for (const auto &[label, key] : texts) {
-        if (skin.readEntry(screen, key) != Yes)
+    const struct
+    {
+        ZLabel *label;
+        const char *shown;
+        const char *group;
+    } texts[] = { { dateLabel, "ShowDate", "TEXTDATE" }, { timeLabel, "ShowTime", "TEXTTIME" } };
+    for (const auto &[label, shown, group] : texts) {
+        if (!skin.yes("SCREEN", shown))
             continue;
-        const QString group
-            = label == dateLabel ? QStringLiteral("TEXTDATE") : QStringLiteral("TEXTTIME");
-        applyAlignment(
-            label, skin.readEntry(group, QStringLiteral("Align"), QStringLiteral("Left")));
-        desktopPanel->moveChild(label,
-            skin.readNumEntry(
-                group, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position),
-            skin.readNumEntry(
-                group, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position));
+        applyAlignment(label, skin.text(group, "Align"));
+        desktopPanel->moveChild(label, skin.number(group, "Left"), skin.number(group, "Top"));
         TextStyle::apply(
-            label, TextStyle::read(skin, group, desk.skinTextColor, desk.skinOutlineColor, 12));
+            label, TextStyle::read(skin, group, desk.skinTextColor, desk.skinOutlineColor));
     }
 
     // ShowArrow: "Yes" places the arrows, "No" hides them, anything else keeps the standard.
-    const QString showArrow
-        = skin.readEntry(icons, QStringLiteral("ShowArrow"), QStringLiteral("No"));
+    const QString showArrow = skin.stored("ICONS", "ShowArrow");
     if (showArrow == Yes) {
-        desktopPanel->moveChild(arrowImage1,
-            skin.readNumEntry(icons, QStringLiteral("Arrow1left"), 0, Ezx::Numbers::Position),
-            skin.readNumEntry(icons, QStringLiteral("Arrow1top"), 0, Ezx::Numbers::Position));
-        desktopPanel->moveChild(arrowImage2,
-            skin.readNumEntry(icons, QStringLiteral("Arrow2left"), 0, Ezx::Numbers::Position),
-            skin.readNumEntry(icons, QStringLiteral("Arrow2top"), 0, Ezx::Numbers::Position));
-    } else if (skin.readEntry(icons, QStringLiteral("ShowArrow"), Yes) == QLatin1String("No")) {
+        desktopPanel->moveChild(
+            arrowImage1, skin.number("ICONS", "Arrow1left"), skin.number("ICONS", "Arrow1top"));
+        desktopPanel->moveChild(
+            arrowImage2, skin.number("ICONS", "Arrow2left"), skin.number("ICONS", "Arrow2top"));
+    } else if (showArrow == QLatin1String("No")) {
         park(arrowImage1);
         park(arrowImage2);
     }
 
     if (desk.notesEnabled == Yes) {
-        notesLabel->setGeometry(desk.notesLeft, hdrH + desk.notesTop,
-            skin.readNumEntry(notes, QStringLiteral("Width"), 200, Ezx::Numbers::Size),
-            skin.readNumEntry(notes, QStringLiteral("Height"), LineHeight, Ezx::Numbers::Size));
-        applyAlignment(
-            notesLabel, skin.readEntry(notes, QStringLiteral("Align"), QStringLiteral("Left")));
-        TextStyle::apply(notesLabel,
-            TextStyle::read(skin, notes, desk.skinTextColor, desk.skinOutlineColor, 12));
+        notesLabel->setGeometry(desk.notesLeft, hdrH + desk.notesTop, skin.number("NOTES", "Width"),
+            skin.number("NOTES", "Height"));
+        applyAlignment(notesLabel, skin.text("NOTES", "Align"));
+        TextStyle::apply(
+            notesLabel, TextStyle::read(skin, "NOTES", desk.skinTextColor, desk.skinOutlineColor));
     } else {
         notesLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 10, 10);
         notesLabel->setLeading(12);

@@ -14,6 +14,7 @@
 #include "settingkeys.h"
 #include "shell.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "trackpath.h"
 #include "walltype.h"
 #include "wirenames.h"
@@ -63,20 +64,14 @@ void ScreenX::musicUpdated()
     bool shown = false;
     if (Settings::readWalltype(config) == Settings::Walltype::Wallclock) {
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin), false);
-        if (skin.readEntry(
-                QStringLiteral("SCREEN"), QStringLiteral("AlbumArt"), QStringLiteral("No"))
-            == QLatin1String("Yes")) {
-            const QString art = QStringLiteral("ALBUMART");
+        const ZConfig skinFile(Skins::settingsFile(appDir, desk.selectedSkin), false);
+        const SkinCatalogue::Reader skin(skinFile);
+        if (skin.yes("SCREEN", "AlbumArt")) {
             desk.albumArtEnabled = 1;
-            desk.albumArtLeft = skin.readNumEntry(
-                art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-            desk.albumArtTop = skin.readNumEntry(
-                art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-            desk.albumArtHeight = skin.readNumEntry(
-                art, QStringLiteral("Height"), BarCoverSize, Ezx::Numbers::Size);
-            desk.albumArtWidth
-                = skin.readNumEntry(art, QStringLiteral("Width"), BarCoverSize, Ezx::Numbers::Size);
+            desk.albumArtLeft = skin.number("ALBUMART", "Left");
+            desk.albumArtTop = skin.number("ALBUMART", "Top");
+            desk.albumArtHeight = skin.number("ALBUMART", "Height");
+            desk.albumArtWidth = skin.number("ALBUMART", "Width");
             // Panel coordinates: the header lies above the panel's origin already.
             desktopPanel->moveChild(albumArtImage, desk.albumArtLeft, desk.albumArtTop);
             getAlbumArt();

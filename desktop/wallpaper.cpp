@@ -14,6 +14,7 @@
 #include "screenx.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "wallpaperchanger.h"
 #include "walltype.h"
 #include "zconfig.h"
@@ -29,7 +30,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcWallpaper, "sorbenix.wallpaper", QtInfoMsg)
 
 const QString Am = QStringLiteral("AM");
-const QString Screen = QStringLiteral("SCREEN");
 const QString Yes = QStringLiteral("Yes");
 
 QString configPath()
@@ -110,12 +110,12 @@ void ScreenX::Recargar()
         loadPhoneImage(picture, Settings::read(config, Settings::AnimationImage));
     } else if (kind == Settings::Walltype::Wallclock) {
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
-        desk.sysInfoEnabled
-            = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
-        showBase = skin.readEntry(Screen, QStringLiteral("ShowBase"), Yes);
+        const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+        const SkinCatalogue::Reader skin(skinSettings);
+        desk.sysInfoEnabled = skin.text("SCREEN", "SysInfo");
+        showBase = skin.text("SCREEN", "ShowBase");
         if (showBase == Yes) {
-            ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
+            ownBase = skin.text("SCREEN", "OwnBase");
             if (ownBase == Yes)
                 ownBasePath = skinFile(desk.selectedSkin, QStringLiteral("base.png"));
         }
@@ -123,8 +123,7 @@ void ScreenX::Recargar()
         loadPhoneImage(picture, desk.themeWallpaper);
         fromTheme = desk.themeWallpaper;
         const QString wall = Settings::read(config, Settings::Wall);
-        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
-            && !wall.isEmpty()) {
+        if (skin.yes("SCREEN", "Wallchanger") && !wall.isEmpty()) {
             loadPhoneImage(picture, wall);
             fromTheme = QString();
         }
@@ -133,8 +132,7 @@ void ScreenX::Recargar()
         setScreenFSBA(picture, 100, 5);
         QPixmap canvas = screenCanvas();
         QPixmap skinPicture;
-        const QString skinWallpaper
-            = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
+        const QString skinWallpaper = skin.stored("SCREEN", "Wallpaper");
         if (!skinWallpaper.isEmpty())
             loadInto(skinPicture, skinFile(desk.selectedSkin, skinWallpaper));
         if (!skinPicture.isNull()) {
@@ -214,15 +212,13 @@ void ScreenX::Recargar()
             int x = 0;
             int y = 0;
             if (kind == Settings::Walltype::Wallclock) {
-                const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
-                const QString face
-                    = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
+                const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+                const SkinCatalogue::Reader skin(skinSettings);
+                const QString face = skin.stored("ANALOG", "Image");
                 if (!face.isEmpty())
                     loadInto(facePixmap, skinFile(desk.selectedSkin, face));
-                x = skin.readNumEntry(
-                    QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
-                y = skin.readNumEntry(
-                    QStringLiteral("ANALOG"), QStringLiteral("Top"), 0, Ezx::Numbers::Position);
+                x = skin.number("ANALOG", "Left");
+                y = skin.number("ANALOG", "Top");
             } else {
                 facePixmap = iconReader().getIcon("analog_clock_face", false);
                 const int fw = facePixmap.width();
@@ -296,8 +292,8 @@ void ScreenX::wallpaperIntervalCheck()
     if (kind == Settings::Walltype::Wallclock) {
         readWallClock();
         desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, desk.selectedSkin));
-        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes)
+        const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+        if (SkinCatalogue::Reader(skinSettings).yes("SCREEN", "Wallchanger"))
             desk.wallChangerOn = 1;
     }
     qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(desk.wallChangerOn);

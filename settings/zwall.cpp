@@ -7,6 +7,7 @@
 #include "pendingevents.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "walltype.h"
 #include "zbrowser2.h"
 #include "zbrowser3.h"
@@ -95,9 +96,7 @@ void ZWall::CargarItems()
         // With no skin named, the changer test looks at skin "01", the desktop's default.
         const ZConfig skin(
             Skins::settingsFile(appDir, Settings::read(Settings::SelectedSkin)), false);
-        if (skin.readEntry(
-                QStringLiteral("SCREEN"), QStringLiteral("Wallchanger"), QStringLiteral("No"))
-            == QLatin1String("Yes")) {
+        if (SkinCatalogue::Reader(skin).yes("SCREEN", "Wallchanger")) {
             addRow(2, QStringLiteral("WALLPATH"), path);
             addRow(3, QStringLiteral("TIMETEXT"), interval);
         }
