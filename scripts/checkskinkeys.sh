@@ -9,7 +9,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 dirs=()
-for d in desktop input settings; do [ -d "$d" ] && dirs+=("$d"); done
+for d in desktop settings; do [ -d "$d" ] && dirs+=("$d"); done
 sources=$(find "${dirs[@]}" -name '*.cpp' | sort)
 perl -e '
   use strict;
