@@ -10,7 +10,8 @@
 #    after the same keys (ezxphone key on a host build), and where a golden screen of that state
 #    exists, the golden (exact, but for the tolerances named below).
 # 2. The cross build's whole ctest inside the machine, split over parallel single-vCPU machines,
-#    each test with SORBENIX_TIME_FACTOR (5) times its time limit.
+#    each test with SORBENIX_TIME_FACTOR (5) times its time limit, and its own waits as long
+#    (tests/support's TestSupport::timeFactor()).
 # 3. A table: boot time, first frame, test time, resident memory.
 # Exits 1 when any of it fails; every QEMU process it started is ended on the way out.
 # SORBENIX_MACHINES sets how many machines run the tests (default: up to 6, one per two cores).
@@ -417,6 +418,7 @@ for i in $(seq "$machines"); do
   cat >"$job/run.sh" <<EOF
 . /job/guest.sh
 cd '$build'
+export SORBENIX_TIME_FACTOR=$factor
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $((1500 * factor)) -I $i,,$machines \\
   $ctest_args >/job/ctest.log 2>&1
 done_job "ctest \$?"

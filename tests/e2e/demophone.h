@@ -68,7 +68,8 @@ public:
     {
         launch(serve, QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
         QVERIFY(serve.process.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")), StartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")),
+            TestSupport::scaledMs(StartMs));
     }
 
     void startSorbenix()
@@ -79,7 +80,8 @@ public:
         sorbenix.process.start(sorbenixPath, QStringList());
         QVERIFY(sorbenix.process.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(
-            QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(), StartMs);
+            QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(),
+            TestSupport::scaledMs(StartMs));
         sorbenix.pump();
         QVERIFY2(sorbenix.running(), sorbenix.err);
     }
@@ -124,7 +126,7 @@ public:
         // A slow machine (an emulated ARM build) may take seconds to show its first desktop;
         // the wait stays under the 15 s a verb may take.
         const int status = ezxphone({ QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
-                                        QStringLiteral("12000") },
+                                        QString::number(TestSupport::scaledMs(12000)) },
             nullptr, &err);
         if (status != 0) {
             qWarning("ezxphone screenshot: %d %s", status, err.constData());
