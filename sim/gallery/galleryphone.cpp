@@ -1,5 +1,7 @@
 #include "galleryphone.h"
 
+#include "phoneprofile.h"
+
 #include "zconfig.h"
 
 #include <QDeadlineTimer>
@@ -117,13 +119,22 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     memInfo.close();
 
+    // The demo phone's settings are the program's backup; a phone of the user's keeps its own.
     const QString config = m_root + QLatin1String(ConfigFile);
     QDir().mkpath(QFileInfo(config).absolutePath());
-    QFile::remove(config);
-    if (!QFile::copy(m_kit.backupConfig, config)
-        || !QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner)) {
-        *error = QStringLiteral("cannot copy %1 to %2").arg(m_kit.backupConfig, config);
-        return false;
+    if (!m_kit.ownSettings || !QFileInfo(config).isFile()) {
+        QFile::remove(config);
+        if (!QFile::copy(m_kit.backupConfig, config)
+            || !QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner)) {
+            *error = QStringLiteral("cannot copy %1 to %2").arg(m_kit.backupConfig, config);
+            return false;
+        }
+    }
+    if (m_kit.profile) {
+        RestoreResult restored;
+        if (!restoreProfile(*m_kit.profile, phoneAt(m_root), &restored, error,
+                QFileInfo(m_kit.sorbenix).absolutePath()))
+            return false;
     }
     ZConfig settings(config);
     for (const QString &word : m_shot.settings()) {

@@ -7,6 +7,7 @@
 
 #include "gallerystates.h"
 #include "phonedriver.h"
+#include "profile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Sim {
@@ -25,6 +27,8 @@ struct PhoneKit
     QString sorbenix; // the idle screen, started from the gallery's program directory
     QString demoPhone; // the device root every phone copies
     QString backupConfig; // the idle screen's settings to start from
+    bool ownSettings = false; // a phone's own idle-screen settings go before the backup's
+    std::optional<Profile> profile; // written into every phone before the state's settings
     QString workDir; // where the phones' folders go
     QString clock; // the frozen instant, "YYYY-MM-DD HH:MM:SS"
 };

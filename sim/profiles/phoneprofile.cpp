@@ -27,9 +27,9 @@ QString programDir()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
-QString skinFolder(const QString &name)
+QString skinFolder(const QString &name, const QString &dir = programDir())
 {
-    return QDir::cleanPath(Skins::folder(programDir(), name));
+    return QDir::cleanPath(Skins::folder(dir, name));
 }
 
 // The keys a section may hold that the phone's group holds now: all of them go when the
@@ -138,10 +138,12 @@ bool readPhoneProfile(const HostPathOf &hostPathOf, bool withSkin, Profile *prof
     return true;
 }
 
-bool restoreProfile(
-    const Profile &profile, const HostPathOf &hostPathOf, RestoreResult *result, QString *error)
+bool restoreProfile(const Profile &profile, const HostPathOf &hostPathOf, RestoreResult *result,
+    QString *error, const QString &programDirectory)
 {
     *result = RestoreResult();
+    const QString program
+        = programDirectory.isEmpty() ? programDir() : programDirectory + QLatin1Char('/');
     const QList<ProfileSection> &sections = profileSections();
 
     // The skin first: its files are checked against what is there before anything is written.
@@ -149,22 +151,24 @@ bool restoreProfile(
         = profile.value(QLatin1String(SkinGroup), QStringLiteral("Name"));
     QList<QPair<QString, QByteArray>> skinFiles;
     if (skin) {
-        const QString folder = skinFolder(*skin);
+        const QString folder = skinFolder(*skin, program);
+        const bool there = QFileInfo(folder).isDir();
         const ProfileGroup *files = profile.group(QLatin1String(SkinFilesGroup));
-        if (!files && !QFileInfo(folder).isDir())
+        if (!files && !there)
             result->notes << QStringLiteral("the profile's skin %1 is not in %2: the idle screen "
                                             "shows no skin until it is there (save the profile "
                                             "with --with-skin to carry its files)")
-                                 .arg(*skin, Skins::skinsDir(programDir()));
+                                 .arg(*skin, QDir::cleanPath(Skins::skinsDir(program)));
         for (const ProfileEntry &entry : files ? files->entries : QList<ProfileEntry>()) {
             const QString path = folder + QLatin1Char('/') + entry.key;
             const QByteArray content = embeddedContent(entry.value).value_or(QByteArray());
-            QByteArray there;
+            QByteArray held;
             const Ezx::DeviceFile::Status status
-                = Ezx::DeviceFile::read(path, there, MaxSkinFileBytes);
-            if (status == Ezx::DeviceFile::Status::Ok && there == content)
+                = Ezx::DeviceFile::read(path, held, MaxSkinFileBytes);
+            if (status == Ezx::DeviceFile::Status::Ok && held == content)
                 continue;
-            if (status != Ezx::DeviceFile::Status::Missing) {
+            // A skin folder of that name is somebody's skin: it is never added to.
+            if (there) {
                 *error = QStringLiteral("the skin %1 in %2 differs from the profile's (%3): "
                                         "rename that folder or the profile's skin first")
                              .arg(*skin, folder, entry.key);

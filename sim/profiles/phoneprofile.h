@@ -36,9 +36,10 @@ struct RestoreResult
 };
 
 // Writes the profile into the phone: each file in one atomic batch under its lock, the idle
-// screen's settings file last. Everything is checked before the first write: a skin whose
-// embedded files would overwrite a different skin of that name refuses the whole restore.
-bool restoreProfile(
-    const Profile &profile, const HostPathOf &hostPathOf, RestoreResult *result, QString *error);
+// screen's settings file last. An embedded skin goes into programDir's skins ("" for the
+// program directory beside this program) first, only where no such skin is or the same one:
+// a different skin of that name refuses the whole restore before anything is written.
+bool restoreProfile(const Profile &profile, const HostPathOf &hostPathOf, RestoreResult *result,
+    QString *error, const QString &programDir = QString());
 
 } // namespace Sim

@@ -177,13 +177,15 @@ const Verb Verbs[] = {
         Sim::runReload },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
-        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N] [--phone "
-        "DIR]",
+        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N]\n"
+        "        [--phone DIR] [--profile FILE]",
         "Pictures every state of the idle screen (the standard layout in each bar position and\n"
         "style, each skin, the music player, the options menu, the lock, the popups, the own\n"
         "menu and the settings dialogs) in every theme and language, each on a private phone of\n"
-        "its own: a copy of the demo phone (or of --phone DIR) with its own bus, the clock\n"
-        "frozen at 2026-04-03 09:30:00. Without --live, the phone ./run shows is never touched.\n"
+        "its own: a copy of the demo phone (or of --phone DIR, keeping that phone's idle-screen\n"
+        "settings: its bar, wallpaper and skin) with its own bus, the clock frozen at\n"
+        "2026-04-03 09:30:00; --profile FILE puts a saved profile on each phone first. Without\n"
+        "--live, the phone ./run shows is never touched.\n"
         "Writes one 240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and\n"
         "DIR/index.html, a contact sheet to open in a browser. SKIN is a skin of the program\n"
         "directory, DIR a skin folder anywhere, standard the standard layout and the states\n"
