@@ -1,5 +1,6 @@
 #include "galleryphone.h"
 
+#include "configfiles.h"
 #include "phoneprofile.h"
 
 #include "zconfig.h"
@@ -17,7 +18,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char ConfigFile[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char MemInfoFile[] = "/proc/meminfo";
 constexpr char ServeReady[] = "serving;";
 constexpr int StartMs = 30000; // a sanitizer build on a busy machine is slow to start
@@ -120,7 +120,7 @@ bool GalleryPhone::prepareRoot(QString *error)
     memInfo.close();
 
     // The demo phone's settings are the program's backup; a phone of the user's keeps its own.
-    const QString config = m_root + QLatin1String(ConfigFile);
+    const QString config = m_root + QLatin1String(Files::Config);
     QDir().mkpath(QFileInfo(config).absolutePath());
     if (!m_kit.ownSettings || !QFileInfo(config).isFile()) {
         QFile::remove(config);

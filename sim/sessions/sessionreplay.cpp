@@ -138,7 +138,7 @@ void SessionReplay::received(
 
 qint64 SessionReplay::realMs(qint64 recordedMs) const
 {
-    return m_options.speed ? qint64(std::llround(double(recordedMs) / *m_options.speed)) : 0;
+    return m_options.speed ? std::llround(double(recordedMs) / *m_options.speed) : 0;
 }
 
 bool SessionReplay::ready(int answers, qint64 lastAnswerMs, qint64 dueMs)

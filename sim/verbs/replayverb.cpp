@@ -130,7 +130,7 @@ std::optional<Arguments> parse(const QString &verb, const QStringList &args)
                 return std::nullopt;
             }
             parsed.options.screenshots
-                << ReplayOptions::Screenshot { qint64(std::llround(*seconds * 1000.0)),
+                << ReplayOptions::Screenshot { std::llround(*seconds * 1000.0),
                        file.absoluteFilePath() };
             i += 2;
         } else if (arg.startsWith(QLatin1String("--"))) {

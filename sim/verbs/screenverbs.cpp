@@ -177,7 +177,7 @@ int runIdle(const QStringList &arguments)
     if (channel.isNull())
         return ExitFailed;
     QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << qint32(1);
+    QDataStream(&data, QIODevice::WriteOnly) << qint32 { 1 };
     QCopChannel::send(channel, "askReturnToIdle(int)", data);
     flushBus();
     return ExitOk;
