@@ -187,7 +187,7 @@ bool restoreProfile(const Profile &profile, const HostPathOf &hostPathOf, Restor
     QList<Plan> plans;
     const QList<int> order { 3, 4, 5, 0, 1, 2 };
     const QString before[] = { valueIn(hostPathOf, sections.at(4), QLatin1String(Ezx::Theme::Key)),
-        valueIn(hostPathOf, sections.at(3), QStringLiteral("LanguageType")) };
+        valueIn(hostPathOf, sections.at(3), QLatin1String(Settings::Language.name)) };
     for (const int index : order) {
         const ProfileSection &section = sections.at(index);
         const QString path = hostPathOf(section.phoneFile);
@@ -232,7 +232,7 @@ bool restoreProfile(const Profile &profile, const HostPathOf &hostPathOf, Restor
     result->themeChanged
         = valueIn(hostPathOf, sections.at(4), QLatin1String(Ezx::Theme::Key)) != before[0];
     result->languageChanged
-        = valueIn(hostPathOf, sections.at(3), QStringLiteral("LanguageType")) != before[1];
+        = valueIn(hostPathOf, sections.at(3), QLatin1String(Settings::Language.name)) != before[1];
     return true;
 }
 

@@ -22,7 +22,6 @@ constexpr char FormatKey[] = "Format";
 constexpr char VersionKey[] = "Version";
 constexpr char SkinNameKey[] = "Name";
 constexpr char Base64Prefix[] = "base64:";
-constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
 
 const char *const Intro[] = {
     "# The idle screen's setup: its shortcuts, buttons, screen options, wallpaper and skin, and",
@@ -52,7 +51,7 @@ const AmKey AmKeys[] = {
     { Settings::WallInterval.name, true },
     { Settings::AnimationImage.name, false },
     { Settings::SelectedSkin.name, false },
-    { "Top", true },
+    { Settings::BarTop.name, true },
     { Settings::SysInfo.name, false },
     { Settings::Notes.name, false },
     { Settings::IconText.name, false },
@@ -62,7 +61,7 @@ const AmKey AmKeys[] = {
     { Settings::BarStyle.name, true },
     { Settings::CenterKey.name, true },
     { Settings::Menu.name, true },
-    { "Icons", true },
+    { Settings::ShortcutCount.name, true },
 };
 
 QString checkEntry(const QString &group, const QString &key, const QString &value)
@@ -101,11 +100,12 @@ QString checkEntry(const QString &group, const QString &key, const QString &valu
             ? QString()
             : unknown(QStringLiteral("Program, Exec and Icon numbered 1 to 8"));
     if (group == sections.at(3).name) {
-        if (key == QLatin1String("LanguageType"))
+        if (key == QLatin1String(Settings::Language.name))
             return code.match(value).hasMatch()
                 ? QString()
                 : QStringLiteral("'%1' is not a language code").arg(value);
-        if (key == QLatin1String("TimeFormat") || key == QLatin1String("DateFormat"))
+        if (key == QLatin1String(Settings::TimeFormat.name)
+            || key == QLatin1String(Settings::DateFormat.name))
             return isNumber(value) ? QString() : notNumber();
         return unknown(QStringLiteral("LanguageType, TimeFormat, DateFormat"));
     }
@@ -187,9 +187,9 @@ const QList<ProfileSection> &profileSections()
         };
         return QList<ProfileSection> {
             section(config, QLatin1String(Settings::WallType.group)),
-            section(config, QStringLiteral("PROGRAMS")),
+            section(config, QLatin1String(Settings::ProgramsGroup)),
             section(config, QLatin1String(Settings::ButtonsGroup)),
-            section(system, QLatin1String(SystemGroup)),
+            section(system, QLatin1String(Settings::Language.group)),
             section(theme, QLatin1String(Ezx::Theme::Group)),
             section(phone, QLatin1String(Ezx::PhoneState::Group)),
         };

@@ -1,6 +1,7 @@
 #include "profilefacts.h"
 
 #include "settingkeys.h"
+#include "walltype.h"
 
 #include "currenttheme.h"
 #include "phonestate.h"
@@ -33,9 +34,11 @@ public:
     {
         return m_profile.value(profileSections().at(section).name, key).value_or(fallback);
     }
-    QString am(const Settings::Key &key) const
+    QString am(const Settings::Key &key) const { return of(0, key); }
+    QString system(const Settings::Key &key) const { return of(3, key); }
+    QString of(int section, const Settings::Key &key) const
     {
-        return get(0, QLatin1String(key.name), QString::fromUtf8(key.fallback));
+        return get(section, QLatin1String(key.name), QString::fromUtf8(key.fallback));
     }
 
 private:
@@ -57,9 +60,9 @@ QString named(const char *const *names, int count, const QString &value)
 // A shortcut or a button: its name, and in the detail what it starts and shows.
 ProfileFact program(const QString &fact, const Reader &r, int section, int n, bool named)
 {
-    const QString name = r.get(section, QStringLiteral("Program%1").arg(n));
-    const QString exec = r.get(section, QStringLiteral("Exec%1").arg(n));
-    const QString icon = r.get(section, QStringLiteral("Icon%1").arg(n));
+    const QString name = r.get(section, Settings::entryKey(Settings::EntryField::Program, n));
+    const QString exec = r.get(section, Settings::entryKey(Settings::EntryField::Exec, n));
+    const QString icon = r.get(section, Settings::entryKey(Settings::EntryField::Icon, n));
     if (!named)
         return ProfileFact { fact, QStringLiteral("none"), QStringLiteral("none") };
     if (name.isEmpty() && exec.isEmpty() && icon.isEmpty())
@@ -74,18 +77,22 @@ ProfileFact program(const QString &fact, const Reader &r, int section, int n, bo
 QString wallpaper(const Reader &r)
 {
     const QString type = r.am(Settings::WallType);
-    if (type == QLatin1String("Default")) {
+    switch (Settings::walltypeOf(type)) {
+    case Settings::Walltype::Default: {
         const QString wall = r.am(Settings::Wall);
         return wall.isEmpty() ? QStringLiteral("theme") : wall;
     }
-    if (type == QLatin1String("Wallchanger"))
+    case Settings::Walltype::Wallchanger:
         return QStringLiteral("changer of %1 every %2 min")
             .arg(r.am(Settings::WallPath), r.am(Settings::WallInterval));
-    if (type == QLatin1String("Animate"))
+    case Settings::Walltype::Animate:
         return QStringLiteral("animation %1").arg(r.am(Settings::AnimationImage));
-    if (type == QLatin1String("Wallclock"))
+    case Settings::Walltype::Wallclock:
         return QStringLiteral("skin");
-    return QStringLiteral("none (Walltype %1)").arg(type);
+    case Settings::Walltype::Other:
+        break;
+    }
+    return QStringLiteral("none (Walltype '%1')").arg(type);
 }
 
 } // namespace
@@ -97,7 +104,7 @@ QList<ProfileFact> profileFacts(const Profile &profile)
     const auto add = [&](const QString &name, const QString &value) {
         facts << ProfileFact { name, value, value };
     };
-    const int shortcuts = r.get(0, QStringLiteral("Icons"), QStringLiteral("0")).toInt();
+    const int shortcuts = r.am(Settings::ShortcutCount).toInt();
     // Beyond AM/Icons the idle screen shows none: a shortcut there counts as none.
     int last = shortcuts;
     static const QRegularExpression numbered(QStringLiteral("^(?:Program|Exec|Icon)([0-9]+)$"));
@@ -125,7 +132,7 @@ QList<ProfileFact> profileFacts(const Profile &profile)
     }
     add(QStringLiteral("bar position"), r.am(Settings::BarPosition));
     add(QStringLiteral("bar style"), named(BarStyles, 3, r.am(Settings::BarStyle)));
-    add(QStringLiteral("bar top"), r.get(0, QStringLiteral("Top"), QStringLiteral("5")));
+    add(QStringLiteral("bar top"), r.am(Settings::BarTop));
     add(QStringLiteral("clock"),
         r.am(Settings::Clock) == QLatin1String("Digital")      ? QStringLiteral("digital")
             : r.am(Settings::Clock) == QLatin1String("Analog") ? QStringLiteral("analog")
@@ -141,14 +148,11 @@ QList<ProfileFact> profileFacts(const Profile &profile)
         r.am(Settings::Menu).toInt() == 1 ? QStringLiteral("the idle screen's own")
                                           : QStringLiteral("the platform's"));
     add(QStringLiteral("theme"), r.get(4, QLatin1String(Ezx::Theme::Key)));
-    add(QStringLiteral("language"),
-        r.get(3, QStringLiteral("LanguageType"), QStringLiteral("en-us")));
+    add(QStringLiteral("language"), r.system(Settings::Language));
     add(QStringLiteral("time format"),
-        r.get(3, QStringLiteral("TimeFormat"), QStringLiteral("0")).toInt() == 0
-            ? QStringLiteral("12-hour")
-            : QStringLiteral("24-hour"));
-    add(QStringLiteral("date format"),
-        named(DateFormats, 3, r.get(3, QStringLiteral("DateFormat"), QStringLiteral("0"))));
+        r.system(Settings::TimeFormat).toInt() == 0 ? QStringLiteral("12-hour")
+                                                    : QStringLiteral("24-hour"));
+    add(QStringLiteral("date format"), named(DateFormats, 3, r.system(Settings::DateFormat)));
     add(QStringLiteral("alert profile"),
         named(AlertNames, 5,
             r.get(5, QLatin1String(Ezx::PhoneState::AlertStyle),
