@@ -11,13 +11,21 @@
 
 namespace Sim {
 
-QString registryName(const QUuid &id)
+namespace {
+
+QString nameInRegistry(const QUuid &id)
 {
     const ZConfig dump(Ezx::devicePath(QLatin1String(Files::RegistryDump)), false);
     const QString group = id.toString(QUuid::WithoutBraces);
-    QString name = dump.readEntry(group, QStringLiteral("Name"));
-    if (name.isEmpty())
-        name = dump.readEntry(group.toUpper(), QStringLiteral("Name"));
+    const QString name = dump.readEntry(group, QStringLiteral("Name"));
+    return name.isEmpty() ? dump.readEntry(group.toUpper(), QStringLiteral("Name")) : name;
+}
+
+} // namespace
+
+QString registryName(const QUuid &id)
+{
+    const QString name = nameInRegistry(id);
     return name.isEmpty() ? QStringLiteral("unknown") : name;
 }
 
@@ -28,7 +36,7 @@ QString launchedName(const QString &channel, const QByteArray &message, const QB
         || data.size() != 16)
         return QString();
     QDataStream in(data);
-    return registryName(Qt2::readUuid(in));
+    return nameInRegistry(Qt2::readUuid(in));
 }
 
 } // namespace Sim

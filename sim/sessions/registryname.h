@@ -11,7 +11,8 @@ namespace Sim {
 // The registry Name of an application in the phone's /tmp/AMmenu, or "unknown".
 QString registryName(const QUuid &id);
 
-// For a "/AM/Launcher" launchApp message, its application's registry Name; otherwise "".
+// For a "/AM/Launcher" launchApp message, its application's registry Name; otherwise, and
+// when the registry does not know it, "".
 QString launchedName(const QString &channel, const QByteArray &message, const QByteArray &data);
 
 } // namespace Sim
