@@ -2,6 +2,7 @@
 
 #include "configfiles.h"
 #include "devicepath.h"
+#include "folderlisting.h"
 #include "globals.h"
 #include "lookup.h"
 #include "pendingevents.h"
@@ -117,14 +118,16 @@ void ZWall::brClicked()
         if (chooseKind())
             reloadAt(0);
     } else if ((changer && row == 1) || (skin && row == 2)) {
-        ZBrowser2 picker(QStringLiteral("/"));
+        ZBrowser2 picker(FolderListing::startFolder(
+            Settings::stored(ZConfig(Settings::configPath(), true), Settings::WallPath)));
         picker.exec();
         reloadAt(row);
     } else if ((changer && row == 2) || (skin && row == 3)) {
         chooseInterval();
         reloadAt(row);
     } else if (kind == QLatin1String("Animate")) {
-        ZBrowser3 picker(QStringLiteral("/"));
+        ZBrowser3 picker(FolderListing::startFolder(
+            Settings::stored(ZConfig(Settings::configPath(), true), Settings::AnimationImage)));
         picker.exec();
         reloadAt(1);
     } else if (skin && row == 1) {

@@ -287,18 +287,32 @@ void TestZWall::pickers_data()
     QTest::addColumn<QString>("picker");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("current"); // the row current afterwards
+    QTest::addColumn<QString>("opensAt");
+    QTest::addColumn<QString>("written"); // after Select on /mmc/pics/one.gif
     const QByteArray changer = "[AM]\nWalltype = Wallchanger\n";
     const QByteArray animate = "[AM]\nWalltype = Animate\n";
     const QByteArray skin = "[AM]\nWalltype = Wallclock\nWallclockSelected = 01\n";
-    QTest::newRow("changer folder") << changer << 1 << "ZBrowser2"
-                                    << "Wallpath" << 1;
+    const QString folder = QStringLiteral("/mmc/pics");
+    const QString file = QStringLiteral("/mmc/pics/one.gif");
+    QTest::newRow("changer folder, none yet") << changer << 1 << "ZBrowser2"
+                                              << "Wallpath" << 1 << "/" << folder;
+    QTest::newRow("changer folder, opened at it") << changer + "Wallpath = /mmc/pics\n"
+                                                  << 1 << "ZBrowser2"
+                                                  << "Wallpath" << 1 << folder << folder;
+    QTest::newRow("changer folder gone") << changer + "Wallpath = /mmc/pics/old\n"
+                                         << 1 << "ZBrowser2"
+                                         << "Wallpath" << 1 << folder << folder;
     QTest::newRow("animation") << animate << 1 << "ZBrowser3"
-                               << "AnimationImage" << 1;
+                               << "AnimationImage" << 1 << "/" << file;
+    QTest::newRow("animation, opened at its folder")
+        << animate + "AnimationImage = " + file.toUtf8() + "\n"
+        << 1 << "ZBrowser3"
+        << "AnimationImage" << 1 << folder << file;
     QTest::newRow("animation from a further row") << animate + "AnimationImage = /x/y.gif\n"
                                                   << 1 << "ZBrowser3"
-                                                  << "AnimationImage" << 1;
+                                                  << "AnimationImage" << 1 << "/" << file;
     QTest::newRow("the skin's changer folder") << skin << 2 << "ZBrowser2"
-                                               << "Wallpath" << 2;
+                                               << "Wallpath" << 2 << "/" << folder;
 }
 
 void TestZWall::pickers()
@@ -308,6 +322,8 @@ void TestZWall::pickers()
     QFETCH(QString, picker);
     QFETCH(QString, key);
     QFETCH(int, current);
+    QFETCH(QString, opensAt);
+    QFETCH(QString, written);
     QVERIFY(m_phone->write(Config, config));
     QVERIFY(writeSkin("01", Changer));
     QVERIFY(writeFile(m_phone->path("/mmc/pics/one.gif"), "GIF89a"));
@@ -315,9 +331,10 @@ void TestZWall::pickers()
     auto *list = dialog.findChild<ZListBox *>();
     list->setCurrentItem(row);
     QString opened;
+    QString at;
     whenShown<PhoneBrowser>([&](PhoneBrowser *browser) {
         opened = QString::fromLatin1(browser->metaObject()->className());
-        QCOMPARE(browser->folder(), QStringLiteral("/"));
+        at = browser->folder();
         // Down to /mmc/pics and its first entry: a folder for the one, a file for the other.
         browser->CargarBrowser("/mmc/pics");
         auto *rowsOf = browser->findChild<ZListBox *>();
@@ -326,10 +343,10 @@ void TestZWall::pickers()
     });
     dialog.brClicked();
     QCOMPARE(opened, picker);
-    QCOMPARE(m_phone->config("AM", key), QStringLiteral("/mmc/pics/one.gif"));
+    QCOMPARE(at, opensAt);
+    QCOMPARE(m_phone->config("AM", key), written);
     QCOMPARE(list->currentItem(), current);
-    QVERIFY(
-        rows(list).value(current).endsWith(key == "Wallpath" ? "/mmc/pics/one.gif" : "one.gif"));
+    QVERIFY(rows(list).value(current).endsWith(key == "Wallpath" ? written : "one.gif"));
 }
 
 SETTINGS_TEST_MAIN(TestZWall)
