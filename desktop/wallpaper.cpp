@@ -298,6 +298,7 @@ void ScreenX::wallpaperIntervalCheck()
         return;
     wallpaperCheckTime = Ezx::PhoneClock::now();
     const int minutes = Settings::readNumber(config, Settings::WallInterval);
+    lastWallpaperChange = WallpaperChanger::intervalStart(lastWallpaperChange, wallpaperCheckTime);
     if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
         Walltimertick();
         lastWallpaperChange = wallpaperCheckTime;
