@@ -33,12 +33,14 @@ const QString AM = QStringLiteral("AM");
 // The kinds the kind chooser offers, in its order; "Animate" is kept but not offered.
 const QStringList Kinds = { "Default", "Wallchanger", "Wallclock" };
 
-// A chooser's row that shows what is stored now: highlighted, not checked, so confirming at
-// once keeps it.
+// A chooser's row that shows what is stored now: marked and highlighted, as in every chooser,
+// so confirming at once keeps it.
 void highlight(ZSingleSelectDlg &dialog, int index)
 {
-    if (index >= 0)
-        dialog.getListBox()->setCurrentItem(index);
+    if (index < 0)
+        return;
+    dialog.getListBox()->checkItem(index, true);
+    dialog.getListBox()->setCurrentItem(index);
 }
 
 } // namespace

@@ -162,26 +162,35 @@ void TestZWall::baseName()
 
 void TestZWall::kindChooser_data()
 {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("marked"); // the row marked and highlighted when it opens
     QTest::addColumn<int>("choose"); // -1: cancelled
     QTest::addColumn<QString>("kind");
-    QTest::newRow("changer") << 1 << "Wallchanger";
-    QTest::newRow("skin") << 2 << "Wallclock";
-    QTest::newRow("theme wallpaper") << 0 << "Default";
-    QTest::newRow("cancelled: Animate kept") << -1 << "Animate";
+    QTest::newRow("changer") << "Animate" << -1 << 1 << "Wallchanger";
+    QTest::newRow("skin") << "Animate" << -1 << 2 << "Wallclock";
+    QTest::newRow("theme wallpaper") << "Animate" << -1 << 0 << "Default";
+    QTest::newRow("cancelled: Animate kept") << "Animate" << -1 << -1 << "Animate";
+    QTest::newRow("the changer stored, kept") << "Wallchanger" << 1 << 1 << "Wallchanger";
+    QTest::newRow("the skin stored, cancelled") << "Wallclock" << 2 << -1 << "Wallclock";
 }
 
 void TestZWall::kindChooser()
 {
+    QFETCH(QString, stored);
+    QFETCH(int, marked);
     QFETCH(int, choose);
     QFETCH(QString, kind);
-    QVERIFY(m_phone->write(Config, "[AM]\nWalltype = Animate\n"));
+    QVERIFY(m_phone->write(Config, "[AM]\nWalltype = " + stored.toUtf8() + "\n"));
+    QVERIFY(writeSkin("01", "[SCREEN]\n"));
     ZWall dialog;
     auto *list = dialog.findChild<ZListBox *>();
     list->setCurrentItem(0);
     whenShown<ZSingleSelectDlg>([&](ZSingleSelectDlg *choice) {
         QCOMPARE(choice->title(), QStringLiteral("WALLTYPE"));
         QCOMPARE(choiceTexts(choice), QStringList({ "DEFAULT", "WALLCHANGER", "WALLCLOCK" }));
-        QCOMPARE(choice->getCheckedItemIndex(), -1);
+        QCOMPARE(choice->getCheckedItemIndex(), marked);
+        if (marked >= 0)
+            QCOMPARE(choice->getListBox()->currentItem(), marked);
         if (choose < 0) {
             press(Ezx::Keys::Cancel);
             return;
@@ -261,6 +270,9 @@ void TestZWall::skinChooser()
         QCOMPARE(choice->title(), QStringLiteral("THEME"));
         // Folders only, hidden ones too, in plain text order; never "." or "..".
         QCOMPARE(choiceTexts(choice), QStringList({ ".hidden", "01", "B", "a" }));
+        // The skin in use is marked, as in every chooser.
+        QCOMPARE(choice->getCheckedItemIndex(), 1);
+        QCOMPARE(choice->getListBox()->currentItem(), 1);
         choice->getListBox()->setCurrentItem(2);
         press(Qt::Key_Return);
     });
