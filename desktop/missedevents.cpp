@@ -16,12 +16,12 @@
 
 #include <memory>
 
-void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &data)
+void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
     if (sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
     ShowClock();
-    if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, data)) {
+    if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload)) {
         int &flag = change->kind == MissedNotice::Kind::Call ? missedCalls : missedMessages;
         flag = change->pending ? 1 : 0;
     }
@@ -45,11 +45,11 @@ void ScreenX::clearNoti()
     missedMessages = 0;
 }
 
-void ScreenX::aStatus(const QByteArray &msg, const QByteArray &data)
+void ScreenX::aStatus(const QByteArray &msg, const QByteArray &payload)
 {
     // A date-time as the platform's streams write it: the Julian day and the milliseconds
     // since midnight, then two texts and an int.
-    QDataStream in(data);
+    QDataStream in(payload);
     quint32 julianDay = 0;
     quint32 msecs = 0;
     in >> julianDay >> msecs;
@@ -64,7 +64,7 @@ void ScreenX::aStatus(const QByteArray &msg, const QByteArray &data)
                                        .arg(whenText, QString::fromLatin1(first),
                                            QString::fromLatin1(second), QString::number(number));
     if (in.status() != QDataStream::Ok) {
-        qCWarning(lcPopups) << "alarm status too short, not shown:" << data.size() << "bytes";
+        qCWarning(lcPopups) << "alarm status too short, not shown:" << payload.size() << "bytes";
         return;
     }
     iconTextLabel->setText(QStringLiteral("%1").arg(whenText));

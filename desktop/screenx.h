@@ -79,24 +79,24 @@ public Q_SLOTS:
     void getTrackInfo();
 
     // Missed events (desktop/missedevents.cpp).
-    void NotiNueva(const QByteArray &msg, const QByteArray &data);
+    void NotiNueva(const QByteArray &msg, const QByteArray &payload);
     void clearNoti();
-    void aStatus(const QByteArray &msg, const QByteArray &data);
+    void aStatus(const QByteArray &msg, const QByteArray &payload);
 
-    // Keys (input/keys.cpp): the hardware-key broadcast and the highlight's moves.
-    void Presionado(const QByteArray &msg, const QByteArray &data);
+    // Keys (desktop/keys.cpp): the hardware-key broadcast and the highlight's moves.
+    void Presionado(const QByteArray &msg, const QByteArray &payload);
     void Izquierda();
     void Derecha();
 
-    // Button programs (input/runprog.cpp).
+    // Button programs (desktop/buttonprograms.cpp).
     void RunProg(int n);
 
-    // Soft keys and options menu (input/softkeys.cpp).
+    // Soft keys and options menu (desktop/softkeys.cpp).
     void RecargarMenu();
     void CheckAvion();
     void CheckBT();
 
-    // Phone actions (input/phoneactions.cpp).
+    // Phone actions (desktop/phoneactions.cpp).
     void Slider();
     void chLanguage();
     void nLCD(const QByteArray &msg, const QByteArray &data);
@@ -111,17 +111,17 @@ public Q_SLOTS:
     void CreateSMS();
     void Alarm();
 
-    // Device information (input/deviceinfo.cpp).
+    // Device information (desktop/deviceinfo.cpp).
     void showIMEI();
     void showFLEX();
 
 protected:
-    // Keys (input/keys.cpp).
+    // Keys (desktop/keys.cpp).
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     // Shortcut bar (desktop/shortcutbar.cpp): a slide paused without the keys goes on.
     void focusInEvent(QFocusEvent *event) override;
-    // Phone actions (input/phoneactions.cpp): a repaint with the focus queues the checks below.
+    // Phone actions (desktop/phoneactions.cpp): a repaint with the focus queues the checks below.
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -214,7 +214,7 @@ private:
     void musicUpdated();
     void playerLeft();
 
-    // Keys (input/keys.cpp): the two stages of a key press; false where a step stops it.
+    // Keys (desktop/keys.cpp): the two stages of a key press; false where a step stops it.
     bool keyFirstStage(int key);
     bool keySecondStage(int key);
     bool centreKey();
@@ -225,7 +225,7 @@ private:
     void musicKey(bool longPress);
     void stepAlongBar(bool forward);
 
-    // Soft keys and options menu (input/softkeys.cpp).
+    // Soft keys and options menu (desktop/softkeys.cpp).
     void BuildOptionsMenu();
     void SetupSoftKeys();
     // The soft keys of the locked keypad: no options menu, the right key asks to unlock.
@@ -237,7 +237,7 @@ private:
     const char *shownAirplaneText = nullptr;
     const char *shownBluetoothText = nullptr;
 
-    // Phone actions (input/phoneactions.cpp).
+    // Phone actions (desktop/phoneactions.cpp).
     // The automatic keypad lock, a step of every clock tick.
     void keypadLockStep();
     // What a focused repaint checks (the platform's lock, pending kills), run after painting.
@@ -247,7 +247,7 @@ private:
     // Whether the address book runs, as the bus daemon tells: the checks ask no round trip.
     QCopChannelWatcher *addressBookWatch = nullptr;
 
-    // Device information (input/deviceinfo.cpp).
+    // Device information (desktop/deviceinfo.cpp).
     // Ends the dialer's run and puts a fresh dialer in its place.
     void dismissDialer();
 };

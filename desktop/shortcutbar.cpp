@@ -62,7 +62,7 @@ std::array<QPoint, BarWindow::Slots> slotPlaces()
 
 void ScreenX::CargarProgramas()
 {
-    QPixmap *const pixmaps[]
+    QPixmap *const slotPixmaps[]
         = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
 
     if (musicMode != 0) {
@@ -108,7 +108,7 @@ void ScreenX::CargarProgramas()
             = icon.themeIcon ? iconReader().getIcon(icon.value) : phonePicture(icon.value);
         if (loaded.isNull())
             qCDebug(lcBar) << "no icon for shortcut" << number << icon.value;
-        keepIfLoaded(*pixmaps[k], loaded);
+        keepIfLoaded(*slotPixmaps[k], loaded);
     }
 
     if (const auto icons = BarWindow::arrowIcons(barPosition)) {
@@ -136,7 +136,7 @@ void ScreenX::RecargarIconos()
     }
 
     ZImage *const images[] = { slotImage1, slotImage2, slotImage3, slotImage4, slotImage5 };
-    const QPixmap *const pixmaps[]
+    const QPixmap *const slotPixmaps[]
         = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
     const QString *const names[] = { &slotName1, &slotName2, &slotName3, &slotName4, &slotName5 };
     const int sizes[] = { iconSize1, iconSize2, iconSize3, iconSize4, iconSize5 };
@@ -148,7 +148,7 @@ void ScreenX::RecargarIconos()
             = BarWindow::slotPlace(places[k], sizes[k], selectedIconSize, highlighted);
         if (highlighted)
             shownName = *names[k];
-        images[k]->setPixmap(scaledSquare(*pixmaps[k], slot.size));
+        images[k]->setPixmap(scaledSquare(*slotPixmaps[k], slot.size));
         desktopPanel->moveChild(images[k], slot.at.x(), slot.at.y());
     }
 
@@ -176,10 +176,10 @@ void ScreenX::musicControls()
     if (!layout)
         return;
     ZImage *const images[] = { slotImage1, slotImage2, slotImage3, slotImage4, slotImage5 };
-    const QPixmap *const pixmaps[]
+    const QPixmap *const slotPixmaps[]
         = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
     for (int k = 0; k < BarWindow::Slots; ++k) {
-        images[k]->setPixmap(scaledSquare(*pixmaps[k], layout->sizes[k]));
+        images[k]->setPixmap(scaledSquare(*slotPixmaps[k], layout->sizes[k]));
         if (k != 1)
             desktopPanel->moveChild(images[k], layout->places[k].x(), layout->places[k].y());
     }

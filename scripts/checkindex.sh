@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that desktop/screenx.h tells the truth: every member it declares under a group that
-# names a file is defined in that file, and every member defined in desktop/ or input/ is
+# names a file is defined in that file, and every member defined in desktop/ is
 # declared under the group of its file.   scripts/checkindex.sh [SOURCE_DIR]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -9,7 +9,7 @@ header=desktop/screenx.h
 
 # "name file" for each declaration, the file taken from the group comment above it.
 declared=$(awk '
-  /^[[:space:]]*\/\// { if (match($0, /\((desktop|input)\/[a-z_]+\.cpp/)) file = substr($0, RSTART + 1, RLENGTH - 1); next }
+  /^[[:space:]]*\/\// { if (match($0, /\(desktop\/[a-z_]+\.cpp/)) file = substr($0, RSTART + 1, RLENGTH - 1); next }
   file != "" && /\(/ && /;[[:space:]]*(\/\/.*)?$/ && !/\{/ && !/^[[:space:]]*using/ {
     line = $0; sub(/\(.*/, "", line); n = split(line, w, /[[:space:]*&]+/); name = w[n]
     if (name != "") print name, file
@@ -23,7 +23,7 @@ while read -r name file; do
   fi
 done <<<"$declared"
 
-for file in desktop/*.cpp input/*.cpp; do
+for file in desktop/*.cpp; do
   for name in $(grep -o 'ScreenX::~\?[A-Za-z_0-9]*(' "$file" | sed 's/ScreenX::\(.*\)(/\1/' | sort -u); do
     case $name in ScreenX | '~ScreenX') continue ;; esac
     if ! grep -qx "$name $file" <<<"$declared"; then

@@ -12,6 +12,10 @@ namespace Ezx {
 // (255) becomes "ezx.QCop.h" + the SHA-1 of the channel in lower-case hex.
 QString qcopBusName(const QString &channel);
 
+// The way back: the channel of an "ezx.QCop.c..." name, or a null string for any other name
+// (hashed "ezx.QCop.h..." names included: their channel cannot be recovered).
+QString channelOfBusName(const QString &busName);
+
 // The signal match rule for the channel's messages (arg0 is the channel).
 QString qcopMatchRule(const QString &channel);
 

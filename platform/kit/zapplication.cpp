@@ -266,8 +266,8 @@ bool ZApplication::filterPhoneKey(QObject *watched, QKeyEvent *key)
         if (key->type() != QEvent::ShortcutOverride && !key->isAutoRepeat()) {
             QByteArray data;
             QDataStream out(&data, QIODevice::WriteOnly);
-            out << qint32(Ezx::Keys::toQt2(Ezx::Keys::Voice))
-                << qint32(key->type() == QEvent::KeyPress ? 1 : 0);
+            out << qint32 { Ezx::Keys::toQt2(Ezx::Keys::Voice) }
+                << qint32 { key->type() == QEvent::KeyPress ? 1 : 0 };
             QCopChannel::send(QLatin1String(Ezx::Wire::HardKeyChannel), "keyMsg(int,int)", data);
         }
         return true;

@@ -93,7 +93,7 @@ void TestStartup::cleanup()
 void TestStartup::appDirFromArgv0_data()
 {
     QTest::addColumn<QString>("argv0");
-    QTest::addColumn<QString>("appDir");
+    QTest::addColumn<QString>("expected");
     QTest::newRow("absolute") << "/usr/local/sorbenix/sorbenix"
                               << "/usr/local/sorbenix/";
     QTest::newRow("relative") << "./sorbenix"
@@ -109,8 +109,8 @@ void TestStartup::appDirFromArgv0_data()
 void TestStartup::appDirFromArgv0()
 {
     QFETCH(QString, argv0);
-    QFETCH(QString, appDir);
-    QCOMPARE(Startup::appDirFrom(argv0), appDir);
+    QFETCH(QString, expected);
+    QCOMPARE(Startup::appDirFrom(argv0), expected);
 }
 
 void TestStartup::languageFallsBackToEnglish()

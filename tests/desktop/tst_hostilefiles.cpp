@@ -102,7 +102,7 @@ void TestHostileFiles::notAFile_data()
     };
     const std::function<void(const QString &)> queue = [](const QString &) {
         ZMsg msg("EZX/Application/addrbk", "launchApp", false);
-        msg << qint32(1);
+        msg << qint32 { 1 };
         msg.send();
     };
     const std::function<void(const QString &)> registryDump = [](const QString &) {
@@ -303,8 +303,7 @@ void TestHostileFiles::normalisedPaths_data()
                                    << "";
     QTest::newRow("card climb") << "/MMC/../../../outside/x.mp3"
                                 << "";
-    QTest::newRow("NUL") << QString(QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b"))
-                         << "";
+    QTest::newRow("NUL") << QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b") << "";
     QTest::newRow("dots in names") << "/a/..b/c../..."
                                    << "/a/..b/c../...";
 }

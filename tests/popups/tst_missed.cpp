@@ -481,7 +481,7 @@ void TestMissed::alarmStatus()
     out << quint32(when.date().toJulianDay()) << quint32(when.time().msecsSinceStartOfDay());
     Qt2::writeCString(out, "Wake");
     Qt2::writeCString(out, "daily");
-    out << qint32(2);
+    out << qint32 { 2 };
 
     // The trace lines are debug lines, off unless asked for.
     QLoggingCategory::setFilterRules(QStringLiteral("sorbenix.popups.debug=true"));

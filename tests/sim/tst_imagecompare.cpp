@@ -20,7 +20,7 @@ QRect marked(const QImage &difference)
     QRect area;
     for (int y = 0; y < difference.height(); ++y) {
         for (int x = 0; x < difference.width(); ++x) {
-            if (difference.pixel(x, y) == Gallery::ChangedMark)
+            if (difference.pixel(x, y) == Sim::ChangedMark)
                 area |= QRect(x, y, 1, 1);
         }
     }
@@ -51,7 +51,7 @@ void TestImageCompare::compare_data()
     QImage seeThrough = grey;
     seeThrough.setPixel(3, 4, qRgba(90, 90, 90, 0));
     // A marking colour in the picture itself is no change, and the faded copy never has it.
-    const QImage magenta = filled(QSize(4, 4), Gallery::ChangedMark);
+    const QImage magenta = filled(QSize(4, 4), Sim::ChangedMark);
 
     QTest::newRow("same") << grey << grey.convertToFormat(QImage::Format_RGB32) << qint64(0)
                           << QRect();
@@ -72,7 +72,7 @@ void TestImageCompare::compare()
     QFETCH(QImage, actual);
     QFETCH(qint64, changed);
     QFETCH(QRect, marks);
-    const Gallery::Comparison result = Gallery::compare(expected, actual);
+    const Sim::Comparison result = Sim::compare(expected, actual);
     QCOMPARE(result.changed, changed);
     QCOMPARE(result.difference.size(), expected.size().expandedTo(actual.size()));
     QCOMPARE(marked(result.difference), marks);

@@ -1,12 +1,10 @@
 // The simulator's free functions: typed arguments, message lines, bus names, queue records.
 
 #include "argcodec.h"
-#include "busnames.h"
+#include "busname.h"
 #include "messagetext.h"
 #include "queuefile.h"
 #include "testmain.h"
-
-#include "busname.h"
 
 #include <QTest>
 
@@ -148,15 +146,15 @@ void TestSimCodec::decodesBusNames_data()
 void TestSimCodec::decodesBusNames()
 {
     QFETCH(QString, channel);
-    const QString decoded = Sim::channelOfBusName(Ezx::qcopBusName(channel));
+    const QString decoded = Ezx::channelOfBusName(Ezx::qcopBusName(channel));
     QVERIFY(!decoded.isNull());
     QCOMPARE(decoded, channel);
 
     // Names that are not (or no longer) a channel's.
-    QVERIFY(Sim::channelOfBusName(QStringLiteral(":1.42")).isNull());
-    QVERIFY(Sim::channelOfBusName(Ezx::qcopBusName(QString(300, QLatin1Char('x')))).isNull());
-    QVERIFY(Sim::channelOfBusName(QStringLiteral("ezx.QCop.c_2")).isNull());
-    QVERIFY(Sim::channelOfBusName(QStringLiteral("ezx.QCop.c_zz")).isNull());
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral(":1.42")).isNull());
+    QVERIFY(Ezx::channelOfBusName(Ezx::qcopBusName(QString(300, QLatin1Char('x')))).isNull());
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_2")).isNull());
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_zz")).isNull());
 }
 
 void TestSimCodec::parsesQueueRecords()

@@ -1,0 +1,186 @@
+// key, screenshot and idle: what the simulator asks of the application in front, on its
+// "EZX/Platform/" channel.
+
+#include "console.h"
+#include "filestamp.h"
+#include "keynames.h"
+#include "platformchannels.h"
+#include "verbs.h"
+
+#include "qcopchannel.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QThread>
+
+namespace Sim {
+
+namespace {
+
+constexpr char DefaultApp[] = "Sorbenix";
+constexpr int ScreenshotWaitMs = 5000;
+constexpr int ScreenshotWaitMaxMs = 600000;
+// A long press: more than five auto-repeated presses before the release.
+constexpr int LongPressRepeats = 6;
+
+// Takes "--app NAME" out of the arguments. False (with the usage error printed) when NAME is
+// missing or empty.
+bool takeApp(const QString &verb, QStringList *args, QString *app)
+{
+    *app = QLatin1String(DefaultApp);
+    for (qsizetype i = 0; i < args->size(); ++i) {
+        if (args->at(i) != QLatin1String("--app"))
+            continue;
+        if (i + 1 >= args->size() || args->at(i + 1).isEmpty()) {
+            usageError(verb, QStringLiteral("--app needs an application NAME"));
+            return false;
+        }
+        *app = args->at(i + 1);
+        args->remove(i, 2);
+        --i;
+    }
+    return true;
+}
+
+// The one operand left; options that are not known are refused.
+bool oneOperand(const QString &verb, const QStringList &args, const QString &what)
+{
+    for (const QString &arg : args) {
+        if (arg.startsWith(QLatin1String("--"))) {
+            usageError(verb, QStringLiteral("unknown option '%1'").arg(arg));
+            return false;
+        }
+    }
+    if (args.size() != 1) {
+        usageError(verb, QStringLiteral("needs one %1").arg(what));
+        return false;
+    }
+    return true;
+}
+
+// The application's platform channel when somebody listens on it; otherwise a null string,
+// with the failure printed.
+QString listeningChannel(const QString &verb, const QString &app)
+{
+    if (!requireBus(verb))
+        return QString();
+    const QString channel = Ezx::platformChannelOf(app);
+    if (!QCopChannel::isRegistered(channel)) {
+        printError(verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
+        return QString();
+    }
+    return channel;
+}
+
+QByteArray keyData(qint32 code, qint32 press, qint32 autoRepeat)
+{
+    QByteArray data;
+    QDataStream(&data, QIODevice::WriteOnly) << code << press << autoRepeat;
+    return data;
+}
+
+} // namespace
+
+int runKey(const QStringList &arguments)
+{
+    const QString verb = QStringLiteral("key");
+    QStringList args = arguments;
+    QString app;
+    if (!takeApp(verb, &args, &app))
+        return ExitUsage;
+    const bool longPress = args.removeAll(QStringLiteral("--long")) > 0;
+    if (!oneOperand(verb, args, QStringLiteral("key NAME")))
+        return ExitUsage;
+    const std::optional<int> code = qt2KeyCode(args.first());
+    if (!code)
+        return usageError(verb,
+            QStringLiteral("'%1' is no key; the keys are %2")
+                .arg(args.first(), keyNameSummary().join(QLatin1String(", "))));
+    const QString channel = listeningChannel(verb, app);
+    if (channel.isNull())
+        return ExitFailed;
+
+    QCopChannel::send(channel, "key(int,int,int)", keyData(*code, 1, 0));
+    for (int i = 0; longPress && i < LongPressRepeats; ++i)
+        QCopChannel::send(channel, "key(int,int,int)", keyData(*code, 1, 1));
+    QCopChannel::send(channel, "key(int,int,int)", keyData(*code, 0, 0));
+    flushBus();
+    return ExitOk;
+}
+
+int runScreenshot(const QStringList &arguments)
+{
+    const QString verb = QStringLiteral("screenshot");
+    QStringList args = arguments;
+    QString app;
+    if (!takeApp(verb, &args, &app))
+        return ExitUsage;
+    int waitMs = ScreenshotWaitMs;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--wait")); at >= 0) {
+        bool ok = false;
+        waitMs = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+        if (!ok || waitMs < 1 || waitMs > ScreenshotWaitMaxMs)
+            return usageError(verb,
+                QStringLiteral("--wait needs a time in ms from 1 to %1").arg(ScreenshotWaitMaxMs));
+        args.remove(at, 2);
+    }
+    if (!oneOperand(verb, args, QStringLiteral("FILE")))
+        return ExitUsage;
+    if (args.first().isEmpty())
+        return usageError(verb, QStringLiteral("the FILE is empty"));
+    const QFileInfo file(args.first());
+    const QString path = file.absoluteFilePath();
+    if (!QFileInfo(file.absolutePath()).isDir())
+        return usageError(verb, QStringLiteral("there is no folder %1").arg(file.absolutePath()));
+    if (file.isDir())
+        return usageError(verb, QStringLiteral("%1 is a folder").arg(path));
+    const QString channel = listeningChannel(verb, app);
+    if (channel.isNull())
+        return ExitFailed;
+
+    const FileStamp before = FileStamp::of(path);
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << path;
+    QCopChannel::send(channel, "screenshot(QString)", data);
+    flushBus();
+
+    // The application writes the file whole and renames it into place: once it is there
+    // anew, it is complete.
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (FileStamp::of(path).isNewerThan(before))
+            break;
+        if (deadline.hasExpired())
+            return failure(verb,
+                QStringLiteral("%1 wrote no screenshot to %2 within %3 ms")
+                    .arg(app, path)
+                    .arg(waitMs));
+        QThread::msleep(20);
+    }
+    printLine(path);
+    return ExitOk;
+}
+
+int runIdle(const QStringList &arguments)
+{
+    const QString verb = QStringLiteral("idle");
+    QStringList args = arguments;
+    QString app;
+    if (!takeApp(verb, &args, &app))
+        return ExitUsage;
+    if (!args.isEmpty())
+        return usageError(verb, QStringLiteral("takes no arguments but --app NAME"));
+    const QString channel = listeningChannel(verb, app);
+    if (channel.isNull())
+        return ExitFailed;
+    QByteArray data;
+    QDataStream(&data, QIODevice::WriteOnly) << qint32 { 1 };
+    QCopChannel::send(channel, "askReturnToIdle(int)", data);
+    flushBus();
+    return ExitOk;
+}
+
+} // namespace Sim

@@ -1,0 +1,119 @@
+#include "serve.h"
+
+#include "console.h"
+#include "helperlinks.h"
+#include "messagetext.h"
+#include "quitonsignal.h"
+#include "servechannels.h"
+#include "verbs.h"
+
+#include "devicepath.h"
+#include "phonestate.h"
+#include "qcopchannel.h"
+#include "qt2codec.h"
+#include "wirenames.h"
+#include "zconfig.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+
+namespace Sim {
+
+namespace {
+
+constexpr char RegistryDump[] = "/tmp/AMmenu";
+
+// The keys a phone at rest has; their values are the platform's defaults.
+const char *const SeededKeys[] = {
+    Ezx::PhoneState::Slider,
+    Ezx::PhoneState::InCall,
+    Ezx::PhoneState::KeypadLock,
+    Ezx::PhoneState::Airplane,
+    Ezx::PhoneState::AlertStyle,
+    Ezx::PhoneState::SpeakerVolume,
+    Ezx::PhoneState::Bluetooth,
+    Ezx::PhoneState::Imei,
+    Ezx::PhoneState::BpVersion,
+};
+
+} // namespace
+
+PhoneServer::PhoneServer(QObject *parent)
+    : QObject(parent)
+{
+    for (const QString &channel : serveChannels())
+        listen(channel);
+}
+
+bool PhoneServer::seedPhoneState()
+{
+    const ZConfig current(Ezx::PhoneState::filePath(), false);
+    const QStringList present = current.keys(QLatin1String(Ezx::PhoneState::Group));
+    bool ok = true;
+    for (const char *key : SeededKeys) {
+        if (!present.contains(QLatin1String(key)))
+            ok = Ezx::PhoneState::setText(key, Ezx::PhoneState::defaultText(key)) && ok;
+    }
+    return Ezx::PhoneState::setNumber(Ezx::PhoneState::PhonePid, PhoneAppId) && ok;
+}
+
+QString PhoneServer::registryName(const QUuid &id)
+{
+    const ZConfig dump(Ezx::devicePath(QLatin1String(RegistryDump)), false);
+    const QString group = id.toString(QUuid::WithoutBraces);
+    QString name = dump.readEntry(group, QStringLiteral("Name"));
+    if (name.isEmpty())
+        name = dump.readEntry(group.toUpper(), QStringLiteral("Name"));
+    return name.isEmpty() ? QStringLiteral("unknown") : name;
+}
+
+void PhoneServer::listen(const QString &channel)
+{
+    auto *receiver = new QCopChannel(channel, this);
+    connect(receiver, &QCopChannel::received, this,
+        [this, channel](
+            const QByteArray &msg, const QByteArray &data) { received(channel, msg, data); });
+}
+
+void PhoneServer::received(const QString &channel, const QByteArray &msg, const QByteArray &data)
+{
+    QString line = formatMessage(channel, msg, data);
+    if (channel == QLatin1String(Ezx::Wire::LauncherChannel) && msg == "launchApp") {
+        QDataStream in(data);
+        const QUuid id = Qt2::readUuid(in);
+        line += QLatin1String(" => ") + registryName(id);
+    } else if (channel == QLatin1String(Ezx::Wire::PlatformServerChannel)
+        && msg == "killall(QString)") {
+        QDataStream in(data);
+        const QString name = Qt2::readString(in);
+        if (!name.isEmpty()) {
+            const QString target = QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + name;
+            QCopChannel::send(target, "quit()");
+            line += QLatin1String(" => quit() to ") + target;
+        }
+    }
+    printLine(line);
+}
+
+int runServe(const QStringList &args)
+{
+    const QString verb = QStringLiteral("serve");
+    if (!args.isEmpty())
+        return usageError(verb, QStringLiteral("takes no arguments"));
+    if (!requireBus(verb))
+        return ExitFailed;
+    if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::PlatformServerChannel)))
+        return failure(verb, QStringLiteral("another simulator already serves this bus"));
+    if (!PhoneServer::seedPhoneState())
+        return failure(verb,
+            QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
+
+    HelperLinks::install(QCoreApplication::applicationDirPath());
+
+    QuitOnSignal quitOnSignal;
+    PhoneServer server;
+    printError(verb, QStringLiteral("serving; the phone is %1").arg(Ezx::deviceRoot()));
+    return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
+}
+
+} // namespace Sim

@@ -1,0 +1,30 @@
+#pragma once
+// The platform side of the simulated phone: the receivers of the platform's channels, the
+// application manager's answer to "launchApp", the ending of simulated applications, and the
+// phone application. Every message it gets is printed as one line.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+namespace Sim {
+
+class PhoneServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PhoneServer(QObject *parent = nullptr);
+
+    // Writes the keys of a phone at rest that the state file lacks, and the phone's id.
+    static bool seedPhoneState();
+
+    // The registry Name of an application in the phone's /tmp/AMmenu, or "unknown".
+    static QString registryName(const QUuid &id);
+
+private:
+    void listen(const QString &channel);
+    void received(const QString &channel, const QByteArray &msg, const QByteArray &data);
+};
+
+} // namespace Sim
