@@ -85,7 +85,7 @@ QImage GalleryPhone::take(QString *error)
         startProgram(m_kit.ezxphone, background);
     if (!m_driver->commands(m_shot.steps(), error))
         return QImage();
-    return m_driver->settled(error);
+    return m_driver->settled(error, QString::fromUtf8(m_shot.state->app));
 }
 
 // The copy is laid out before any program of the phone runs, and several copies at once: its
