@@ -3,6 +3,7 @@
 #include "deviceinfotext.h"
 #include "screenx.h"
 
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "language.h"
@@ -61,7 +62,7 @@ void ScreenX::showIMEI()
     notice->setTitle(Language::text(Calls, QStringLiteral("IMEI"), QStringLiteral("IMEI")));
     notice->setTitleIcon(RES_ICON_Reader().getIcon("ok_pop", false));
     notice->show();
-    popupOpen = 0;
+    desk.popupOpen = 0;
 }
 
 void ScreenX::showFLEX()
@@ -85,5 +86,5 @@ void ScreenX::showFLEX()
     notice->setTitle(Language::text(Calls, QStringLiteral("PROPERTIES")));
     notice->setTitleIcon(RES_ICON_Reader().getIcon("ok_pop", false));
     notice->show();
-    popupOpen = 0;
+    desk.popupOpen = 0;
 }
