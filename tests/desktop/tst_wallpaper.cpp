@@ -595,7 +595,7 @@ void TestWallpaper::changerAfterClockSetBack()
     const QDateTime changed(QDate(2024, 3, 1), QTime(12, 0, 0));
     QVERIFY(Ezx::PhoneClock::set(changed, Ezx::PhoneClock::Mode::Frozen));
     m_screen = makeScreen();
-    lastWallpaperChange = changed;
+    desk.lastWallpaperChange = changed;
     const auto wallAt = [this](const QDateTime &when) {
         if (!Ezx::PhoneClock::set(when, Ezx::PhoneClock::Mode::Frozen))
             return QStringLiteral("clock not set");
