@@ -123,8 +123,8 @@ const Verb Verbs[] = {
         Sim::runLanguage },
     { "idle", "idle [--app NAME]",
         "Asks the application in front to return to idle: askReturnToIdle(int) with 1. The idle\n"
-        "screen then drops its shortcut highlight and redraws the bar; popups and dialogs it has\n"
-        "open stay open (F2 closes them, one at a time).",
+        "screen then drops its shortcut highlight and redraws the bar; the popups and dialogs it\n"
+        "shows remain, for F2 to close one at a time.",
         Sim::runIdle },
     { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
         "set: freezes the phone's clock at a local time (years 1970 to 9999), or with --run\n"
