@@ -47,7 +47,10 @@ Inspection inspect(const QString &hostPath)
     if (!reader.canRead())
         return result;
     result.size = reader.size();
-    const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    // A format the header does not tell decodes to 32 bits, as most pictures do.
+    const QImage::Format format = reader.imageFormat();
+    const int depth
+        = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     result.memoryBytes = qint64(result.size.width()) * result.size.height() * qMax(depth, 8) / 8;
     // Checked here, as the reader would, so that the reader's own warning never shows.
     if (result.limitBytes > 0 && result.memoryBytes > result.limitBytes) {
