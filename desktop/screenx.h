@@ -162,9 +162,6 @@ private:
     ZImage *calendarImage1 = nullptr, *calendarImage2 = nullptr, *calendarImage3 = nullptr,
            *calendarImage4 = nullptr;
     ZImage *albumArtImage = nullptr;
-    // The animation's bytes, read through the device files' door; the movie plays from them.
-    QBuffer wallpaperMovieData;
-    QMovie wallpaperMovie;
 
     // Layout (desktop/layout.cpp).
     // The skin layout's own places (skin file of selectedSkin) and the standard notes line;
@@ -192,6 +189,9 @@ private:
     QString composedThemeWallpaper;
     // The changer's folder as last listed (Walltimertick()).
     WallpaperChanger::FolderListing wallpaperFolder;
+    // The animation's bytes, read through the device files' door; the movie plays from them.
+    QBuffer wallpaperMovieData;
+    QMovie wallpaperMovie;
 
     // Shortcut bar (desktop/shortcutbar.cpp).
     void musicControls();

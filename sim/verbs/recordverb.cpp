@@ -3,6 +3,7 @@
 
 #include "console.h"
 #include "quitonsignal.h"
+#include "screengrab.h"
 #include "sessionrecorder.h"
 #include "verbs.h"
 
@@ -11,13 +12,10 @@
 #include "wirenames.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 namespace Sim {
@@ -45,13 +43,7 @@ template<typename Done> bool waitUntil(Done done, int ms)
 // after the messages before the request.
 bool handled(const QString &app, QString *error)
 {
-    const QTemporaryDir dir;
-    const QString shot = dir.filePath(QStringLiteral("started.png"));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << shot;
-    QCopChannel::send(Ezx::platformChannelOf(app), "screenshot(QString)", data);
-    if (dir.isValid() && waitUntil([&] { return QFileInfo::exists(shot); }, StartMs))
+    if (ScreenGrab::grab(app, StartMs))
         return true;
     *error = QStringLiteral("%1 did not answer: it is not at its start-up state").arg(app);
     return false;

@@ -3,7 +3,9 @@
 // is played by receivers of this process on its "EZX/Platform/" channel.
 
 #include "keynames.h"
+#include "meminfo.h"
 #include "messagedata.h"
+#include "phonememory.h"
 #include "testmain.h"
 #include "testprogram.h"
 
@@ -66,7 +68,8 @@ private Q_SLOTS:
     void keyReachesTheApplication_data();
     void keyReachesTheApplication();
     void idleAsksToReturn();
-    void screenshotWaitsForTheFile();
+    void screenshotWritesTheAnswer_data();
+    void screenshotWritesTheAnswer();
     void screenshotFailsWithoutAnAnswer();
     void themeSwitchesToASibling_data();
     void themeSwitchesToASibling();
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void missingTargetsFail();
     void playerStepsThroughTheFolder_data();
     void playerStepsThroughTheFolder();
+    void memory_data();
+    void memory();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
 
@@ -217,26 +222,43 @@ void TestPhoneVerbs::idleAsksToReturn()
     QCOMPARE(app.got.first().data, ints({ 1 }));
 }
 
-void TestPhoneVerbs::screenshotWaitsForTheFile()
+void TestPhoneVerbs::screenshotWritesTheAnswer_data()
 {
-    // An application that answers the way the real one does: the file appears whole.
+    QTest::addColumn<QByteArray>("planted");
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("old file") << QByteArray("file");
+    QTest::newRow("link to another file") << QByteArray("link");
+}
+
+void TestPhoneVerbs::screenshotWritesTheAnswer()
+{
+    QFETCH(QByteArray, planted);
+    // An application that answers the way the real one does: the bytes on the reply channel.
     FakeApp app(QStringLiteral("Sorbenix"));
-    QString asked;
+    QString replyChannel;
     QObject::connect(
         &app.channel, &QCopChannel::received, [&](const QByteArray &msg, const QByteArray &data) {
             QDataStream in(data);
-            asked = Qt2::readString(in);
-            QFile file(asked);
-            if (msg == "screenshot(QString)" && file.open(QIODevice::WriteOnly))
-                file.write("png");
+            replyChannel = Qt2::readString(in);
+            QByteArray answer;
+            QDataStream out(&answer, QIODevice::WriteOnly);
+            out << QByteArray("png");
+            if (msg == "grabScreen(QString)")
+                QCopChannel::send(replyChannel, "screen(QByteArray)", answer);
         });
-    // An old file of that name is no answer.
-    writeFile(QStringLiteral("/shot.png"), "old");
+    writeFile(QStringLiteral("/other.png"), "other");
+    if (planted == "file")
+        writeFile(QStringLiteral("/shot.png"), "old");
+    if (planted == "link")
+        QVERIFY(QFile::link(
+            phonePath(QStringLiteral("/other.png")), phonePath(QStringLiteral("/shot.png"))));
     QByteArray out;
     QCOMPARE(run({ QStringLiteral("screenshot"), QStringLiteral("shot.png") }, &out), 0);
-    QCOMPARE(asked, phonePath(QStringLiteral("/shot.png")));
-    QCOMPARE(out, asked.toUtf8() + '\n');
+    QVERIFY2(replyChannel.startsWith(QLatin1String("EZX/Screen/")), qPrintable(replyChannel));
+    QCOMPARE(out, phonePath(QStringLiteral("/shot.png")).toUtf8() + '\n');
     QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("png"));
+    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/shot.png"))).isSymLink());
+    QCOMPARE(readFile(QStringLiteral("/other.png")), QByteArray("other"));
 }
 
 void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
@@ -249,7 +271,7 @@ void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
                      QStringLiteral("--wait"), QStringLiteral("300") },
                  nullptr, &err),
         1);
-    QVERIFY2(err.contains("wrote no screenshot"), err);
+    QVERIFY2(err.contains("sent no screenshot"), err);
     QCOMPARE(silent.got.size(), 1);
     QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("old"));
 }
@@ -374,6 +396,11 @@ void TestPhoneVerbs::badArgumentsExit2_data()
     QTest::newRow("clock bad option")
         << QStringList { "clock", "set", "2024-01-01 00:00:00", "--fast" };
     QTest::newRow("clock real with argument") << QStringList { "clock", "real", "now" };
+    QTest::newRow("memory alone") << QStringList { "memory" };
+    QTest::newRow("memory word") << QStringList { "memory", "lots" };
+    QTest::newRow("memory negative") << QStringList { "memory", "-5" };
+    QTest::newRow("memory past seven digits") << QStringList { "memory", "10000000" };
+    QTest::newRow("memory three numbers") << QStringList { "memory", "1", "2", "3" };
 }
 
 void TestPhoneVerbs::badArgumentsExit2()
@@ -497,13 +524,56 @@ void TestPhoneVerbs::playerStepsThroughTheFolder()
     QCopChannel::send(QStringLiteral("EZX/Application/rockboxui.portrait"), "quit()");
     QVERIFY(player.waitForFinished(10000));
     QCOMPARE(played, then);
+    // What the player says names the phone's files as every verb does; only its own file
+    // keeps Rockbox's "/MMC/".
+    const QByteArray said = player.readAllStandardError() + player.readAllStandardOutput();
+    QString firstOnPhone = first;
+    firstOnPhone.replace(QLatin1String("/MMC/"), QLatin1String("/mmc/mmca1/"));
+    QVERIFY2(said.contains("playing '" + firstOnPhone.toUtf8() + "'"), said);
+    QVERIFY2(!said.contains("/MMC/"), said);
+}
+
+void TestPhoneVerbs::memory_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<qint64>("free"); // what the idle screen reads back
+    QTest::addColumn<int>("swap");
+    QTest::addColumn<bool>("linked"); // the phone's /proc a link to the PC's, as it once was
+    QTest::newRow("free memory") << QStringList { "memory", "5120" } << qint64(5120) << 0 << false;
+    QTest::newRow("free memory and swap")
+        << QStringList { "memory", "30000", "1024" } << qint64(30000) << 1024 << false;
+    QTest::newRow("less than the buffers")
+        << QStringList { "memory", "1000" } << qint64(1000) << 0 << false;
+    QTest::newRow("nothing free") << QStringList { "memory", "0", "0" } << qint64(0) << 0 << false;
+    QTest::newRow("over a link to the PC's /proc")
+        << QStringList { "memory", "4096" } << qint64(4096) << 0 << true;
+}
+
+// The phone's memory file says what the verb was told, read as the idle screen reads it; the
+// demo phone ships one of its own rather than the PC's.
+void TestPhoneVerbs::memory()
+{
+    QFETCH(QStringList, args);
+    QFETCH(qint64, free);
+    QFETCH(int, swap);
+    QFETCH(bool, linked);
+    const MemInfo::Figures demo = MemInfo::read(QStringLiteral(DEMO_PHONE "/proc/meminfo"));
+    QCOMPARE(demo.memory, Sim::DemoFreeKb);
+    QVERIFY(!QFileInfo(QStringLiteral(DEMO_PHONE "/proc")).isSymLink());
+    if (linked)
+        QVERIFY(QFile::link(QStringLiteral("/proc"), phonePath(QStringLiteral("/proc"))));
+    QCOMPARE(run(args), 0);
+    const MemInfo::Figures figures = MemInfo::read(phonePath(QStringLiteral("/proc/meminfo")));
+    QCOMPARE(figures.memory, free);
+    QCOMPARE(figures.swap, swap);
+    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/proc"))).isSymLink());
 }
 
 void TestPhoneVerbs::helpOnEveryVerb_data()
 {
     QTest::addColumn<QString>("verb");
     for (const char *verb :
-        { "key", "screenshot", "idle", "theme", "language", "clock", "skin", "reload" })
+        { "key", "screenshot", "idle", "theme", "language", "clock", "skin", "reload", "memory" })
         QTest::newRow(verb) << QString::fromLatin1(verb);
 }
 
