@@ -74,17 +74,22 @@ ProfileFact program(const QString &fact, const Reader &r, int section, int n, bo
             + QLatin1Char(')') };
 }
 
+// What the desktop shows behind it. The changer's current picture counts only when the changer
+// stands still (its folder "No"): otherwise it moves on by itself.
 QString wallpaper(const Reader &r)
 {
     const QString type = r.am(Settings::WallType);
     switch (Settings::walltypeOf(type)) {
-    case Settings::Walltype::Default: {
+    case Settings::Walltype::Default:
+        return QStringLiteral("theme");
+    case Settings::Walltype::Wallchanger: {
+        const QString folder = r.am(Settings::WallPath);
+        if (folder != QLatin1String("No"))
+            return QStringLiteral("the pictures of %1, a new one every %2 min")
+                .arg(folder, r.am(Settings::WallInterval));
         const QString wall = r.am(Settings::Wall);
         return wall.isEmpty() ? QStringLiteral("theme") : wall;
     }
-    case Settings::Walltype::Wallchanger:
-        return QStringLiteral("changer of %1 every %2 min")
-            .arg(r.am(Settings::WallPath), r.am(Settings::WallInterval));
     case Settings::Walltype::Animate:
         return QStringLiteral("animation %1").arg(r.am(Settings::AnimationImage));
     case Settings::Walltype::Wallclock:

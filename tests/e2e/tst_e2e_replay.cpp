@@ -217,7 +217,8 @@ void TestE2eReplay::setupOfTheRecordingPhoneReplaysClean()
     profile.replace(QByteArray("Exec3 = ") + RecentCallsId, QByteArray("Exec3 = ") + CalendarId)
         .replace("Program3 = Recent Calls", "Program3 = Calendar")
         .replace(
-            "Walltype = Default\n", "Walltype = Default\nWall = /mmc/mmca1/Images/Dunes.png\n");
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
     QVERIFY(!writeSession(m_dir, QStringLiteral("mine.profile"), profile).isEmpty());
     const QImage before = phone.screenshot();
     QCOMPARE(phone.ezxphone({ QStringLiteral("profile"), QStringLiteral("restore"),

@@ -139,7 +139,8 @@ void TestProfile::saveRestoreDiffRoundTrip()
     QVERIFY(config.contains("Program3 = Recent Calls\n"));
     config.replace("Program3 = Recent Calls\n", "Program3 = Camera\n")
         .replace(
-            "Walltype = Default\n", "Walltype = Default\nWall = /mmc/mmca1/Images/Dunes.png\n");
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
     QVERIFY(writeBytes(mine + QLatin1String(ConfigFile), config));
     QByteArray system = fileBytes(mine + QLatin1String(SystemFile));
     QVERIFY(writeBytes(
@@ -196,11 +197,15 @@ void TestProfile::singleChangeIsOneLine_data()
                               << QStringLiteral("button 1 (side key): Notes → Camera");
     QTest::newRow("the wallpaper's kind")
         << QByteArray("Walltype = Default\n") << QByteArray("Walltype = Wallchanger\n")
-        << QStringLiteral("wallpaper: theme → changer of /mmc/mmca1/Images every 5 min");
+        << QStringLiteral(
+               "wallpaper: theme → the pictures of /mmc/mmca1/Images, a new one every 5 min");
     QTest::newRow("a wallpaper picture")
-        << QByteArray("Walltype = Default\n")
-        << QByteArray("Walltype = Default\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        << QByteArray("Walltype = Default\nWallpath = /mmc/mmca1/Images\n")
+        << QByteArray("Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\nWallpath = No\n")
         << QStringLiteral("wallpaper: theme → /mmc/mmca1/Images/Dunes.png");
+    QTest::newRow("the changer's picture as it moves on")
+        << QByteArray("Walltype = Default\n")
+        << QByteArray("Walltype = Default\nWall = /mmc/mmca1/Images/Dunes.png\n") << QString();
     QTest::newRow("the skin") << QByteArray("WallclockSelected = 01\n")
                               << QByteArray("WallclockSelected = 02\n")
                               << QStringLiteral("skin: 01 → 02");
