@@ -154,6 +154,12 @@ const Verb Verbs[] = {
         "without '/' that is no folder here is a skin of the program directory (screen/NAME).\n"
         "A skin that does not exist is a bad argument (exit 2). docs/skins.md describes every key.",
         Sim::runSkin },
+    { "keymap", "keymap KMAP QMAP",
+        "Turns a console key map (the loadkeys format of the packaged keypad.kmap, its plain\n"
+        "table of \"keycode N = SYMBOL\" lines) into QMAP, the key map file that Qt's evdev\n"
+        "keyboard takes as QT_QPA_EVDEV_KEYBOARD_PARAMETERS=DEVICE:keymap=QMAP. A line it\n"
+        "cannot read is named with its number (exit 1).",
+        Sim::runKeyMap },
     { "reload", "reload [--app NAME]",
         "Asks the idle screen (Sorbenix unless --app names another) to lay the desktop out\n"
         "again from its settings and its skin, as after the screen options. The idle screen\n"
@@ -200,7 +206,7 @@ bool needsPhoneFiles(const QString &verb)
     static const QStringList busOnly = { QStringLiteral("send"), QStringLiteral("watch"),
         QStringLiteral("lcd"), QStringLiteral("notify"), QStringLiteral("hardkey"),
         QStringLiteral("key"), QStringLiteral("screenshot"), QStringLiteral("idle"),
-        QStringLiteral("reload"), QStringLiteral("skin") };
+        QStringLiteral("reload"), QStringLiteral("skin"), QStringLiteral("keymap") };
     return !busOnly.contains(verb);
 }
 

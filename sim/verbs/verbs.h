@@ -20,6 +20,7 @@ int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
 int runApp(const QStringList &args); // appverbs.cpp
 int runPlayer(const QStringList &args); // playerverbs.cpp
+int runKeyMap(const QStringList &args); // keymapverb.cpp
 
 // Driving the application in front and the phone's setup.
 int runKey(const QStringList &args); // screenverbs.cpp

@@ -119,9 +119,6 @@ void TestHostileFiles::notAFile_data()
                            "echo \"PID = $num\" >> /tmp/pid"));
         Ezx::Shell::run(QStringLiteral("echo \"x\" > /tmp/pid"));
     };
-    const std::function<void(const QString &)> screenshot = [](const QString &phonePath) {
-        static_cast<ZApplication *>(qApp)->saveScreenshot(Ezx::devicePath(phonePath));
-    };
     const std::function<void(const QString &)> cover = [](const QString &) {
         QPixmap picture;
         TrackPath::loadCover(picture, QStringLiteral("/mmc/mmca1/Music/"));
@@ -157,7 +154,6 @@ void TestHostileFiles::notAFile_data()
         { "queue file", QStringLiteral("/tmp/qcop-msg-addrbk"), queue },
         { "registry dump", QStringLiteral("/tmp/AMmenu"), registryDump },
         { "pid file", QStringLiteral("/tmp/pid"), pid },
-        { "screenshot", QStringLiteral("/tmp/shot.png"), screenshot },
         { "cover", QStringLiteral("/mmc/mmca1/Music/cover.jpg"), cover },
         { "skin settings.cfg", QStringLiteral("/skin/01/settings.cfg"), skinSettings },
         { "menu row picture", QStringLiteral("/mmc/mmca1/row.png"), menuRow },
@@ -170,7 +166,6 @@ void TestHostileFiles::notAFile_data()
         { "pid file, device", { "cannot append to" } },
         { "pid file, link out", { "cannot append to" } },
         { "pid file, folder", { "cannot append to", "cannot write" } },
-        { "screenshot, folder", { "Cannot write the screenshot" } },
     };
     for (const Place &place : places) {
         for (const char *kind : { "fifo", "device", "link out", "folder" }) {

@@ -175,7 +175,7 @@ void TestWallpaper::changerListsAChangedFolderOnly()
 {
     QVERIFY(m_phone->write("/mmc/many/a.jpg", "x"));
     const QByteArray folder = QFile::encodeName(m_phone->path("/mmc/many"));
-    const auto stampFolder = [&folder](qint64 secondsAgo) {
+    const auto stampFolder = [&folder](time_t secondsAgo) {
         const timeval when[2]
             = { { time(nullptr) - secondsAgo, 0 }, { time(nullptr) - secondsAgo, 0 } };
         return ::utimes(folder.constData(), when) == 0;
