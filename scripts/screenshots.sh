@@ -94,7 +94,7 @@ STEPS="language es-es;$options" shot settings-screen-es
 STEPS="$options;key RETURN" STEPS_WAIT=1.5 SHOT_APP=Themesetup AFTER="key --app Themesetup F23" \
   shot theme-chooser
 STEPS="$options;key DOWN;key DOWN;key RETURN;key RETURN" shot settings-shortcuts
-STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key RETURN" \
+STEPS="$options;key DOWN;key RETURN;key DOWN;key RETURN" \
   shot settings-picker Walltype=Wallchanger
 # The options menu open, and the desktop locked two clock ticks after the slider closed.
 STEPS="key SOFTLEFT" shot options-menu Walltype=Default BarPosition=Up Clock=Digital Date=Yes

@@ -1,6 +1,7 @@
 #include "galleryphone.h"
 
 #include "configfiles.h"
+#include "phonememory.h"
 #include "zconfig.h"
 
 #include <QDeadlineTimer>
@@ -16,27 +17,10 @@ namespace Sim {
 
 namespace {
 
-constexpr char MemInfoFile[] = "/proc/meminfo";
 constexpr char ServeReady[] = "serving;";
 constexpr int StartMs = 30000; // a sanitizer build on a busy machine is slow to start
 constexpr int CommandMs = 30000;
 constexpr int PollMs = 10;
-
-// The demo phone's /proc is the host's; the gallery's phones show the same memory every time.
-constexpr char FixedMemInfo[] = "MemTotal:          49152 kB\n"
-                                "MemFree:           11264 kB\n"
-                                "MemAvailable:      20480 kB\n"
-                                "Buffers:            2048 kB\n"
-                                "Cached:             7168 kB\n"
-                                "SwapCached:            0 kB\n"
-                                "Active:            18432 kB\n"
-                                "Inactive:           9216 kB\n"
-                                "HighTotal:             0 kB\n"
-                                "HighFree:              0 kB\n"
-                                "LowTotal:          49152 kB\n"
-                                "LowFree:           11264 kB\n"
-                                "SwapTotal:             0 kB\n"
-                                "SwapFree:              0 kB\n";
 
 QByteArray fileText(const QString &path)
 {
@@ -85,7 +69,7 @@ QImage GalleryPhone::take(QString *error)
         startProgram(m_kit.ezxphone, background);
     if (!m_driver->commands(m_shot.steps(), error))
         return QImage();
-    return m_driver->settled(error);
+    return m_driver->settled(error, QString::fromUtf8(m_shot.state->app));
 }
 
 // The copy is laid out before any program of the phone runs, and several copies at once: its
@@ -103,6 +87,7 @@ bool GalleryPhone::prepareRoot(QString *error)
                      .arg(m_kit.demoPhone, lastLines(copy.readAllStandardError(), 2));
         return false;
     }
+    // Every phone of the gallery shows the same memory, whatever the copied phone's /proc holds.
     const QString proc = m_root + QStringLiteral("/proc");
     const QFileInfo procInfo(proc);
     if (procInfo.isSymLink() ? !QFile::remove(proc) : !QDir(proc).removeRecursively()) {
@@ -111,7 +96,8 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     QDir().mkpath(proc);
     QFile memInfo(m_root + QLatin1String(MemInfoFile));
-    if (!memInfo.open(QIODevice::WriteOnly) || memInfo.write(FixedMemInfo) < 0) {
+    if (!memInfo.open(QIODevice::WriteOnly)
+        || memInfo.write(phoneMemInfo(DemoFreeKb, DemoSwapKb)) < 0) {
         *error = QStringLiteral("cannot write %1").arg(memInfo.fileName());
         return false;
     }

@@ -14,6 +14,7 @@ int runSlider(const QStringList &args);
 int runCall(const QStringList &args);
 int runAirplane(const QStringList &args);
 int runBluetooth(const QStringList &args);
+int runMemory(const QStringList &args);
 int runKeypadLock(const QStringList &args);
 int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
