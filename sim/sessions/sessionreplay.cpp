@@ -295,7 +295,7 @@ void SessionReplay::catchUp()
 
 void SessionReplay::askForPicture(const QString &path, qint64 ms)
 {
-    m_picture = Picture { path, ms, FileStamp::of(path), now() };
+    m_picture = Picture { path, ms, Ezx::FileStamp::of(path), now() };
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out << path;
@@ -307,7 +307,7 @@ void SessionReplay::askForPicture(const QString &path, qint64 ms)
 
 void SessionReplay::checkPicture()
 {
-    const bool drawn = FileStamp::of(m_picture->path).isNewerThan(m_picture->before);
+    const bool drawn = Ezx::FileStamp::of(m_picture->path).isNewerThan(m_picture->before);
     if (!drawn && now() - m_picture->askedAt < PictureWaitMs)
         return;
     m_pictureTimer.stop();

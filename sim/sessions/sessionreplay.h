@@ -78,7 +78,7 @@ private:
     {
         QString path;
         qint64 ms = -1; // a screenshot asked for at this time; -1 for catching up
-        FileStamp before;
+        Ezx::FileStamp before;
         qint64 askedAt = -1;
     };
 

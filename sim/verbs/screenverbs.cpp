@@ -140,7 +140,7 @@ int runScreenshot(const QStringList &arguments)
     if (channel.isNull())
         return ExitFailed;
 
-    const FileStamp before = FileStamp::of(path);
+    const Ezx::FileStamp before = Ezx::FileStamp::of(path);
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out << path;
@@ -151,7 +151,7 @@ int runScreenshot(const QStringList &arguments)
     // anew, it is complete.
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (FileStamp::of(path).isNewerThan(before))
+        if (Ezx::FileStamp::of(path).isNewerThan(before))
             break;
         if (deadline.hasExpired())
             return failure(verb,
