@@ -32,6 +32,7 @@ int runClock(const QStringList &args);
 // Recording a phone session and replaying it.
 int runRecord(const QStringList &args); // recordverb.cpp
 int runReplay(const QStringList &args); // replayverb.cpp
+int runPrivate(const QStringList &args); // privateverb.cpp
 
 // A skin author's: check a skin's files, ask the idle screen to lay the desktop out again.
 int runSkin(const QStringList &args); // skinverbs.cpp
