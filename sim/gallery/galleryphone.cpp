@@ -67,7 +67,7 @@ QImage GalleryPhone::take(QString *error)
         m_phone.startProgram(m_kit.ezxphone, background);
     if (!m_driver->commands(m_shot.steps(), error))
         return QImage();
-    return m_driver->settled(error);
+    return m_driver->settled(error, m_shot.app());
 }
 
 // The copy's files are written by their host paths, not through this process's own device

@@ -65,6 +65,8 @@ const QList<State> &states()
             N::Nothing },
         { "screen-settings", "The screen options, from the options menu", O::Standard, "", "",
             SCREEN_OPTIONS, N::Nothing },
+        { "theme-chooser", "The phone's theme chooser, from the screen options' first row",
+            O::Standard, "", "", SCREEN_OPTIONS ";key RETURN", N::Nothing, "Themesetup" },
         { "shortcut-editor", "The shortcut editor of the bar's page", O::Standard, "", "",
             SCREEN_OPTIONS ";key DOWN;key DOWN;key RETURN;key RETURN", N::Nothing },
         { "folder-picker", "The wallpaper changer's folder picker", O::Standard,

@@ -35,6 +35,8 @@ struct State
     // ezxphone command lines separated by ";", run in turn; words as a shell splits them.
     const char *steps;
     Needs needs;
+    // The application pictured, when not the idle screen: its name (EZX_APP_NAME).
+    const char *app = "";
 };
 
 // Every state, in the order the contact sheet shows them.
@@ -77,6 +79,8 @@ struct Shot
     // The state's commands, each as its words.
     QList<QStringList> steps() const;
     QStringList background() const;
+    // The application pictured; empty for the idle screen.
+    QString app() const { return QString::fromUtf8(state->app); }
 };
 
 // Every picture of the states on the layouts, in each theme and language: state by state, in

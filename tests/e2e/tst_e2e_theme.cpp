@@ -3,10 +3,13 @@
 
 #include "demophone.h"
 #include "imagecompare.h"
+#include "busname.h"
 #include "qcopchannel.h"
 #include "testmain.h"
 #include "zconfig.h"
 
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +24,7 @@ private Q_SLOTS:
     void cleanup();
 
     void phoneThemeRowRunsTheChooser();
+    void chooserEndsWithServe();
 
 private:
     std::unique_ptr<DemoPhone> m_phone;
@@ -74,6 +78,26 @@ void TestE2eTheme::phoneThemeRowRunsTheChooser()
     QTRY_VERIFY_WITH_TIMEOUT(
         (after = m_phone->screenshot(), Sim::meanDistance(before, after, sky) > 40), 10000);
     QVERIFY(m_phone->sorbenix.running());
+}
+
+// The chooser the idle screen started is a program of the phone: it ends when serve does, even
+// while the idle screen waits for it, and leaves no process on a phone that is gone.
+void TestE2eTheme::chooserEndsWithServe()
+{
+    QVERIFY(
+        m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" }));
+    const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
+    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(
+        Ezx::qcopBusName(chooser));
+    QVERIFY(pid.isValid());
+    const QString proc = QStringLiteral("/proc/%1").arg(pid.value());
+    QVERIFY(QFileInfo::exists(proc));
+
+    m_phone->serve.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
+    // Ended and taken back by the idle screen, which waited for it.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(proc), 10000);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eTheme)
