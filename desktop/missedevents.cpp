@@ -3,6 +3,7 @@
 
 #include "screenx.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "missednotice.h"
 #include "popupslog.h"
@@ -16,40 +17,42 @@
 
 #include <memory>
 
-void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &data)
+void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
-    if (sysInfoEnabled == QLatin1String("Yes"))
+    if (desk.sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
     ShowClock();
-    if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, data)) {
-        int &flag = change->kind == MissedNotice::Kind::Call ? missedCalls : missedMessages;
+    if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload)) {
+        int &flag
+            = change->kind == MissedNotice::Kind::Call ? desk.missedCalls : desk.missedMessages;
         flag = change->pending ? 1 : 0;
     }
     // An open popup or menu holds the keys, so a second one waits until it has closed; it
     // counts from the moment it shows, before the window system has moved the focus to it.
     const bool inFront
         = hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
-    if ((missedCalls == 1 || missedMessages == 1) && inFront) {
-        const auto popup = std::make_unique<zMissed>(languageFile, missedCalls, missedMessages);
+    if ((desk.missedCalls == 1 || desk.missedMessages == 1) && inFront) {
+        const auto popup
+            = std::make_unique<zMissed>(languageFile, desk.missedCalls, desk.missedMessages);
         connect(popup.get(), &zMissed::noticesCleared, this, &ScreenX::clearNoti);
         popup->exec();
         // The keys pressed while it was open were the popup's.
-        keyRepeatCount = 0;
-        heldKey = 0;
+        desk.keyRepeatCount = 0;
+        desk.heldKey = 0;
     }
 }
 
 void ScreenX::clearNoti()
 {
-    missedCalls = 0;
-    missedMessages = 0;
+    desk.missedCalls = 0;
+    desk.missedMessages = 0;
 }
 
-void ScreenX::aStatus(const QByteArray &msg, const QByteArray &data)
+void ScreenX::aStatus(const QByteArray &msg, const QByteArray &payload)
 {
     // A date-time as the platform's streams write it: the Julian day and the milliseconds
     // since midnight, then two texts and an int.
-    QDataStream in(data);
+    QDataStream in(payload);
     quint32 julianDay = 0;
     quint32 msecs = 0;
     in >> julianDay >> msecs;
@@ -64,7 +67,7 @@ void ScreenX::aStatus(const QByteArray &msg, const QByteArray &data)
                                        .arg(whenText, QString::fromLatin1(first),
                                            QString::fromLatin1(second), QString::number(number));
     if (in.status() != QDataStream::Ok) {
-        qCWarning(lcPopups) << "alarm status too short, not shown:" << data.size() << "bytes";
+        qCWarning(lcPopups) << "alarm status too short, not shown:" << payload.size() << "bytes";
         return;
     }
     iconTextLabel->setText(QStringLiteral("%1").arg(whenText));

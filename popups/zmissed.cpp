@@ -86,9 +86,9 @@ void zMissed::brClicked()
     }
 }
 
-void zMissed::NotiNueva(const QByteArray &msg, const QByteArray &data)
+void zMissed::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
-    const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, data);
+    const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload);
     if (!change)
         return;
     int &flag = change->kind == MissedNotice::Kind::Call ? m_calls : m_messages;

@@ -22,7 +22,7 @@ public Q_SLOTS:
     void CreateDialog();
     // Opens the highlighted entry; the last one closes the popup.
     void brClicked();
-    void NotiNueva(const QByteArray &msg, const QByteArray &data);
+    void NotiNueva(const QByteArray &msg, const QByteArray &payload);
     void accept() override;
     // Withdraws both kinds, clears the desktop's flags and closes.
     void reject() override;

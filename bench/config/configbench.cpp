@@ -97,7 +97,7 @@ int main()
     }
 
     const double ratio = double(repeated) / double(once);
-    std::printf("file: %d lines, %lld bytes\n", Lines, static_cast<long long>(text.size()));
+    std::printf("file: %d lines, %lld bytes\n", Lines, qlonglong { text.size() });
     std::printf("parse once (one ZConfig, one read):   %10.3f ms\n", once / 1e6);
     std::printf("%d reads, a new ZConfig for each:   %10.3f ms\n", Reads, repeated / 1e6);
     std::printf("ratio: %.2f (target: under 3)\n", ratio);

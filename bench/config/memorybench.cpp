@@ -31,7 +31,8 @@ void measure(const char *name, const QByteArray &text)
     QStringList groups;
     config.getGroupsKeyList(groups);
     std::printf("%-28s %9lld bytes, %7lld groups: %10zu bytes parsed (%.1f x the file)\n", name,
-        qlonglong(text.size()), qlonglong(groups.size()), used, double(used) / double(text.size()));
+        qlonglong { text.size() }, qlonglong { groups.size() }, used,
+        double(used) / double(text.size()));
 }
 
 } // namespace

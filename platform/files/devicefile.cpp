@@ -172,7 +172,7 @@ Status read(const QString &hostPath, QByteArray &data, qint64 limit, int *error,
                 errno = EFBIG;
                 break;
             }
-            data.resize(qMin<qint64>(qint64(data.size()) * 2, limit + 1));
+            data.resize(qMin<qint64>(qint64 { data.size() } * 2, limit + 1));
         }
         const ssize_t got = ::read(fd, data.data() + used, size_t(data.size() - used));
         if (got < 0 && errno == EINTR)

@@ -48,8 +48,7 @@ QString textKey(const TextBlock &b)
     QString key = fontKey(b.font);
     key.reserve(key.size() + 16 + b.lines.size() * 40);
     for (const quint32 v : { quint32(b.size.width()), quint32(b.size.height()), quint32(b.flags),
-             quint32(b.textColor.rgba()), quint32(b.outline ? b.outlineColor.rgba() : 0),
-             quint32(b.outline) })
+             b.textColor.rgba(), b.outline ? b.outlineColor.rgba() : 0, quint32(b.outline) })
         appendNumber(key, v);
     for (const auto &[rect, text] : b.lines) {
         for (const int v : { rect.x(), rect.y(), rect.width(), rect.height(), int(text.size()) })

@@ -29,7 +29,7 @@ QByteArray intArg(int value)
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::BigEndian);
-    out << qint32(value);
+    out << qint32 { value };
     return data;
 }
 

@@ -1,5 +1,6 @@
 #include "galleryphone.h"
 
+#include "configfiles.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char ConfigFile[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char MemInfoFile[] = "/proc/meminfo";
 
 // The demo phone's /proc is the host's; the gallery's phones show the same memory every time.
@@ -89,7 +89,7 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     memInfo.close();
 
-    const QString config = root + QLatin1String(ConfigFile);
+    const QString config = root + QLatin1String(Files::Config);
     QDir().mkpath(QFileInfo(config).absolutePath());
     QFile::remove(config);
     if (!QFile::copy(m_kit.backupConfig, config)

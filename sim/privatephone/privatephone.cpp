@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUuid>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -116,6 +117,14 @@ void ownGroupAndDeathWithOwner(pid_t owner)
 }
 
 QAtomicInt connectionCount;
+
+QDBusMessage qcopSignal(const QString &channel, const char *message, const QByteArray &data)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(Ezx::Wire::QCopPath),
+        QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember));
+    signal << channel << QString::fromLatin1(message) << data;
+    return signal;
+}
 
 } // namespace
 
@@ -261,22 +270,33 @@ bool PrivatePhone::startIdleScreen(QString *error)
         return false;
     }
 
-    // Once it has drawn a picture on request, it has finished starting and takes messages.
-    const QString shot = scratchPath(QStringLiteral("started.png"));
-    QFile::remove(shot);
+    // Once it has sent a picture on request, it has finished starting and takes messages.
+    const QString reply = QLatin1String(Ezx::Wire::ScreenReplyChannelPrefix)
+        + QStringLiteral("private-phone/") + QUuid::createUuid().toString(QUuid::Id128);
+    QDBusConnection bus = connection();
+    const auto listening = [&](bool on) {
+        const QString path = QLatin1String(Ezx::Wire::QCopPath);
+        const QString interface = QLatin1String(Ezx::Wire::QCopInterface);
+        const QString member = QLatin1String(Ezx::Wire::QCopMember);
+        const char *slot = SLOT(qcopMessage(QString, QString, QByteArray));
+        return on
+            ? bus.connect(QString(), path, interface, member, { reply }, QString(), this, slot)
+            : bus.disconnect(QString(), path, interface, member, { reply }, QString(), this, slot);
+    };
+    m_screenReply = reply;
+    m_screenAnswered = false;
+    listening(true);
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
-    out << shot;
-    QDBusMessage message = QDBusMessage::createSignal(QLatin1String(Ezx::Wire::QCopPath),
-        QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember));
-    message << platformChannel << QStringLiteral("screenshot(QString)") << data;
-    connection().send(message);
-    if (!waitUntil([&] { return gone() || QFileInfo::exists(shot); }, StartMs) || gone()) {
+    out << reply;
+    bus.send(qcopSignal(platformChannel, Ezx::Wire::GrabScreenMessage, data));
+    const bool answered = waitUntil([&] { return gone() || m_screenAnswered; }, StartMs) && !gone();
+    listening(false);
+    if (!answered) {
         *error
             = failure(QStringLiteral("the idle screen did not finish starting"), Child::IdleScreen);
         return false;
     }
-    QFile::remove(shot);
     return true;
 }
 
@@ -303,11 +323,8 @@ void PrivatePhone::stop()
         end(**it, 0);
     if (m_idle.state() != QProcess::NotRunning) {
         // The platform's way to end an application.
-        QDBusMessage message = QDBusMessage::createSignal(QLatin1String(Ezx::Wire::QCopPath),
-            QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember));
-        message << QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + m_app
-                << QStringLiteral("quit()") << QByteArray();
-        connection().send(message);
+        connection().send(qcopSignal(
+            QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + m_app, "quit()", QByteArray()));
         end(m_idle, StopMs);
     }
     end(m_serve, StopMs);
@@ -478,6 +495,14 @@ QByteArray PrivatePhone::printed(Child child, bool errors) const
         return QByteArray();
     return fileText(
         scratchPath(childName(child) + (errors ? QStringLiteral(".err") : QStringLiteral(".out"))));
+}
+
+void PrivatePhone::qcopMessage(
+    const QString &channel, const QString &message, const QByteArray &data)
+{
+    Q_UNUSED(data);
+    if (channel == m_screenReply && message == QLatin1String(Ezx::Wire::ScreenMessage))
+        m_screenAnswered = true;
 }
 
 void PrivatePhone::idleFinished(int exitCode, QProcess::ExitStatus status)

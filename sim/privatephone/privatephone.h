@@ -75,7 +75,7 @@ public:
     bool copy(QString *error);
     bool startBus(QString *error);
     bool startServe(QString *error);
-    // Ready once its channels are its own and it has drawn a picture on request.
+    // Ready once its channels are its own and it has sent a picture of its screen on request.
     bool startIdleScreen(QString *error);
     bool start(QString *error);
     // Another program on the phone, under the same rules; it ends with stop() too (first). Its
@@ -109,6 +109,10 @@ Q_SIGNALS:
     // The idle screen ended while it should run (only while this thread's events run).
     void idleScreenEnded(const QString &why);
 
+private Q_SLOTS:
+    // A QCop message on the phone's bus to a channel this phone listens on.
+    void qcopMessage(const QString &channel, const QString &message, const QByteArray &data);
+
 private:
     void launch(QProcess &process, const QString &name, const QString &program,
         const QStringList &args, const QProcessEnvironment &env, Output output = Output::Files);
@@ -131,6 +135,8 @@ private:
     QProcess m_serve;
     QProcess m_idle;
     std::vector<std::unique_ptr<QProcess>> m_programs;
+    QString m_screenReply;
+    bool m_screenAnswered = false;
     bool m_stopping = false;
 };
 

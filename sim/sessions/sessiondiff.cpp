@@ -46,7 +46,7 @@ QList<Pair> lineUp(const QList<SaidMessage> &a, qsizetype aFrom, qsizetype aEnd,
     const qsizetype n = aEnd - aFrom;
     const qsizetype m = bEnd - bFrom;
     QList<Pair> pairs;
-    if (qint64(n + 1) * qint64(m + 1) > MaxTableCells) {
+    if (qint64 { n + 1 } * (m + 1) > MaxTableCells) {
         for (qsizetype i = 0; i < qMax(n, m); ++i)
             pairs << Pair { i < n ? aFrom + i : -1, i < m ? bFrom + i : -1 };
         return pairs;
@@ -132,7 +132,7 @@ QList<Difference> compareSaid(const QList<SaidMessage> &recorded,
             d.recorded = recorded.at(pair.recorded);
         if (pair.replayed >= 0) {
             d.replayed = replayed.at(pair.replayed);
-            d.replayed.ms = qint64(std::llround(double(d.replayed.ms) * speed));
+            d.replayed.ms = std::llround(double(d.replayed.ms) * speed);
         }
         if (pair.replayed < 0) {
             d.kind = Difference::Kind::Missing;
@@ -147,7 +147,7 @@ QList<Difference> compareSaid(const QList<SaidMessage> &recorded,
             if (std::abs(off) <= double(timing->toleranceMs))
                 continue;
             d.kind = off < 0 ? Difference::Kind::Early : Difference::Kind::Late;
-            d.offMs = qint64(std::llround(std::abs(off)));
+            d.offMs = std::llround(std::abs(off));
         } else {
             continue;
         }

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +126,7 @@ std::optional<Arguments> parse(const QString &verb, const QStringList &args)
                 return std::nullopt;
             }
             parsed.options.screenshots
-                << ReplayOptions::Screenshot { qint64(std::llround(*seconds * 1000.0)),
+                << ReplayOptions::Screenshot { std::llround(*seconds * 1000.0),
                        file.absoluteFilePath() };
             i += 2;
         } else if (arg.startsWith(QLatin1String("--"))) {
@@ -269,11 +268,7 @@ int runReplay(const QStringList &args)
                 QStringLiteral("the running phone is not reset; it differs from the recording's "
                                "start in: %1")
                     .arg(differ.join(QLatin1String(", "))));
-        const QTemporaryDir scratch;
-        if (!scratch.isValid())
-            return failure(verb, QStringLiteral("cannot make a temporary folder"));
         ReplayOptions options = parsed->options;
-        options.scratchPicture = scratch.filePath(QStringLiteral("caught-up.png"));
         SessionReplay replay(*session, options);
         return play(verb, replay, options);
     }
@@ -303,7 +298,6 @@ int runReplay(const QStringList &args)
     if (!seed() || !phone.startBus(&error) || !phone.startServe(&error))
         return failure(verb, error);
     ReplayOptions options = parsed->options;
-    options.scratchPicture = phone.scratchPath(QStringLiteral("caught-up.png"));
     SessionReplay replay(*session, options);
     replay.listenAsAtTheStart();
     if (!phone.startIdleScreen(&error))

@@ -51,7 +51,7 @@ constexpr char BluetoothMarker[] = "/tmp/BT.on";
 void tellApplications(const QByteArray &msg, int value)
 {
     QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << qint32(value);
+    QDataStream(&data, QIODevice::WriteOnly) << qint32 { value };
     for (const QString &channel : Ezx::listeningPlatformChannels())
         QCopChannel::send(channel, msg, data);
     flushBus();

@@ -45,12 +45,12 @@ void sendOne(Burst burst, QRandomGenerator &random)
     const int kind = burst == Burst::Mixed ? random.bounded(5) : burst == Burst::HardKeys ? 0 : 1;
     switch (kind) {
     case 0:
-        QCopChannel::send(hardKeys, "keyMsg(int,int)",
-            ints({ qint32(random.generate()), qint32(random.bounded(3)) }));
+        QCopChannel::send(
+            hardKeys, "keyMsg(int,int)", ints({ qint32(random.generate()), random.bounded(3) }));
         break;
     case 1:
         QCopChannel::send(platform, "key(int,int,int)",
-            ints({ someKey(random), qint32(random.bounded(2)), qint32(random.bounded(2)) }));
+            ints({ someKey(random), random.bounded(2), random.bounded(2) }));
         break;
     case 2:
         QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel),

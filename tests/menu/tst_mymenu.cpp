@@ -209,7 +209,7 @@ void TestMyMenu::rowAndArrows()
         QTest::keyClick(&menu, Qt::Key_Left);
 
     for (int k = 1; k <= 8; ++k) {
-        ZImage *slot = image(menu, QByteArray("slotImage" + QByteArray::number(k)).constData());
+        ZImage *slot = image(menu, ("slotImage" + QByteArray::number(k)).constData());
         QVERIFY(slot);
         const bool isSelected = k == selected;
         const QPoint expected(

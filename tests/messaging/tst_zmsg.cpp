@@ -231,7 +231,7 @@ void TestZMsg::queuesExactRecordWhenNobodyListens()
 {
     QFETCH(bool, sendLocal);
     ZMsg msg(App, "setup(int)", sendLocal);
-    msg << qint32(7);
+    msg << qint32 { 7 };
     msg.send();
 
     const QByteArray expected("\x00\x00\x00\x19"
@@ -268,7 +268,7 @@ void TestZMsg::appendsOrEmptiesByAge()
     }
 
     ZMsg first(App, "first(int)", false);
-    first << qint32(1);
+    first << qint32 { 1 };
     first.send();
     ZMsg second(App, "second()", false);
     second.send();
@@ -304,7 +304,7 @@ void TestZMsg::listenerGetsItLiveAndQueueIsDeleted()
         spy = std::make_unique<QSignalSpy>(receiver.get(), &QCopChannel::received);
 
     ZMsg msg(App, "open(int)", false);
-    msg << qint32(3);
+    msg << qint32 { 3 };
     msg.send();
 
     QVERIFY(!QFile::exists(path));
@@ -329,7 +329,7 @@ void TestZMsg::sendLocalReachesOnlyThisProcess()
     QSignalSpy spy(&receiver, &QCopChannel::received);
 
     ZMsg msg(App, "open(int)", true);
-    msg << qint32(3);
+    msg << qint32 { 3 };
     msg.send();
 
     QTRY_COMPARE(spy.size(), 1);
@@ -362,7 +362,7 @@ void TestZMsg::lockedQueueDropsMessage()
     }
 
     ZMsg msg(App, "open(int)", false);
-    msg << qint32(3);
+    msg << qint32 { 3 };
     msg.send();
 
     QCOMPARE(readFile(path), QByteArray("PENDING"));
@@ -441,7 +441,7 @@ void TestZMsg::envelopeWithoutSendDeliversNothing()
     QSignalSpy spy(&launcher, &QCopChannel::received);
     {
         ZMsg queued(App, "open(int)", false);
-        queued << qint32(1);
+        queued << qint32 { 1 };
         ZMsg live(Ezx::Wire::LauncherChannel, "launchApp", false);
         live << AlarmId;
     }

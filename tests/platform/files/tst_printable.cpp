@@ -25,7 +25,7 @@ void TestPrintable::printable_data()
         << QStringLiteral("café ✓ \\x") << false << QStringLiteral("café ✓ \\x");
     QTest::newRow("retitle") << "\x1b]0;owned\x07" << false << "\\x1b]0;owned\\x07";
     QTest::newRow("clear") << "\x1b[2J" << false << "\\x1b[2J";
-    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << false
                          << "a\\x00b";
     QTest::newRow("carriage return, tab, DEL") << "a\rb\tc\x7f" << false << "a\\x0db\\x09c\\x7f";
     QTest::newRow("8-bit CSI") << QString(QChar(0x9b)) + "2J" << false << "\\x9b2J";

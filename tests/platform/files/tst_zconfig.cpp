@@ -446,7 +446,7 @@ void TstZConfig::rejectsWhatCannotBeStored_data()
                                  << "K"
                                  << "one\rtwo";
     QTest::newRow("NUL in value") << "A"
-                                  << "K" << QString(QStringLiteral("a") + QChar(0));
+                                  << "K" << QStringLiteral("a") + QChar(0);
     QTest::newRow("= in key") << "A"
                               << "K=L"
                               << "v";
