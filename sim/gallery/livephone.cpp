@@ -86,8 +86,8 @@ QImage LivePhone::take(const Shot &shot, QString *error)
         // Another application pictured is closed its own way before the idle screen's keys.
         if (!shot.app().isEmpty()) {
             QString ignored;
-            m_driver.command(
-                { QStringLiteral("key"), QStringLiteral("--app"), shot.app(), QLatin1String(CancelKey) },
+            m_driver.command({ QStringLiteral("key"), QStringLiteral("--app"), shot.app(),
+                                 QLatin1String(CancelKey) },
                 &ignored);
         }
     }

@@ -1,9 +1,9 @@
 // The demo phone's theme setup program, run by the screen settings' "Phone theme" row: it
 // lists the themes, the one chosen becomes the phone's, and the desktop takes its wallpaper.
 
+#include "busname.h"
 #include "demophone.h"
 #include "imagecompare.h"
-#include "busname.h"
 #include "qcopchannel.h"
 #include "testmain.h"
 #include "zconfig.h"
@@ -88,8 +88,8 @@ void TestE2eTheme::chooserEndsWithServe()
         m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" }));
     const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
     QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
-    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(
-        Ezx::qcopBusName(chooser));
+    const QDBusReply<uint> pid
+        = QDBusConnection::sessionBus().interface()->servicePid(Ezx::qcopBusName(chooser));
     QVERIFY(pid.isValid());
     const QString proc = QStringLiteral("/proc/%1").arg(pid.value());
     QVERIFY(QFileInfo::exists(proc));
