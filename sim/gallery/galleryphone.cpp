@@ -1,6 +1,7 @@
 #include "galleryphone.h"
 
 #include "configfiles.h"
+#include "phonememory.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -10,24 +11,6 @@
 namespace Sim {
 
 namespace {
-
-constexpr char MemInfoFile[] = "/proc/meminfo";
-
-// The demo phone's /proc is the host's; the gallery's phones show the same memory every time.
-constexpr char FixedMemInfo[] = "MemTotal:          49152 kB\n"
-                                "MemFree:           11264 kB\n"
-                                "MemAvailable:      20480 kB\n"
-                                "Buffers:            2048 kB\n"
-                                "Cached:             7168 kB\n"
-                                "SwapCached:            0 kB\n"
-                                "Active:            18432 kB\n"
-                                "Inactive:           9216 kB\n"
-                                "HighTotal:             0 kB\n"
-                                "HighFree:              0 kB\n"
-                                "LowTotal:          49152 kB\n"
-                                "LowFree:           11264 kB\n"
-                                "SwapTotal:             0 kB\n"
-                                "SwapFree:              0 kB\n";
 
 PrivatePhone::Options phoneOptions(const PhoneKit &kit)
 {
@@ -67,7 +50,7 @@ QImage GalleryPhone::take(QString *error)
         m_phone.startProgram(m_kit.ezxphone, background);
     if (!m_driver->commands(m_shot.steps(), error))
         return QImage();
-    return m_driver->settled(error, m_shot.app());
+    return m_driver->settled(error, QString::fromUtf8(m_shot.state->app));
 }
 
 // The copy's files are written by their host paths, not through this process's own device
@@ -75,6 +58,7 @@ QImage GalleryPhone::take(QString *error)
 bool GalleryPhone::prepareRoot(QString *error)
 {
     const QString root = m_phone.root();
+    // Every phone of the gallery shows the same memory, whatever the copied phone's /proc holds.
     const QString proc = root + QStringLiteral("/proc");
     const QFileInfo procInfo(proc);
     if (procInfo.isSymLink() ? !QFile::remove(proc) : !QDir(proc).removeRecursively()) {
@@ -83,7 +67,8 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     QDir().mkpath(proc);
     QFile memInfo(root + QLatin1String(MemInfoFile));
-    if (!memInfo.open(QIODevice::WriteOnly) || memInfo.write(FixedMemInfo) < 0) {
+    if (!memInfo.open(QIODevice::WriteOnly)
+        || memInfo.write(phoneMemInfo(DemoFreeKb, DemoSwapKb)) < 0) {
         *error = QStringLiteral("cannot write %1").arg(memInfo.fileName());
         return false;
     }

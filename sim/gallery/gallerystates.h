@@ -35,8 +35,9 @@ struct State
     // ezxphone command lines separated by ";", run in turn; words as a shell splits them.
     const char *steps;
     Needs needs;
-    // The application pictured, when not the idle screen: its name (EZX_APP_NAME).
-    const char *app = "";
+    // The application whose window is pictured ("--app" of ezxphone screenshot); null: the
+    // idle screen.
+    const char *app = nullptr;
 };
 
 // Every state, in the order the contact sheet shows them.
@@ -79,8 +80,6 @@ struct Shot
     // The state's commands, each as its words.
     QList<QStringList> steps() const;
     QStringList background() const;
-    // The application pictured; empty for the idle screen.
-    QString app() const { return QString::fromUtf8(state->app); }
 };
 
 // Every picture of the states on the layouts, in each theme and language: state by state, in

@@ -17,8 +17,6 @@ namespace {
 constexpr char AppName[] = "Sorbenix";
 constexpr qint64 SettingsLimit = 1 << 20;
 constexpr int StopMs = 5000;
-// The cancel key an application of the phone closes on.
-constexpr char CancelKey[] = "F2";
 
 // Phone state keys that the states change by the way: the clock, and the volume keys' style.
 const char *const StateKeys[] = { Ezx::PhoneState::ClockMode, Ezx::PhoneState::ClockBase,
@@ -81,15 +79,15 @@ QImage LivePhone::take(const Shot &shot, QString *error)
             m_background->setStandardErrorFile(QProcess::nullDevice());
             m_background->start(m_driver.ezxphone(), background);
         }
+        const QString app = QString::fromUtf8(shot.state->app);
         if (m_driver.commands(shot.steps(), error))
-            image = m_driver.settled(error, shot.app());
-        // Another application pictured is closed its own way before the idle screen's keys.
-        if (!shot.app().isEmpty()) {
-            QString ignored;
-            m_driver.command({ QStringLiteral("key"), QStringLiteral("--app"), shot.app(),
-                                 QLatin1String(CancelKey) },
+            image = m_driver.settled(error, app);
+        // An application in front of the idle screen leaves with its Back key.
+        QString ignored;
+        if (!app.isEmpty())
+            m_driver.command({ QStringLiteral("key"), QStringLiteral("SOFTRIGHT"),
+                                 QStringLiteral("--app"), app },
                 &ignored);
-        }
     }
     toRest();
     return image;
@@ -123,7 +121,7 @@ void LivePhone::toRest()
     }
     // Cancel closes every popup and dialog, one at a time; the platform's unlock ends a lock
     // from the options menu, and a popup that asked to unlock goes with the next cancel.
-    const QStringList cancel = { QStringLiteral("key"), QLatin1String(CancelKey) };
+    const QStringList cancel = { QStringLiteral("key"), QStringLiteral("F2") };
     m_driver.commands(
         { cancel, cancel, cancel, { QStringLiteral("keypadlock"), QStringLiteral("off") }, cancel,
             { QStringLiteral("idle") } },

@@ -74,11 +74,11 @@ bool PhoneDriver::commands(const QList<QStringList> &lines, QString *error) cons
 
 QImage PhoneDriver::screenshot(QString *error, const QString &app) const
 {
-    QStringList args = { QStringLiteral("screenshot"), m_shotFile, QStringLiteral("--wait"),
+    QStringList args { QStringLiteral("screenshot"), m_shotFile, QStringLiteral("--wait"),
         QString::number(ScreenshotWaitMs) };
     if (!app.isEmpty())
         args << QStringLiteral("--app") << app;
-    // Another application may still be starting: asked again while nobody answers.
+    // An application started by a step may take a moment to register.
     if (!command(args, error, app.isEmpty() ? 0 : StepPatienceMs))
         return QImage();
     QImage image(m_shotFile, "PNG");

@@ -21,8 +21,8 @@ public:
     bool command(const QStringList &args, QString *error, int patienceMs = 0) const;
     // The commands in turn, each with the patience of a step.
     bool commands(const QList<QStringList> &lines, QString *error) const;
-    // What the phone shows (app's window when given, else the idle screen's) once this many
-    // screenshots in a row are the same.
+    // What the phone shows once this many screenshots in a row are the same: the idle screen,
+    // or the window of the application named.
     QImage settled(QString *error, const QString &app = QString()) const;
 
     QString ezxphone() const { return m_ezxphone; }

@@ -66,6 +66,11 @@ const Verb Verbs[] = {
         "Switches the Bluetooth radio (Bluetooth 1 or 0) as the phone's Bluetooth service does:\n"
         "on creates the marker file /tmp/BT.on, off removes it.",
         Sim::runBluetooth },
+    { "memory", "memory FREE_KB [SWAP_KB]",
+        "Sets the phone's free memory (free and buffers, as the idle screen counts them) and free\n"
+        "swap, in kB, in its /proc/meminfo; the system figures show them at the next clock tick.\n"
+        "The demo phone starts with 13312 kB free and no swap.",
+        Sim::runMemory },
     { "keypadlock", "keypadlock on|off",
         "Sets the platform's own keypad lock (KeypadLock 1 or 0) and sends keypadLockChanged(int)\n"
         "to every application on its \"EZX/Platform/\" channel, which redraws its screen. The\n"
@@ -88,8 +93,9 @@ const Verb Verbs[] = {
         "stays in the foreground until then (add '&' to go on in the same shell). It plays the\n"
         "track it played last, or the card's first one; RIGHT and LEFT from the idle screen go\n"
         "to the next and the previous track of that folder.\n"
-        "track: the running player plays PATH (Rockbox's naming: /MMC/... the card, /Phone/...\n"
-        "the phone): the first line of /tmp/rbcurrent, then UPDATE_MUSIC.\n"
+        "track: the running player plays PATH, a phone path (/mmc/mmca1/Music/...) or in\n"
+        "Rockbox's own naming (/MMC/... the card, /Phone/... the phone): the first line of\n"
+        "/tmp/rbcurrent, then UPDATE_MUSIC. What the player prints names the phone's paths.\n"
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
         Sim::runPlayer },
     { "key", "key NAME [--long] [--app NAME]",
@@ -116,7 +122,9 @@ const Verb Verbs[] = {
         "signalLanguageChange() to every application on its \"EZX/Platform/\" channel.",
         Sim::runLanguage },
     { "idle", "idle [--app NAME]",
-        "Asks the application in front to return to idle: askReturnToIdle(int) with 1.",
+        "Asks the application in front to return to idle: askReturnToIdle(int) with 1. The idle\n"
+        "screen then drops its shortcut highlight and redraws the bar; the popups and dialogs it\n"
+        "shows remain, for F2 to close one at a time.",
         Sim::runIdle },
     { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
         "set: freezes the phone's clock at a local time (years 1970 to 9999), or with --run\n"
@@ -154,6 +162,12 @@ const Verb Verbs[] = {
         "without '/' that is no folder here is a skin of the program directory (screen/NAME).\n"
         "A skin that does not exist is a bad argument (exit 2). docs/skins.md describes every key.",
         Sim::runSkin },
+    { "keymap", "keymap KMAP QMAP",
+        "Turns a console key map (the loadkeys format of the packaged keypad.kmap, its plain\n"
+        "table of \"keycode N = SYMBOL\" lines) into QMAP, the key map file that Qt's evdev\n"
+        "keyboard takes as QT_QPA_EVDEV_KEYBOARD_PARAMETERS=DEVICE:keymap=QMAP. A line it\n"
+        "cannot read is named with its number (exit 1).",
+        Sim::runKeyMap },
     { "reload", "reload [--app NAME]",
         "Asks the idle screen (Sorbenix unless --app names another) to lay the desktop out\n"
         "again from its settings and its skin, as after the screen options. The idle screen\n"
@@ -208,16 +222,17 @@ bool needsPhoneFiles(const QString &verb)
     static const QStringList busOnly = { QStringLiteral("send"), QStringLiteral("watch"),
         QStringLiteral("lcd"), QStringLiteral("notify"), QStringLiteral("hardkey"),
         QStringLiteral("key"), QStringLiteral("screenshot"), QStringLiteral("idle"),
-        QStringLiteral("reload"), QStringLiteral("skin") };
+        QStringLiteral("reload"), QStringLiteral("keymap") };
     return !busOnly.contains(verb);
 }
 
 // Verbs that choose their phone themselves: the gallery and a replay bring phones of their own
-// unless told --live, and private always does.
+// unless told --live, and private always does; the skin check reads skin folders only and
+// needs no phone at all.
 bool choosesItsPhone(const QString &verb)
 {
     return verb == QLatin1String("gallery") || verb == QLatin1String("replay")
-        || verb == QLatin1String("private");
+        || verb == QLatin1String("private") || verb == QLatin1String("skin");
 }
 
 bool isHelp(const QString &arg)

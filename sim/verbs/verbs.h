@@ -14,12 +14,14 @@ int runSlider(const QStringList &args);
 int runCall(const QStringList &args);
 int runAirplane(const QStringList &args);
 int runBluetooth(const QStringList &args);
+int runMemory(const QStringList &args);
 int runKeypadLock(const QStringList &args);
 int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
 int runApp(const QStringList &args); // appverbs.cpp
 int runPlayer(const QStringList &args); // playerverbs.cpp
+int runKeyMap(const QStringList &args); // keymapverb.cpp
 
 // Driving the application in front and the phone's setup.
 int runKey(const QStringList &args); // screenverbs.cpp

@@ -82,11 +82,12 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     const GalleryRun first = GalleryRun::of(choice + QStringList { "--out", path("first") });
     QVERIFY2(first.status == 0, first.all());
 
-    // Eight bar positions and styles, twelve popups, menus, dialogs and the theme chooser over
-    // the standard layout, and the music player with and without a cover; album art it has none.
+    // Eight bar positions and styles, twenty-five popups, menus, dialogs, choosers and notices
+    // over the standard layout, and the music player with and without a cover; album art it
+    // has none.
     const QStringList names = pictures(path("first"));
-    QCOMPARE(names.size(), 22);
-    QCOMPARE(first.out.count("gallery: ["), 22);
+    QCOMPARE(names.size(), 35);
+    QCOMPARE(first.out.count("gallery: ["), 35);
     QVERIFY2(first.out.contains("gallery: skipped album-art-standard_Sky_en-us: "), first.out);
     for (const QString &name : names) {
         const QImage image(path("first/") + name);
@@ -95,13 +96,13 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     }
     QFile index(path("first/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
-    QCOMPARE(index.readAll().count("<img "), 22);
+    QCOMPARE(index.readAll().count("<img "), 35);
 
     // The second gallery is the first, pixel for pixel.
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
-    QVERIFY2(second.out.contains("gallery: 22 match, 0 differ"), second.out);
+    QVERIFY2(second.out.contains("gallery: 35 match, 0 differ"), second.out);
 }
 
 void TestE2eGallery::changedSkinPictureFailsItsStates()
