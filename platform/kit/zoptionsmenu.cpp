@@ -136,6 +136,7 @@ void ZOptionsMenu::changeItem(int id, const QString &text, const QPixmap &icon)
         if (m_open)
             setGeometry(placement());
         update();
+        Q_EMIT itemChanged(id);
     }
 }
 

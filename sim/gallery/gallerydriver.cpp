@@ -93,7 +93,8 @@ Taking takePictures(const Choice &choice, const QString &workDir, const Keeper &
         return taking;
     }
     const PhoneKit kit { ezxphone, programDir + QStringLiteral("/sorbenix"), choice.phone,
-        choice.programDir + QStringLiteral("/ezxsorbenixbackup.cfg"), QLatin1String(Clock) };
+        choice.programDir + QStringLiteral("/ezxsorbenixbackup.cfg"), choice.ownPhone,
+        choice.profile, QLatin1String(Clock) };
     std::unique_ptr<LivePhone> live;
     if (choice.live) {
         live = std::make_unique<LivePhone>(

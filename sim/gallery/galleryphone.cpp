@@ -2,6 +2,8 @@
 
 #include "configfiles.h"
 #include "phonememory.h"
+#include "phoneprofile.h"
+
 #include "zconfig.h"
 
 #include <QDir>
@@ -74,13 +76,22 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     memInfo.close();
 
+    // The demo phone's settings are the program's backup; a phone of the user's keeps its own.
     const QString config = root + QLatin1String(Files::Config);
     QDir().mkpath(QFileInfo(config).absolutePath());
-    QFile::remove(config);
-    if (!QFile::copy(m_kit.backupConfig, config)
-        || !QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner)) {
-        *error = QStringLiteral("cannot copy %1 to %2").arg(m_kit.backupConfig, config);
-        return false;
+    if (!m_kit.ownSettings || !QFileInfo(config).isFile()) {
+        QFile::remove(config);
+        if (!QFile::copy(m_kit.backupConfig, config)
+            || !QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner)) {
+            *error = QStringLiteral("cannot copy %1 to %2").arg(m_kit.backupConfig, config);
+            return false;
+        }
+    }
+    if (m_kit.profile) {
+        RestoreResult restored;
+        if (!restoreProfile(*m_kit.profile, phoneAt(root), &restored, error,
+                QFileInfo(m_kit.sorbenix).absolutePath()))
+            return false;
     }
     ZConfig settings(config);
     for (const QString &word : m_shot.settings()) {

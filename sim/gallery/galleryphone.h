@@ -7,11 +7,13 @@
 #include "gallerystates.h"
 #include "phonedriver.h"
 #include "privatephone.h"
+#include "profile.h"
 
 #include <QImage>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Sim {
 
@@ -22,6 +24,8 @@ struct PhoneKit
     QString sorbenix; // the idle screen, started from the gallery's program directory
     QString demoPhone; // the device root every phone copies
     QString backupConfig; // the idle screen's settings to start from
+    bool ownSettings = false; // a phone's own idle-screen settings go before the backup's
+    std::optional<Profile> profile; // written into every phone before the state's settings
     QString clock; // the frozen instant, "YYYY-MM-DD HH:MM:SS"
 };
 

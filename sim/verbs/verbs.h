@@ -35,6 +35,8 @@ int runClock(const QStringList &args);
 int runRecord(const QStringList &args); // recordverb.cpp
 int runReplay(const QStringList &args); // replayverb.cpp
 int runPrivate(const QStringList &args); // privateverb.cpp
+// A phone's idle-screen setup as one file: save, restore, diff, show.
+int runProfile(const QStringList &args); // profileverb.cpp
 
 // A skin author's: check a skin's files, ask the idle screen to lay the desktop out again.
 int runSkin(const QStringList &args); // skinverbs.cpp
