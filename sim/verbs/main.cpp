@@ -189,6 +189,14 @@ const Verb Verbs[] = {
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
+    { "private", "private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]",
+        "Runs PROGRAM on a private phone of its own: a copy of the demo phone (or of --root DIR)\n"
+        "on a bus of its own, with ezxphone serve and the idle screen ready on it and the clock\n"
+        "set to TIME (\"YYYY-MM-DD HH:MM:SS\") first. PROGRAM finds the phone in EZX_ROOT and\n"
+        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone. When it ends,\n"
+        "the phone stops and its folder goes; the exit status is PROGRAM's. A private phone\n"
+        "ends with its owner, however that ends; the next one removes what a killed one left.",
+        Sim::runPrivate },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
         "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N]\n"
@@ -237,12 +245,13 @@ bool needsPhoneFiles(const QString &verb)
 }
 
 // Verbs that choose their phone themselves: the gallery and a replay bring phones of their own
-// unless told --live; the skin check reads skin folders only and needs no phone at all; a
-// profile compares files without any phone.
+// unless told --live, and private always does; the skin check reads skin folders only and
+// needs no phone at all; a profile compares files without any phone.
 bool choosesItsPhone(const QString &verb)
 {
     return verb == QLatin1String("gallery") || verb == QLatin1String("replay")
-        || verb == QLatin1String("skin") || verb == QLatin1String("profile");
+        || verb == QLatin1String("private") || verb == QLatin1String("skin")
+        || verb == QLatin1String("profile");
 }
 
 bool isHelp(const QString &arg)

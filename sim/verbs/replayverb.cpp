@@ -292,10 +292,16 @@ int runReplay(const QStringList &args)
         return failure(verb,
             QStringLiteral(
                 "no demo phone beside ezxphone (share/sorbenix/phone); give --root DIR"));
-    PrivatePhone phone;
+    PrivatePhone::Options phoneOptions;
+    phoneOptions.templateRoot = templateRoot;
+    phoneOptions.appName = session->app;
+    phoneOptions.adopt = true;
+    phoneOptions.purpose = QStringLiteral("replay");
+    PrivatePhone phone(phoneOptions);
     QString error;
+    // The recording's starting state is written into the copy before any program reads it.
     const auto seed = [&] {
-        if (!phone.copyPhone(templateRoot, &error))
+        if (!phone.copy(&error))
             return false;
         for (const SessionLine &line : session->header) {
             if (!applySetting(line, &error))
@@ -312,12 +318,12 @@ int runReplay(const QStringList &args)
             printError(verb, note);
         return true;
     };
-    if (!seed() || !phone.startPlatform(&error))
+    if (!seed() || !phone.startBus(&error) || !phone.startServe(&error))
         return failure(verb, error);
     ReplayOptions options = parsed->options;
     SessionReplay replay(*session, options);
     replay.listenAsAtTheStart();
-    if (!phone.startIdleScreen(session->app, &error))
+    if (!phone.startIdleScreen(&error))
         return failure(verb, error);
     QObject::connect(
         &phone, &PrivatePhone::idleScreenEnded, &replay, &SessionReplay::idleScreenEnded);

@@ -8,6 +8,7 @@
 #include "servechannels.h"
 #include "verbs.h"
 
+#include "buslosswatcher.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
@@ -99,6 +100,11 @@ int runServe(const QStringList &args)
     HelperLinks::install(QCoreApplication::applicationDirPath());
 
     QuitOnSignal quitOnSignal;
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, [&verb] {
+        printError(verb, QStringLiteral("the bus is gone; the phone stops"));
+        QCoreApplication::exit(1);
+    });
     PhoneServer server;
     printError(verb, QStringLiteral("serving; the phone is %1").arg(Ezx::deviceRoot()));
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
