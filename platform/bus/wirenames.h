@@ -17,6 +17,9 @@ inline constexpr char LauncherChannel[] = "/AM/Launcher";
 inline constexpr char PlatformServerChannel[] = "EZX/Platform/Server";
 inline constexpr char ApplicationChannelPrefix[] = "EZX/Application/";
 inline constexpr char PlatformChannelPrefix[] = "EZX/Platform/";
+// The phone's window server (the simulator's ezxscreen): screenshots of the composed screen,
+// keys typed on its keypad, raising a program.
+inline constexpr char WindowServerChannel[] = "EZX/WindowServer";
 
 // The idle screen's own channel.
 inline constexpr char SorbenixChannel[] = "EZX/Application/Sorbenix";
