@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -18,6 +19,10 @@ int main(int argc, char **argv)
     // A window server that is itself a client of a compositor would show nothing of the phone.
     if (qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
         qunsetenv("QT_QPA_PLATFORM");
+    // Qt's compositor tries an EGL display first; the phone's clients draw into shared memory
+    // only, so its absence is no fault worth a warning at every start.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.waylandcompositor.hardwareintegration.warning=false"));
     QGuiApplication app(argc, argv);
     Ezx::installPrintableMessages();
     QGuiApplication::setApplicationName(QStringLiteral("ezxscreen"));

@@ -45,6 +45,8 @@ void PhoneCompositor::start()
     m_output = new QWaylandOutput(this, m_window);
     const QWaylandOutputMode mode(PhoneSize, RefreshMilliHertz);
     m_output->addMode(mode, true);
+    // Buffers in shared memory only: no OpenGL, on any platform.
+    setUseHardwareIntegrationExtension(false);
     QWaylandCompositor::create();
     m_output->setCurrentMode(mode);
     m_output->setManufacturer(QStringLiteral("Sorbenix"));
