@@ -54,7 +54,33 @@ public:
         env.insert(QStringLiteral("EZX_ROOT"), phone(QString()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("EZX_APP_NAME"));
+        if (!m_socket.isEmpty()) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), filePath(QStringLiteral("run")));
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        }
         return env;
+    }
+
+    // The phone's window server (program), off-screen, before the platform: serve, the idle
+    // screen and what they start draw on it, and screenshots show its composed screen.
+    void startWindowServer(const QString &program)
+    {
+        QVERIFY(QDir().mkpath(filePath(QStringLiteral("run"))));
+        QFile::setPermissions(filePath(QStringLiteral("run")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_socket = QStringLiteral("phone");
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        screen.process.setProcessEnvironment(env);
+        screen.process.start(program, { QStringLiteral("--socket"), m_socket });
+        QVERIFY(screen.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QCopChannel::isRegistered(QStringLiteral("EZX/WindowServer")) || !screen.running(),
+            StartMs);
+        screen.pump();
+        QVERIFY2(screen.running(), screen.err);
+        platform = QStringLiteral("wayland");
     }
 
     // Starts a program on this phone; the caller waits for it as it needs.
@@ -84,10 +110,14 @@ public:
         QVERIFY2(sorbenix.running(), sorbenix.err);
     }
 
-    // The copy, then the platform, then the idle screen.
+    // The copy, then the window server when one is named, the platform, the idle screen.
     void start()
     {
         copy();
+        if (QTest::currentTestFailed())
+            return;
+        if (!windowServer.isEmpty())
+            startWindowServer(windowServer);
         if (QTest::currentTestFailed())
             return;
         startServe();
@@ -148,14 +178,19 @@ public:
     {
         stopSorbenix();
         serve.stop();
+        screen.stop();
     }
 
     Program serve;
     Program sorbenix;
+    Program screen;
+    // The window server's program, when the phone has one.
+    QString windowServer;
     // The idle screen started and the Qt platform it runs on (the other programs: offscreen).
     QString platform = QStringLiteral("offscreen");
     QString sorbenixPath = QStringLiteral(SORBENIX);
 
 private:
     QTemporaryDir m_root;
+    QString m_socket;
 };
