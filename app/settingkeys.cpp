@@ -49,10 +49,16 @@ bool write(const Key &key, const QString &value)
     return write(config, key, value);
 }
 
+QString entryKey(EntryField field, int n)
+{
+    const char *const names[] = { "Program", "Exec", "Icon" };
+    return QLatin1String(names[int(field)]) + QString::number(n);
+}
+
 QString buttonProgram(int n)
 {
     const ZConfig config(configPath(), false);
-    return config.readEntry(QLatin1String(ButtonsGroup), QStringLiteral("Exec%1").arg(n));
+    return config.readEntry(QLatin1String(ButtonsGroup), entryKey(EntryField::Exec, n));
 }
 
 } // namespace Settings

@@ -23,6 +23,7 @@ struct Key
 
 // How the desktop looks: the screen options and the wallpaper options write these.
 inline constexpr Key SelectedSkin { "AM", "WallclockSelected", "01" };
+// Its values are Settings::Walltype (walltype.h), read and written only there.
 inline constexpr Key WallType { "AM", "Walltype", "Default" };
 inline constexpr Key Menu { "AM", "Menu", "0" };
 inline constexpr Key SysInfo { "AM", "SysInfo", "No" };
@@ -41,9 +42,18 @@ inline constexpr Key AnimationImage { "AM", "AnimationImage", "" };
 inline constexpr Key WallPath { "AM", "Wallpath", "/mmc/mmca1/Images" };
 inline constexpr Key WallInterval { "AM", "Wallinterval", "5", Ezx::Numbers::Minutes };
 
-// The eight hardware buttons' programs, BUTTONS/Exec1 to Exec8.
+// The shortcut bar's list: AM/Icons shortcuts, shortcut n in PROGRAMS/Program<n> (its name),
+// Exec<n> (its command) and Icon<n>, n from 1.
+inline constexpr Key ShortcutCount { "AM", "Icons", "0", Ezx::Numbers::Count };
+inline constexpr char ProgramsGroup[] = "PROGRAMS";
+
+// The eight hardware buttons' programs, BUTTONS/Exec1 to Exec8, with the same fields.
 inline constexpr char ButtonsGroup[] = "BUTTONS";
 QString buttonProgram(int n);
+
+// A field of the nth entry of PROGRAMS or BUTTONS: "Program3", "Exec3", "Icon3".
+enum class EntryField { Program, Exec, Icon };
+QString entryKey(EntryField field, int n);
 
 // The value of the key in the configuration file, or its fallback.
 QString read(const Key &key);

@@ -3,6 +3,7 @@
 #include "screenx.h"
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "launch.h"
@@ -12,6 +13,6 @@
 void ScreenX::RunProg(int n)
 {
     // The launch takes the highlight away; the bar is redrawn when the desktop comes back.
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     LaunchApplication(Settings::buttonProgram(n));
 }

@@ -3,6 +3,7 @@
 #include "analoghands.h"
 #include "clockformat.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "filestamp.h"
 #include "globals.h"
@@ -15,6 +16,8 @@
 #include "settingkeys.h"
 #include "setuptheme.h"
 #include "skinfolder.h"
+#include "skinreader.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -53,7 +56,6 @@ QString shownDateText(const QDate &date, int format)
 }
 
 const QString Am = QStringLiteral("AM");
-const QString Screen = QStringLiteral("SCREEN");
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 constexpr int DigitModeIntervalMs = 5000;
@@ -98,19 +100,18 @@ void showImage(ZImage *image, const QString &hostPath)
 }
 
 // (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
-QPoint skinPosition(const ZConfig &skin, const QString &group, int hdrH)
+QPoint skinPosition(const SkinCatalogue::Reader &skin, const char *group, int hdrH)
 {
-    return QPoint(skin.readNumEntry(group, QStringLiteral("Left"), 20, Ezx::Numbers::Position),
-        skin.readNumEntry(group, QStringLiteral("Top"), 20, Ezx::Numbers::Position) - hdrH);
+    return QPoint(skin.number(group, "Left"), skin.number(group, "Top") - hdrH);
 }
 
 } // namespace
 
 void ScreenX::Clocktick()
 {
-    if (musicMode == 1)
+    if (desk.musicMode == 1)
         getTrackInfo();
-    if (albumArtEnabled == 1)
+    if (desk.albumArtEnabled == 1)
         getAlbumArt();
 
     ShowClock();
@@ -118,7 +119,7 @@ void ScreenX::Clocktick()
     // The system figures repaint in a pass of their own: with the clock's digits in the same
     // pass the background under both is tall enough that the raster engine wakes its thread
     // pool to fill it, every second.
-    if (sysInfoEnabled == Yes)
+    if (desk.sysInfoEnabled == Yes)
         SystemInfo();
 
     if (hasFocus())
@@ -156,7 +157,7 @@ void ScreenX::ShowClock()
 {
     // Looked up once a tick: the menu and the labels compare with the same answer.
     const QString theme = Lookup::currentTheme();
-    if (theme != knownTheme)
+    if (theme != desk.knownTheme)
         RecargarMenu();
     if (theme != styledTheme)
         restyleForTheme();
@@ -167,7 +168,7 @@ void ScreenX::ShowClock()
         && SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper) != composedThemeWallpaper)
         Recargar();
 
-    if (showAnalog == 1)
+    if (desk.showAnalog == 1)
         AnalogClock();
 
     const QDateTime now = Ezx::PhoneClock::now();
@@ -175,7 +176,7 @@ void ScreenX::ShowClock()
     timeLabel->setText(shownTimeText(now.time(), formats.time));
     dateLabel->setText(shownDateText(now.date(), formats.date));
 
-    if (notesEnabled == Yes) {
+    if (desk.notesEnabled == Yes) {
         const ZConfig notes(phoneFile(Files::Notepad));
         const QString group = QStringLiteral("NOTES");
         const int count
@@ -183,13 +184,13 @@ void ScreenX::ShowClock()
         if (count < 0) {
             notesLabel->setText(QString());
         } else if (count > 0) {
-            const int next = ClockFormat::nextNote(noteIndex, count, [&](int n) {
+            const int next = ClockFormat::nextNote(desk.noteIndex, count, [&](int n) {
                 return notes.readEntry(group, QStringLiteral("Note%1flag").arg(n), Yes) == Yes;
             });
             if (next == 0) {
                 notesLabel->setText(QString());
             } else {
-                noteIndex = next;
+                desk.noteIndex = next;
                 notesLabel->setText(
                     notes.readEntry(group, QStringLiteral("Note%1text").arg(next), QString()));
             }
@@ -205,11 +206,11 @@ void ScreenX::ShowClock()
 void ScreenX::AnalogClock()
 {
     const ZConfig config(phoneFile(Files::Config));
-    const QString kind = Settings::read(config, Settings::WallType);
-    selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    const Settings::Walltype kind = Settings::readWalltype(config);
+    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
 
     const QString handDir
-        = kind == QLatin1String("Wallclock") ? Skins::folder(appDir, selectedSkin) : appDir;
+        = kind == Settings::Walltype::Wallclock ? Skins::folder(appDir, desk.selectedSkin) : appDir;
     // Hands that cannot be read are drawn as empty pictures.
     const QPixmap hourHand = PictureCache::picture(handDir + QLatin1String(Files::HourHand));
     const QPixmap minuteHand = PictureCache::picture(handDir + QLatin1String(Files::MinuteHand));
@@ -244,10 +245,11 @@ void ScreenX::readWallClock()
 {
     const int hdrH = headerSize().height();
     const ZConfig config(phoneFile(Files::Config));
-    selectedSkin = Settings::read(config, Settings::SelectedSkin);
-    const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-    const QString skinDir = Skins::folder(appDir, selectedSkin);
-    const bool reload = clockReload == Yes;
+    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    const ZConfig skinFile(Skins::settingsFile(appDir, desk.selectedSkin));
+    const SkinCatalogue::Reader skin(skinFile);
+    const QString skinDir = Skins::folder(appDir, desk.selectedSkin);
+    const bool reload = desk.clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
     const QTime time = now.time();
     const QDate date = now.date();
@@ -277,96 +279,80 @@ void ScreenX::readWallClock()
 
     if (reload) {
         // A skin reload has every picture of the clock ready before a tick needs it.
-        preloadClockPictures(skinDir, skin.readEntry(Screen, QStringLiteral("Binary"), No) != No);
+        preloadClockPictures(skinDir, skin.text("SCREEN", "Binary") != No);
     }
 
     ZImage *const clocks[] = { clockImage1, clockImage2, clockImage3, clockImage4 };
     ZImage *const calendars[] = { calendarImage1, calendarImage2, calendarImage3, calendarImage4 };
 
-    if (skin.readEntry(Screen, QStringLiteral("Binary"), No) == No) {
+    if (skin.text("SCREEN", "Binary") == No) {
         setInterval(DigitModeIntervalMs);
         const ClockFormat::ClockImages images = ClockFormat::digitModeImages(now);
 
-        if (skin.readEntry(Screen, QStringLiteral("DigitalClock"), Yes) == Yes) {
-            if (changed(lastHour, time.hour())) {
+        if (skin.yes("SCREEN", "DigitalClock")) {
+            if (changed(desk.lastHour, time.hour())) {
                 showImage(clockImage1, skinDir + images.clock[0]);
                 showImage(clockImage2, skinDir + images.clock[1]);
             }
-            if (changed(lastMinute, time.minute())) {
+            if (changed(desk.lastMinute, time.minute())) {
                 showImage(clockImage3, skinDir + images.clock[2]);
                 showImage(clockImage4, skinDir + images.clock[3]);
             }
-            const QString hourGroup = QStringLiteral("HOUR");
-            const QString minuteGroup = QStringLiteral("MIN");
-            const QPoint hour = skinPosition(skin, hourGroup, hdrH);
-            const QPoint minute = skinPosition(skin, minuteGroup, hdrH);
+            const QPoint hour = skinPosition(skin, "HOUR", hdrH);
+            const QPoint minute = skinPosition(skin, "MIN", hdrH);
             place(clockImage1, hour);
-            place(clockImage2,
-                hour
-                    + QPoint(skin.readNumEntry(
-                                 hourGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
+            place(clockImage2, hour + QPoint(skin.number("HOUR", "Space"), 0));
             place(clockImage3, minute);
-            place(clockImage4,
-                minute
-                    + QPoint(skin.readNumEntry(
-                                 minuteGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
+            place(clockImage4, minute + QPoint(skin.number("MIN", "Space"), 0));
         } else {
             for (ZImage *image : clocks)
                 park(image);
         }
 
-        if (skin.readEntry(Screen, QStringLiteral("Calendar"), Yes) == Yes) {
-            if (changed(lastDayOfWeek, date.dayOfWeek()))
+        if (skin.yes("SCREEN", "Calendar")) {
+            if (changed(desk.lastDayOfWeek, date.dayOfWeek()))
                 showImage(calendarImage1, skinDir + images.calendar[0]);
-            if (changed(lastDay, date.day())) {
+            if (changed(desk.lastDay, date.day())) {
                 showImage(calendarImage2, skinDir + images.calendar[1]);
                 showImage(calendarImage3, skinDir + images.calendar[2]);
             }
-            if (changed(lastMonth, date.month()))
+            if (changed(desk.lastMonth, date.month()))
                 showImage(calendarImage4, skinDir + images.calendar[3]);
-            const QString dateGroup = QStringLiteral("DATE");
-            const QPoint day = skinPosition(skin, dateGroup, hdrH);
-            place(calendarImage1, skinPosition(skin, QStringLiteral("DAYOFWEEK"), hdrH));
+            const QPoint day = skinPosition(skin, "DATE", hdrH);
+            place(calendarImage1, skinPosition(skin, "DAYOFWEEK", hdrH));
             place(calendarImage2, day);
-            place(calendarImage3,
-                day
-                    + QPoint(skin.readNumEntry(
-                                 dateGroup, QStringLiteral("Space"), 5, Ezx::Numbers::Position),
-                        0));
-            place(calendarImage4, skinPosition(skin, QStringLiteral("MONTH"), hdrH));
+            place(calendarImage3, day + QPoint(skin.number("DATE", "Space"), 0));
+            place(calendarImage4, skinPosition(skin, "MONTH", hdrH));
         } else {
             for (ZImage *image : calendars)
                 park(image);
         }
     } else {
-        clockInterval
-            = skin.readNumEntry(Screen, QStringLiteral("Interval"), 5000, Ezx::Numbers::IntervalMs);
+        desk.clockInterval = skin.number("SCREEN", "Interval");
         // A timer of 0 ms or less would spin; such a skin gets the default.
-        if (clockInterval <= 0)
-            clockInterval = 5000;
-        setInterval(clockInterval);
+        if (desk.clockInterval <= 0)
+            desk.clockInterval = 5000;
+        setInterval(desk.clockInterval);
         const ClockFormat::ClockImages images = ClockFormat::valueModeImages(time);
 
-        if (changed(lastHour, time.hour()))
+        if (changed(desk.lastHour, time.hour()))
             showImage(clockImage1, skinDir + images.clock[0]);
-        if (changed(lastMinute, time.minute()))
+        if (changed(desk.lastMinute, time.minute()))
             showImage(clockImage2, skinDir + images.clock[1]);
-        if (skin.readEntry(Screen, QStringLiteral("Secs"), Yes) == Yes) {
-            if (changed(lastSecond, time.second()))
+        if (skin.yes("SCREEN", "Secs")) {
+            if (changed(desk.lastSecond, time.second()))
                 showImage(clockImage3, skinDir + images.clock[2]);
-            place(clockImage3, skinPosition(skin, QStringLiteral("SEC"), hdrH));
+            place(clockImage3, skinPosition(skin, "SEC", hdrH));
         } else {
             park(clockImage3);
         }
-        place(clockImage1, skinPosition(skin, QStringLiteral("HOUR"), hdrH));
-        place(clockImage2, skinPosition(skin, QStringLiteral("MIN"), hdrH));
+        place(clockImage1, skinPosition(skin, "HOUR", hdrH));
+        place(clockImage2, skinPosition(skin, "MIN", hdrH));
         park(clockImage4);
         for (ZImage *image : calendars)
             park(image);
     }
 
     // The forced reload happens once: afterwards only changed values read their pictures.
-    clockReload = No;
+    desk.clockReload = No;
 }

@@ -3,6 +3,7 @@
 #include "deviceinfotext.h"
 #include "screenx.h"
 
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "language.h"
@@ -58,7 +59,7 @@ void ScreenX::showIMEI()
     auto *notice = new ZNoticeDlg(
         NoticeType, NoticeMs, QString(), QString::fromLatin1(imei), this, "z", true, 0);
     notice->show();
-    popupOpen = 0;
+    desk.popupOpen = 0;
 }
 
 void ScreenX::showFLEX()
@@ -82,5 +83,5 @@ void ScreenX::showFLEX()
     notice->setTitle(Language::text(Calls, QStringLiteral("PROPERTIES")));
     notice->setTitleIcon(RES_ICON_Reader().getIcon("ok_pop", false));
     notice->show();
-    popupOpen = 0;
+    desk.popupOpen = 0;
 }

@@ -6,6 +6,7 @@
 #include "screenx.h"
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "language.h"
@@ -45,8 +46,7 @@ constexpr int SlideInterval = 5;
 int configuredPrograms()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    return config.readNumEntry(
-        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
+    return Settings::readNumber(config, Settings::ShortcutCount);
 }
 
 void toRockbox(const char *msg)
@@ -71,18 +71,18 @@ template<typename Popup, typename Make> void runAndReplace(Popup *&waiting, Make
 void ScreenX::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    if (sysInfoEnabled == QLatin1String("Yes"))
+    if (desk.sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
-    idleSeconds = 0;
-    if (lockState != QLatin1String("NO"))
+    desk.idleSeconds = 0;
+    if (desk.lockState != QLatin1String("NO"))
         return;
     const int key = event->key();
     // The repeats of a key first pressed in a popup or another window are not the desktop's.
-    if (event->isAutoRepeat() && key != heldKey)
+    if (event->isAutoRepeat() && key != desk.heldKey)
         return;
-    heldKey = key;
+    desk.heldKey = key;
     if (event->modifiers() == Qt::NoModifier)
-        ++keyRepeatCount;
+        ++desk.keyRepeatCount;
 
     if (!keyFirstStage(key) || !keySecondStage(key))
         return;
@@ -91,8 +91,8 @@ void ScreenX::keyPressEvent(QKeyEvent *event)
 
 bool ScreenX::keyFirstStage(int key)
 {
-    const KeyState::ArrowAction arrow
-        = KeyState::arrowAction(key, barPosition, barHidden, centerKeyMode, selectionHidden);
+    const KeyState::ArrowAction arrow = KeyState::arrowAction(
+        key, desk.barPosition, desk.barHidden, desk.centerKeyMode, desk.selectionHidden);
     switch (arrow.kind) {
     case KeyState::ArrowAction::MoveBack:
         Izquierda();
@@ -111,7 +111,7 @@ bool ScreenX::keyFirstStage(int key)
         return true; // an arrow on a bar of unknown position
     if (key == Ezx::Keys::Select)
         return centreKey();
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     RecargarIconos();
     return true;
 }
@@ -133,10 +133,10 @@ bool ScreenX::keySecondStage(int key)
 
 bool ScreenX::centreKey()
 {
-    if (musicMode == 1) {
-        if (activePlayer == 1) {
+    if (desk.musicMode == 1) {
+        if (desk.activePlayer == 1) {
             IDLE_MediaPlayer_Client::sendPauseCmd();
-        } else if (activePlayer == 2) {
+        } else if (desk.activePlayer == 2) {
             toRockbox("LSOFTKEY");
             getTrackInfo();
             getAlbumArt();
@@ -146,29 +146,29 @@ bool ScreenX::centreKey()
     if ((iconTimer && iconTimer->isActive()) || slidePaused)
         return false; // the bar is sliding
 
-    if (selectionHidden == 1) {
-        if (centerKeyMode != 0) {
-            selectionHidden = 0;
+    if (desk.selectionHidden == 1) {
+        if (desk.centerKeyMode != 0) {
+            desk.selectionHidden = 0;
             RecargarIconos();
             return true;
         }
-        barHidden = 1 - barHidden;
+        desk.barHidden = 1 - desk.barHidden;
         Recargar();
-        if (showAnalog == 1)
+        if (desk.showAnalog == 1)
             AnalogClock();
-        slideStep = 0;
+        desk.slideStep = 0;
         if (iconTimer)
             iconTimer->start(SlideInterval);
         return true;
     }
 
-    const QString *const values[] = { &slotExec1, &slotExec2, &slotExec3, &slotExec4, &slotExec5 };
-    const QString value
-        = selectedSlot >= 1 && selectedSlot <= 5 ? *values[selectedSlot - 1] : QString();
+    const QString value = desk.selectedSlot >= 1 && desk.selectedSlot <= DesktopState::Slots
+        ? slotExec[desk.selectedSlot - 1]
+        : QString();
     if (value.isEmpty())
         return false;
     LaunchShortcut(value);
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     RecargarIconos();
     return true;
 }
@@ -191,19 +191,19 @@ bool ScreenX::callKey()
 
 bool ScreenX::volumeKey(int key)
 {
-    if (musicMode == 1) {
+    if (desk.musicMode == 1) {
         toRockbox(key == Ezx::Keys::VolumeUp ? "VOLUP" : "VOLDOWN");
         return false;
     }
     if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::MediaPlayerChannel))) {
-        if (const std::optional<int> volume = KeyState::steppedVolume(key, speakerVolume)) {
-            speakerVolume = *volume;
-            SETUP_Utility::setSpeakerVolume(speakerVolume);
+        if (const std::optional<int> volume = KeyState::steppedVolume(key, desk.speakerVolume)) {
+            desk.speakerVolume = *volume;
+            SETUP_Utility::setSpeakerVolume(desk.speakerVolume);
         }
         return true;
     }
-    if (!SETUP_Utility::isAirplaneModeOn() && popupOpen == 0) {
-        popupOpen = 1;
+    if (!SETUP_Utility::isAirplaneModeOn() && desk.popupOpen == 0) {
+        desk.popupOpen = 1;
         m_profile->SetupProfile(languageFile);
         runAndReplace(m_profile, [this] { return newProfilePopup(); });
     }
@@ -212,9 +212,9 @@ bool ScreenX::volumeKey(int key)
 
 void ScreenX::openDialer(const QString &first)
 {
-    if (popupOpen != 0)
+    if (desk.popupOpen != 0)
         return; // one dialer or profile popup at a time
-    popupOpen = 1;
+    desk.popupOpen = 1;
     m_dialer->SetupDialer(languageFile);
     m_dialer->SetFirstDigit(first);
     runAndReplace(m_dialer, [this] { return newDialer(); });
@@ -223,22 +223,22 @@ void ScreenX::openDialer(const QString &first)
 void ScreenX::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    idleSeconds = 0;
+    desk.idleSeconds = 0;
     // A held key's repeats come as release and press pairs on some keyboards; only the real
     // release ends the press.
     if (event->isAutoRepeat())
         return;
-    if (lockState != QLatin1String("NO"))
+    if (desk.lockState != QLatin1String("NO"))
         return;
     // The release of a key first pressed elsewhere ends nothing here.
-    const bool pressedHere = event->key() == heldKey;
-    heldKey = 0;
+    const bool pressedHere = event->key() == desk.heldKey;
+    desk.heldKey = 0;
     if (!pressedHere) {
-        keyRepeatCount = 0;
+        desk.keyRepeatCount = 0;
         return;
     }
 
-    const bool longPress = KeyState::isLongPress(keyRepeatCount);
+    const bool longPress = KeyState::isLongPress(desk.keyRepeatCount);
     switch (event->key()) {
     case Ezx::Keys::Clear:
         if (longPress)
@@ -256,7 +256,7 @@ void ScreenX::keyReleaseEvent(QKeyEvent *event)
     default:
         break;
     }
-    keyRepeatCount = 0;
+    desk.keyRepeatCount = 0;
 }
 
 void ScreenX::askToQuit()
@@ -271,19 +271,19 @@ void ScreenX::askToQuit()
 
 void ScreenX::musicKey(bool longPress)
 {
-    activePlayer = KeyState::activePlayerFrom(&QCopChannel::isRegistered);
+    desk.activePlayer = KeyState::activePlayerFrom(&QCopChannel::isRegistered);
     if (longPress) {
-        if (activePlayer == 1)
+        if (desk.activePlayer == 1)
             LaunchApplication(QLatin1String(Launch::MediaPlayerId));
         else
             LaunchApplication(Settings::buttonProgram(2));
         return;
     }
-    if (musicMode == 1) {
-        musicMode = 0;
+    if (desk.musicMode == 1) {
+        desk.musicMode = 0;
         RecargarIconos();
-    } else if (activePlayer != 0) {
-        musicMode = 1;
+    } else if (desk.activePlayer != 0) {
+        desk.musicMode = 1;
         RecargarIconos();
     } else {
         LaunchApplication(Settings::buttonProgram(2));
@@ -292,11 +292,11 @@ void ScreenX::musicKey(bool longPress)
 
 void ScreenX::Presionado(const QByteArray &msg, const QByteArray &payload)
 {
-    if (sysInfoEnabled == QLatin1String("Yes"))
+    if (desk.sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
     ShowClock();
-    idleSeconds = 0;
-    if (lockState == QLatin1String("YES"))
+    desk.idleSeconds = 0;
+    if (desk.lockState == QLatin1String("YES"))
         return;
     if (KeyState::isVoicePress(msg, payload))
         LaunchApplication(Settings::buttonProgram(3));
@@ -315,27 +315,27 @@ void ScreenX::Derecha()
 // In music mode the arrows skip tracks; otherwise they move the highlight along the bar.
 void ScreenX::stepAlongBar(bool forward)
 {
-    if (musicMode == 1) {
-        if (activePlayer == 1) {
+    if (desk.musicMode == 1) {
+        if (desk.activePlayer == 1) {
             if (forward)
                 IDLE_MediaPlayer_Client::sendNextCmd();
             else
                 IDLE_MediaPlayer_Client::sendPrevCmd();
-        } else if (activePlayer == 2) {
+        } else if (desk.activePlayer == 2) {
             toRockbox(forward ? "RIGHT" : "LEFT");
             getTrackInfo();
             getAlbumArt();
         }
         return;
     }
-    programCount = configuredPrograms();
-    const KeyState::Highlight now { selectedSlot, firstVisibleIcon, carouselStart };
+    desk.programCount = configuredPrograms();
+    const KeyState::Highlight now { desk.selectedSlot, desk.firstVisibleIcon, desk.carouselStart };
     const KeyState::Highlight h = forward
-        ? KeyState::stepForward(now, selectionHidden, barStyle, programCount)
-        : KeyState::stepBack(now, selectionHidden, barStyle, programCount);
-    selectedSlot = h.selectedSlot;
-    firstVisibleIcon = h.firstVisibleIcon;
-    carouselStart = h.carouselStart;
-    selectionHidden = 0;
+        ? KeyState::stepForward(now, desk.selectionHidden, desk.barStyle, desk.programCount)
+        : KeyState::stepBack(now, desk.selectionHidden, desk.barStyle, desk.programCount);
+    desk.selectedSlot = h.selectedSlot;
+    desk.firstVisibleIcon = h.firstVisibleIcon;
+    desk.carouselStart = h.carouselStart;
+    desk.selectionHidden = 0;
     RecargarIconos();
 }

@@ -2,6 +2,7 @@
 // window build and after the screen-options dialog; other callers only re-read the theme.
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "lookup.h"
@@ -12,8 +13,10 @@
 #include "setuptheme.h"
 #include "skincheck.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "standardlayout.h"
 #include "textstyle.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -40,9 +43,10 @@ const QString Yes = QStringLiteral("Yes");
 // The standard layout styles every label with the theme's outline, whatever the theme holds.
 TextStyle::Style themeStyle()
 {
-    TextStyle::Style style = TextStyle::decide(skinTextColor, skinOutlineColor, skinFontSize);
+    TextStyle::Style style
+        = TextStyle::decide(desk.skinTextColor, desk.skinOutlineColor, desk.skinFontSize);
     style.outline = true;
-    style.outlineColor = QColor::fromRgb(QRgb(skinOutlineColor));
+    style.outlineColor = QColor::fromRgb(QRgb(desk.skinOutlineColor));
     return style;
 }
 
@@ -66,23 +70,23 @@ QString barPositionOfSkin(const QString &icons)
 
 void ScreenX::LeerDatos()
 {
-    themeWallpaper = SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper);
+    desk.themeWallpaper = SETUP_THEME::getThemeValue(SETUP_THEME::Wallpaper);
     const Lookup::ThemeFonts fonts = Lookup::themeFonts();
-    skinTextColor = fonts.textColor;
-    skinOutlineColor = fonts.outlineColor;
-    skinFontSize = fonts.textSize;
+    desk.skinTextColor = fonts.textColor;
+    desk.skinOutlineColor = fonts.outlineColor;
+    desk.skinFontSize = fonts.textSize;
 }
 
 void ScreenX::CheckPositions()
 {
-    showTextTime = 0;
-    wallChangerOn = 0;
-    showTextDate = 0;
+    desk.showTextTime = 0;
+    desk.wallChangerOn = 0;
+    desk.showTextDate = 0;
     LeerDatos();
-    if (layoutDone == 1)
+    if (desk.layoutDone == 1)
         return;
-    layoutDone = 1;
-    showAnalog = 0;
+    desk.layoutDone = 1;
+    desk.showAnalog = 0;
 
     const int hdrH = headerSize().height();
     const int skH = softKey ? softKey->geometry().height() : 0;
@@ -96,127 +100,114 @@ void ScreenX::CheckPositions()
 
     // Standard options.
     ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), true);
-    centerKeyMode = Settings::readNumber(config, Settings::CenterKey);
-    const QString wallType = Settings::read(config, Settings::WallType);
-    sysInfoEnabled = Settings::read(config, Settings::SysInfo);
-    notesEnabled = Settings::read(config, Settings::Notes);
-    iconTextEnabled = Settings::read(config, Settings::IconText);
-    barPosition = Settings::read(config, Settings::BarPosition);
-    barStyle = Settings::readNumber(config, Settings::BarStyle);
+    desk.centerKeyMode = Settings::readNumber(config, Settings::CenterKey);
+    const Settings::Walltype wallType = Settings::readWalltype(config);
+    desk.sysInfoEnabled = Settings::read(config, Settings::SysInfo);
+    desk.notesEnabled = Settings::read(config, Settings::Notes);
+    desk.iconTextEnabled = Settings::read(config, Settings::IconText);
+    desk.barPosition = Settings::read(config, Settings::BarPosition);
+    desk.barStyle = Settings::readNumber(config, Settings::BarStyle);
     const QString clock = Settings::read(config, Settings::Clock);
     if (clock == QLatin1String("Digital"))
-        showTextTime = 1;
+        desk.showTextTime = 1;
     if (Settings::read(config, Settings::Date) == Yes)
-        showTextDate = 1;
+        desk.showTextDate = 1;
     if (clock == QLatin1String("Analog"))
-        showAnalog = 1;
-    if (wallType == QLatin1String("Wallchanger"))
-        wallChangerOn = 1;
+        desk.showAnalog = 1;
+    if (wallType == Settings::Walltype::Wallchanger)
+        desk.wallChangerOn = 1;
 
     for (ZImage *image : { albumArtImage, clockImage1, clockImage2, clockImage3, clockImage4,
              calendarImage1, calendarImage2, calendarImage3, calendarImage4 })
         park(image);
-    selectedIconSize = 40;
-    iconSize1 = iconSize2 = iconSize3 = iconSize4 = iconSize5 = 30;
+    desk.selectedIconSize = 40;
+    desk.iconSize[0] = desk.iconSize[1] = desk.iconSize[2] = desk.iconSize[3] = desk.iconSize[4]
+        = 30;
 
     // Skin options.
-    const bool skinLayout = wallType == QLatin1String("Wallclock");
-    std::unique_ptr<ZConfig> skin;
+    const bool skinLayout = wallType == Settings::Walltype::Wallclock;
+    std::unique_ptr<ZConfig> skinFile;
+    std::optional<SkinCatalogue::Reader> skin;
     if (skinLayout) {
-        showTextDate = showTextTime = showAnalog = 0;
-        selectedSkin = Settings::read(Settings::SelectedSkin);
+        desk.showTextDate = desk.showTextTime = desk.showAnalog = 0;
+        desk.selectedSkin = Settings::read(Settings::SelectedSkin);
         SkinCheck::warnFindings(
-            QDir::cleanPath(Skins::skinsDir(appDir)) + QLatin1Char('/'), selectedSkin);
-        skin = std::make_unique<ZConfig>(Skins::settingsFile(appDir, selectedSkin), false);
-        const QString screen = QStringLiteral("SCREEN");
-        barPosition = barPositionOfSkin(
-            skin->readEntry(screen, QStringLiteral("Icons"), QStringLiteral("Top")));
-        sysInfoEnabled = skin->readEntry(screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
-        notesEnabled = skin->readEntry(screen, QStringLiteral("Notes"), QStringLiteral("No"));
-        if (skin->readEntry(screen, QStringLiteral("Analog")) == Yes)
-            showAnalog = 1;
-        if (skin->readEntry(screen, QStringLiteral("ShowDate")) == Yes)
-            showTextDate = 1;
-        if (skin->readEntry(screen, QStringLiteral("ShowTime")) == Yes)
-            showTextTime = 1;
-        notesLabel->setNumLines(skin->readNumEntry(
-            QStringLiteral("NOTES"), QStringLiteral("Lines"), 1, Ezx::Numbers::Lines));
-        notesLabel->setLeading(skin->readNumEntry(
-            QStringLiteral("NOTES"), QStringLiteral("Leading"), 1, Ezx::Numbers::Size));
-        if (skin->readEntry(screen, QStringLiteral("Wallchanger")) == Yes)
-            wallChangerOn = 1;
+            QDir::cleanPath(Skins::skinsDir(appDir)) + QLatin1Char('/'), desk.selectedSkin);
+        skinFile = std::make_unique<ZConfig>(Skins::settingsFile(appDir, desk.selectedSkin), false);
+        skin.emplace(*skinFile);
+        desk.barPosition = barPositionOfSkin(skin->text("SCREEN", "Icons"));
+        desk.sysInfoEnabled = skin->text("SCREEN", "SysInfo");
+        desk.notesEnabled = skin->text("SCREEN", "Notes");
+        if (skin->yes("SCREEN", "Analog"))
+            desk.showAnalog = 1;
+        if (skin->yes("SCREEN", "ShowDate"))
+            desk.showTextDate = 1;
+        if (skin->yes("SCREEN", "ShowTime"))
+            desk.showTextTime = 1;
+        notesLabel->setNumLines(skin->number("NOTES", "Lines"));
+        notesLabel->setLeading(skin->number("NOTES", "Leading"));
+        if (skin->yes("SCREEN", "Wallchanger"))
+            desk.wallChangerOn = 1;
     }
 
     // Standard bar geometry; the skin may move its parts below.
-    const int notesOffset = notesEnabled == Yes ? 24 : 0;
-    notesLeft = notesTop = 0;
-    if (const auto bar = StandardLayout::barGeometry(barPosition, skH, hdrH, notesOffset)) {
-        int *lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
-        int *tops[] = { &iconTop1, &iconTop2, &iconTop3, &iconTop4, &iconTop5 };
-        for (int i = 0; i < 5; ++i) {
-            *lefts[i] = bar->slotPlaces[i].x();
-            *tops[i] = bar->slotPlaces[i].y();
+    const int notesOffset = desk.notesEnabled == Yes ? 24 : 0;
+    desk.notesLeft = desk.notesTop = 0;
+    if (const auto bar = StandardLayout::barGeometry(desk.barPosition, skH, hdrH, notesOffset)) {
+        for (int i = 0; i < DesktopState::Slots; ++i) {
+            desk.iconLeft[i] = bar->slotPlaces[i].x();
+            desk.iconTop[i] = bar->slotPlaces[i].y();
         }
-        barTop = bar->barTop;
-        clockPosBase = bar->clockPosBase;
-        notesLeft = bar->notes.x();
-        notesTop = bar->notes.y();
+        desk.barTop = bar->barTop;
+        desk.clockPosBase = bar->clockPosBase;
+        desk.notesLeft = bar->notes.x();
+        desk.notesTop = bar->notes.y();
         desktopPanel->moveChild(iconTextLabel, bar->iconText.x(), bar->iconText.y());
         iconTextLabel->setAlignment(int(bar->iconTextAlignment));
         desktopPanel->moveChild(arrowImage1, bar->arrow1.x(), bar->arrow1.y());
         desktopPanel->moveChild(arrowImage2, bar->arrow2.x(), bar->arrow2.y());
         config.writeEntry(Am, QStringLiteral("ClockPos"), bar->clockPos);
     } else {
-        qCDebug(lcLayout) << "unknown bar position" << barPosition;
+        qCDebug(lcLayout) << "unknown bar position" << desk.barPosition;
     }
 
     // System information.
     ZLabel *const sysInfo[] = { sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 };
     int l = 0;
-    if (sysInfoEnabled == Yes && !skinLayout) {
+    if (desk.sysInfoEnabled == Yes && !skinLayout) {
         const TextStyle::Style style = themeStyle();
         for (ZLabel *label : sysInfo)
             TextStyle::apply(label, style);
-        sysInfoShowText = Yes;
-        sysInfoSingleLine = QStringLiteral("No");
-        const bool dateWithAnalog = showTextDate == 1 && clock == QLatin1String("Analog");
+        desk.sysInfoShowText = Yes;
+        desk.sysInfoSingleLine = QStringLiteral("No");
+        const bool dateWithAnalog = desk.showTextDate == 1 && clock == QLatin1String("Analog");
         if (const auto g
-            = StandardLayout::sysInfoGeometry(barPosition, skH, notesOffset, dateWithAnalog)) {
+            = StandardLayout::sysInfoGeometry(desk.barPosition, skH, notesOffset, dateWithAnalog)) {
             for (int i = 0; i < 3; ++i) {
                 sysInfo[i]->setGeometry(g->lines[i]);
                 sysInfo[i]->setAlignment(int(g->alignment));
             }
             l = g->l;
         }
-    } else if (sysInfoEnabled == Yes) {
-        const QString group = QStringLiteral("SYSINFO");
+    } else if (desk.sysInfoEnabled == Yes) {
         const TextStyle::Style style
-            = TextStyle::read(*skin, group, skinTextColor, skinOutlineColor, 12);
-        const auto lineKey = [&group, &skin](int line, const char *what, int def) {
-            return skin->readNumEntry(group,
-                QStringLiteral("Line%1%2").arg(line).arg(QLatin1String(what)), def,
-                Ezx::Numbers::Position);
-        };
-        const auto lineAlign = [&group, &skin](int line) {
-            return skin->readEntry(
-                group, QStringLiteral("Line%1align").arg(line), QStringLiteral("Left"));
-        };
-        sysInfoSingleLine
-            = skin->readEntry(group, QStringLiteral("SingleLine"), QStringLiteral("No"));
-        const int lines = sysInfoSingleLine == Yes ? 1 : 3;
-        const int width = sysInfoSingleLine == Yes ? 215 : 120;
+            = TextStyle::read(*skin, "SYSINFO", desk.skinTextColor, desk.skinOutlineColor);
+        desk.sysInfoSingleLine = skin->text("SYSINFO", "SingleLine");
+        const int lines = desk.sysInfoSingleLine == Yes ? 1 : 3;
+        const int width = desk.sysInfoSingleLine == Yes ? 215 : 120;
         for (int i = 0; i < lines; ++i) {
-            const int left = lineKey(i + 1, "left", Ezx::Screen::Parked);
-            const int top = lineKey(i + 1, "top", Ezx::Screen::Parked);
+            const int left = skin->number("SYSINFO", SkinCatalogue::numbered("Line%1left", i + 1));
+            const int top = skin->number("SYSINFO", SkinCatalogue::numbered("Line%1top", i + 1));
             sysInfo[i]->setGeometry(left, top, width, LineHeight);
             desktopPanel->moveChild(sysInfo[i], left, top);
-            applyAlignment(sysInfo[i], lineAlign(i + 1));
+            applyAlignment(
+                sysInfo[i], skin->text("SYSINFO", SkinCatalogue::numbered("Line%1align", i + 1)));
             TextStyle::apply(sysInfo[i], style);
         }
         for (int i = lines; i < 3; ++i)
             parkLabel(sysInfo[i]);
         if (lines == 3)
-            sysInfoShowText = skin->readEntry(group, QStringLiteral("ShowText"), Yes);
+            desk.sysInfoShowText = skin->text("SYSINFO", "ShowText");
     } else {
         for (ZLabel *label : sysInfo)
             parkLabel(label);
@@ -224,28 +215,28 @@ void ScreenX::CheckPositions()
 
     // Text date and time of the standard layout.
     int d = 0;
-    if (showTextDate == 1 && !skinLayout) {
+    if (desk.showTextDate == 1 && !skinLayout) {
         const bool leftAligned
-            = clock == QLatin1String("Analog") || sysInfoEnabled == QLatin1String("No");
+            = clock == QLatin1String("Analog") || desk.sysInfoEnabled == QLatin1String("No");
         if (const auto at = StandardLayout::datePlace(
-                barPosition, skH, notesOffset, leftAligned, l, clockPosBase)) {
+                desk.barPosition, skH, notesOffset, leftAligned, l, desk.clockPosBase)) {
             desktopPanel->moveChild(dateLabel, at->at.x(), at->at.y());
             dateLabel->setAlignment(int(at->alignment));
             d = at->d;
         }
         TextStyle::apply(dateLabel, themeStyle());
-    } else if (showTextDate == 0) {
+    } else if (desk.showTextDate == 0) {
         park(dateLabel);
     }
-    if (showTextTime == 1 && !skinLayout) {
-        const bool belowDate = showTextDate == 1 && sysInfoEnabled == Yes;
+    if (desk.showTextTime == 1 && !skinLayout) {
+        const bool belowDate = desk.showTextDate == 1 && desk.sysInfoEnabled == Yes;
         if (const auto at = StandardLayout::timePlace(
-                barPosition, skH, notesOffset, belowDate, l, clockPosBase, d)) {
+                desk.barPosition, skH, notesOffset, belowDate, l, desk.clockPosBase, d)) {
             desktopPanel->moveChild(timeLabel, at->at.x(), at->at.y());
             timeLabel->setAlignment(int(at->alignment));
         }
         TextStyle::apply(timeLabel, themeStyle());
-    } else if (showTextTime == 0) {
+    } else if (desk.showTextTime == 0) {
         park(timeLabel);
     }
 
@@ -262,7 +253,7 @@ void ScreenX::restyleForTheme()
     LeerDatos();
     // A skin's labels keep the skin's own style.
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock"))
+    if (Settings::readWalltype(config) == Settings::Walltype::Wallclock)
         return;
     const TextStyle::Style style = themeStyle();
     for (ZLabel *label : { iconTextLabel, dateLabel, timeLabel, notesLabel, sysInfoLabel1,
@@ -275,109 +266,91 @@ void ScreenX::restyleForTheme()
 // the arrows.
 void ScreenX::layoutSkin(int hdrH)
 {
-    const ZConfig skin(Skins::settingsFile(appDir, selectedSkin), false);
+    const ZConfig file(Skins::settingsFile(appDir, desk.selectedSkin), false);
+    const SkinCatalogue::Reader skin(file);
     const auto park = [this](QWidget *w) {
         desktopPanel->moveChild(w, Ezx::Screen::Parked, Ezx::Screen::Parked);
     };
-    const QString screen = QStringLiteral("SCREEN");
-    const QString icons = QStringLiteral("ICONS");
-    const QString iconText = QStringLiteral("ICONTEXT");
-    const QString notes = QStringLiteral("NOTES");
 
-    notesTop = skin.readNumEntry(notes, QStringLiteral("Top"), 6, Ezx::Numbers::Position);
-    notesLeft = skin.readNumEntry(notes, QStringLiteral("Left"), 6, Ezx::Numbers::Position);
+    desk.notesTop = skin.number("NOTES", "Top");
+    desk.notesLeft = skin.number("NOTES", "Left");
 
-    if (skin.readEntry(screen, QStringLiteral("AlbumArt"), QStringLiteral("No")) == Yes) {
-        const QString art = QStringLiteral("ALBUMART");
-        albumArtEnabled = 1;
-        albumArtLeft = skin.readNumEntry(
-            art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-        albumArtTop = skin.readNumEntry(
-            art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-        albumArtWidth = skin.readNumEntry(art, QStringLiteral("Width"), 30, Ezx::Numbers::Size);
-        albumArtHeight = skin.readNumEntry(art, QStringLiteral("Height"), 30, Ezx::Numbers::Size);
-        desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
+    if (skin.yes("SCREEN", "AlbumArt")) {
+        desk.albumArtEnabled = 1;
+        desk.albumArtLeft = skin.number("ALBUMART", "Left");
+        desk.albumArtTop = skin.number("ALBUMART", "Top");
+        desk.albumArtWidth = skin.number("ALBUMART", "Width");
+        desk.albumArtHeight = skin.number("ALBUMART", "Height");
+        desktopPanel->moveChild(albumArtImage, desk.albumArtLeft, desk.albumArtTop);
         getAlbumArt();
     } else {
         park(albumArtImage);
     }
 
     // The name label's size defaults to the theme's.
-    if (skin.readEntry(icons, QStringLiteral("IconText"), Yes) == Yes)
+    if (skin.yes("ICONS", "IconText"))
         TextStyle::apply(iconTextLabel,
-            TextStyle::read(skin, iconText, skinTextColor, skinOutlineColor, skinFontSize));
+            TextStyle::read(
+                skin, "ICONTEXT", desk.skinTextColor, desk.skinOutlineColor, desk.skinFontSize));
 
-    int *lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
-    int *tops[] = { &iconTop1, &iconTop2, &iconTop3, &iconTop4, &iconTop5 };
-    for (int i = 0; i < 5; ++i) {
-        *lefts[i] = skin.readNumEntry(
-            icons, QStringLiteral("Left%1").arg(i + 1), *lefts[i], Ezx::Numbers::Position);
-        *tops[i] = skin.readNumEntry(
-            icons, QStringLiteral("Top%1").arg(i + 1), *tops[i], Ezx::Numbers::Position);
+    for (int i = 0; i < DesktopState::Slots; ++i) {
+        desk.iconLeft[i]
+            = skin.number("ICONS", SkinCatalogue::numbered("Left%1", i + 1), desk.iconLeft[i]);
+        desk.iconTop[i]
+            = skin.number("ICONS", SkinCatalogue::numbered("Top%1", i + 1), desk.iconTop[i]);
     }
 
-    iconTextEnabled = skin.readEntry(screen, QStringLiteral("IconText"), iconTextEnabled);
-    if (iconTextEnabled == Yes) {
-        const int left
-            = skin.readNumEntry(iconText, QStringLiteral("Left"), 0, Ezx::Numbers::Position);
-        const int top
-            = skin.readNumEntry(iconText, QStringLiteral("Top"), 0, Ezx::Numbers::Position);
-        // A 0 in either keeps the standard place.
+    desk.iconTextEnabled = skin.text("SCREEN", "IconText", desk.iconTextEnabled);
+    if (desk.iconTextEnabled == Yes) {
+        // A 0 in either, or none, keeps the standard place.
+        const int left = skin.number("ICONTEXT", "Left", 0);
+        const int top = skin.number("ICONTEXT", "Top", 0);
         if (left != 0 && top != 0)
             desktopPanel->moveChild(iconTextLabel, left, top);
-        applyAlignment(iconTextLabel, skin.readEntry(iconText, QStringLiteral("Align")));
+        applyAlignment(iconTextLabel, skin.stored("ICONTEXT", "Align"));
     } else {
         park(iconTextLabel);
     }
 
-    barStyle = skin.readNumEntry(icons, QStringLiteral("BarStyle"), barStyle);
-    fixedSlot = skin.readNumEntry(icons, QStringLiteral("IconFixed"), 3, Ezx::Numbers::Count);
-    selectedIconSize = skin.readNumEntry(icons, QStringLiteral("IconOn"), 40, Ezx::Numbers::Size);
-    int *sizes[] = { &iconSize1, &iconSize2, &iconSize3, &iconSize4, &iconSize5 };
-    for (int i = 0; i < 5; ++i)
-        *sizes[i] = skin.readNumEntry(
-            icons, QStringLiteral("Icon%1size").arg(i + 1), 30, Ezx::Numbers::Size);
+    desk.barStyle = skin.number("ICONS", "BarStyle", desk.barStyle);
+    desk.fixedSlot = skin.number("ICONS", "IconFixed");
+    desk.selectedIconSize = skin.number("ICONS", "IconOn");
+    for (int i = 0; i < DesktopState::Slots; ++i)
+        desk.iconSize[i] = skin.number("ICONS", SkinCatalogue::numbered("Icon%1size", i + 1));
 
-    const std::pair<ZLabel *, QString> texts[]
-        = { { dateLabel, QStringLiteral("ShowDate") }, { timeLabel, QStringLiteral("ShowTime") } };
-    for (const auto &[label, key] : texts) {
-        if (skin.readEntry(screen, key) != Yes)
+    const struct
+    {
+        ZLabel *label;
+        const char *shown;
+        const char *group;
+    } texts[] = { { dateLabel, "ShowDate", "TEXTDATE" }, { timeLabel, "ShowTime", "TEXTTIME" } };
+    for (const auto &[label, shown, group] : texts) {
+        if (!skin.yes("SCREEN", shown))
             continue;
-        const QString group
-            = label == dateLabel ? QStringLiteral("TEXTDATE") : QStringLiteral("TEXTTIME");
-        applyAlignment(
-            label, skin.readEntry(group, QStringLiteral("Align"), QStringLiteral("Left")));
-        desktopPanel->moveChild(label,
-            skin.readNumEntry(
-                group, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position),
-            skin.readNumEntry(
-                group, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position));
-        TextStyle::apply(label, TextStyle::read(skin, group, skinTextColor, skinOutlineColor, 12));
+        applyAlignment(label, skin.text(group, "Align"));
+        desktopPanel->moveChild(label, skin.number(group, "Left"), skin.number(group, "Top"));
+        TextStyle::apply(
+            label, TextStyle::read(skin, group, desk.skinTextColor, desk.skinOutlineColor));
     }
 
     // ShowArrow: "Yes" places the arrows, "No" hides them, anything else keeps the standard.
-    const QString showArrow
-        = skin.readEntry(icons, QStringLiteral("ShowArrow"), QStringLiteral("No"));
+    const QString showArrow = skin.stored("ICONS", "ShowArrow");
     if (showArrow == Yes) {
-        desktopPanel->moveChild(arrowImage1,
-            skin.readNumEntry(icons, QStringLiteral("Arrow1left"), 0, Ezx::Numbers::Position),
-            skin.readNumEntry(icons, QStringLiteral("Arrow1top"), 0, Ezx::Numbers::Position));
-        desktopPanel->moveChild(arrowImage2,
-            skin.readNumEntry(icons, QStringLiteral("Arrow2left"), 0, Ezx::Numbers::Position),
-            skin.readNumEntry(icons, QStringLiteral("Arrow2top"), 0, Ezx::Numbers::Position));
-    } else if (skin.readEntry(icons, QStringLiteral("ShowArrow"), Yes) == QLatin1String("No")) {
+        desktopPanel->moveChild(
+            arrowImage1, skin.number("ICONS", "Arrow1left"), skin.number("ICONS", "Arrow1top"));
+        desktopPanel->moveChild(
+            arrowImage2, skin.number("ICONS", "Arrow2left"), skin.number("ICONS", "Arrow2top"));
+    } else if (showArrow == QLatin1String("No")) {
         park(arrowImage1);
         park(arrowImage2);
     }
 
-    if (notesEnabled == Yes) {
-        notesLabel->setGeometry(notesLeft, hdrH + notesTop,
-            skin.readNumEntry(notes, QStringLiteral("Width"), 200, Ezx::Numbers::Size),
-            skin.readNumEntry(notes, QStringLiteral("Height"), LineHeight, Ezx::Numbers::Size));
-        applyAlignment(
-            notesLabel, skin.readEntry(notes, QStringLiteral("Align"), QStringLiteral("Left")));
+    if (desk.notesEnabled == Yes) {
+        notesLabel->setGeometry(desk.notesLeft, hdrH + desk.notesTop, skin.number("NOTES", "Width"),
+            skin.number("NOTES", "Height"));
+        applyAlignment(notesLabel, skin.text("NOTES", "Align"));
         TextStyle::apply(
-            notesLabel, TextStyle::read(skin, notes, skinTextColor, skinOutlineColor, 12));
+            notesLabel, TextStyle::read(skin, "NOTES", desk.skinTextColor, desk.skinOutlineColor));
     } else {
         notesLabel->setGeometry(Ezx::Screen::Parked, Ezx::Screen::Parked, 10, 10);
         notesLabel->setLeading(12);
@@ -386,10 +359,10 @@ void ScreenX::layoutSkin(int hdrH)
 
 void ScreenX::layoutStandardNotes(int hdrH)
 {
-    if (notesEnabled == Yes) {
-        notesLabel->setGeometry(
-            notesLeft, hdrH + notesTop, StandardLayout::notesWidth(barPosition), LineHeight);
-        notesLabel->setAlignment(int(StandardLayout::notesAlignment(barPosition)));
+    if (desk.notesEnabled == Yes) {
+        notesLabel->setGeometry(desk.notesLeft, hdrH + desk.notesTop,
+            StandardLayout::notesWidth(desk.barPosition), LineHeight);
+        notesLabel->setAlignment(int(StandardLayout::notesAlignment(desk.barPosition)));
         TextStyle::apply(notesLabel, themeStyle());
         notesLabel->setNumLines(1);
     } else {
@@ -411,25 +384,25 @@ void ScreenX::ScreenOptions()
 
 void ScreenX::relayout()
 {
-    clockReload = Yes;
-    if (Lookup::currentTheme() != knownTheme)
+    desk.clockReload = Yes;
+    if (Lookup::currentTheme() != desk.knownTheme)
         RecargarMenu();
     LeerDatos();
-    iconTextLabel->setOutline(
-        true, QColor::fromRgb(QRgb(skinOutlineColor)), QColor::fromRgb(QRgb(skinTextColor)));
-    reloadIcons = 1;
-    barHidden = 0;
-    slideStep = 0;
+    iconTextLabel->setOutline(true, QColor::fromRgb(QRgb(desk.skinOutlineColor)),
+        QColor::fromRgb(QRgb(desk.skinTextColor)));
+    desk.reloadIcons = 1;
+    desk.barHidden = 0;
+    desk.slideStep = 0;
     // A slide that waited behind the dialog would move the new layout.
     iconTimer->stop();
     slidePaused = false;
     Ezx::runPendingEvents();
-    layoutDone = 0;
+    desk.layoutDone = 0;
     CheckPositions();
     Recargar();
     RecargarIconos();
     Clocktick();
-    if (showAnalog == 1)
+    if (desk.showAnalog == 1)
         AnalogClock();
     watchFiles();
 }

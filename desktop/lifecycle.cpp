@@ -1,5 +1,6 @@
 // The desktop's construction in its order of steps, Salir() and the teardown.
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "language.h"
 #include "lookup.h"
@@ -28,7 +29,7 @@ ScreenX::ScreenX(QWidget *, const char *, int)
     Language::useForKitDialogs();
     Startup::dumpRegistry();
     Startup::restoreConfiguration(appDir);
-    knownTheme = Lookup::currentTheme();
+    desk.knownTheme = Lookup::currentTheme();
 
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
@@ -83,15 +84,15 @@ void ScreenX::listenOnChannels()
 {
     listenIfRegistered(Ezx::Wire::HardKeyChannel, &ScreenX::Presionado);
     listenIfRegistered(Ezx::Wire::NotificationChannel, &ScreenX::NotiNueva);
-    missedCalls = 0;
-    missedMessages = 0;
+    desk.missedCalls = 0;
+    desk.missedMessages = 0;
     listenIfRegistered(Ezx::Wire::SystemChannel, &ScreenX::nLCD);
     listenIfRegistered(Ezx::Wire::SorbenixChannel, &ScreenX::SBstatus);
 }
 
 void ScreenX::Salir()
 {
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     RecargarIconos();
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
     if (app->getAppChannelName() == QLatin1String(Ezx::Wire::SorbenixChannel))
@@ -101,7 +102,7 @@ void ScreenX::Salir()
 void ScreenX::cancelcall()
 {
     // The keys pressed while the popup was open were the popup's.
-    popupOpen = 0;
-    keyRepeatCount = 0;
-    heldKey = 0;
+    desk.popupOpen = 0;
+    desk.keyRepeatCount = 0;
+    desk.heldKey = 0;
 }

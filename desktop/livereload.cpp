@@ -8,6 +8,7 @@
 #include "screenx.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "walltype.h"
 #include "zconfig.h"
 
 #include <QApplication>
@@ -152,8 +153,7 @@ void ScreenX::watchFiles()
     }
     const QString settings = Ezx::devicePath(QLatin1String(Files::Config));
     const ZConfig config(settings, false);
-    const bool skinLayout
-        = Settings::read(config, Settings::WallType) == QLatin1String("Wallclock");
+    const bool skinLayout = Settings::readWalltype(config) == Settings::Walltype::Wallclock;
     liveReload->settle(settings,
         skinLayout
             ? QDir::cleanPath(Skins::folder(appDir, Settings::read(config, Settings::SelectedSkin)))

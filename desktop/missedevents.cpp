@@ -3,6 +3,7 @@
 
 #include "screenx.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "missednotice.h"
 #include "popupslog.h"
@@ -18,31 +19,33 @@
 
 void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
-    if (sysInfoEnabled == QLatin1String("Yes"))
+    if (desk.sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
     ShowClock();
     if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload)) {
-        int &flag = change->kind == MissedNotice::Kind::Call ? missedCalls : missedMessages;
+        int &flag
+            = change->kind == MissedNotice::Kind::Call ? desk.missedCalls : desk.missedMessages;
         flag = change->pending ? 1 : 0;
     }
     // An open popup or menu holds the keys, so a second one waits until it has closed; it
     // counts from the moment it shows, before the window system has moved the focus to it.
     const bool inFront
         = hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
-    if ((missedCalls == 1 || missedMessages == 1) && inFront) {
-        const auto popup = std::make_unique<zMissed>(languageFile, missedCalls, missedMessages);
+    if ((desk.missedCalls == 1 || desk.missedMessages == 1) && inFront) {
+        const auto popup
+            = std::make_unique<zMissed>(languageFile, desk.missedCalls, desk.missedMessages);
         connect(popup.get(), &zMissed::noticesCleared, this, &ScreenX::clearNoti);
         popup->exec();
         // The keys pressed while it was open were the popup's.
-        keyRepeatCount = 0;
-        heldKey = 0;
+        desk.keyRepeatCount = 0;
+        desk.heldKey = 0;
     }
 }
 
 void ScreenX::clearNoti()
 {
-    missedCalls = 0;
-    missedMessages = 0;
+    desk.missedCalls = 0;
+    desk.missedMessages = 0;
 }
 
 void ScreenX::aStatus(const QByteArray &msg, const QByteArray &payload)

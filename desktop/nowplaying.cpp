@@ -2,6 +2,7 @@
 // and the player's messages on the idle screen's own channel.
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicefile.h"
 #include "devicepath.h"
 #include "devicepicture.h"
@@ -13,7 +14,9 @@
 #include "settingkeys.h"
 #include "shell.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "trackpath.h"
+#include "walltype.h"
 #include "wirenames.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -59,31 +62,25 @@ void ScreenX::musicUpdated()
 {
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
     bool shown = false;
-    if (Settings::read(config, Settings::WallType) == QLatin1String("Wallclock")) {
-        selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin), false);
-        if (skin.readEntry(
-                QStringLiteral("SCREEN"), QStringLiteral("AlbumArt"), QStringLiteral("No"))
-            == QLatin1String("Yes")) {
-            const QString art = QStringLiteral("ALBUMART");
-            albumArtEnabled = 1;
-            albumArtLeft = skin.readNumEntry(
-                art, QStringLiteral("Left"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-            albumArtTop = skin.readNumEntry(
-                art, QStringLiteral("Top"), Ezx::Screen::Parked, Ezx::Numbers::Position);
-            albumArtHeight = skin.readNumEntry(
-                art, QStringLiteral("Height"), BarCoverSize, Ezx::Numbers::Size);
-            albumArtWidth
-                = skin.readNumEntry(art, QStringLiteral("Width"), BarCoverSize, Ezx::Numbers::Size);
+    if (Settings::readWalltype(config) == Settings::Walltype::Wallclock) {
+        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skinFile(Skins::settingsFile(appDir, desk.selectedSkin), false);
+        const SkinCatalogue::Reader skin(skinFile);
+        if (skin.yes("SCREEN", "AlbumArt")) {
+            desk.albumArtEnabled = 1;
+            desk.albumArtLeft = skin.number("ALBUMART", "Left");
+            desk.albumArtTop = skin.number("ALBUMART", "Top");
+            desk.albumArtHeight = skin.number("ALBUMART", "Height");
+            desk.albumArtWidth = skin.number("ALBUMART", "Width");
             // Panel coordinates: the header lies above the panel's origin already.
-            desktopPanel->moveChild(albumArtImage, albumArtLeft, albumArtTop);
+            desktopPanel->moveChild(albumArtImage, desk.albumArtLeft, desk.albumArtTop);
             getAlbumArt();
             shown = true;
         }
     }
     if (!shown)
         desktopPanel->moveChild(albumArtImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
-    if (musicMode == 1)
+    if (desk.musicMode == 1)
         getTrackInfo();
 }
 
@@ -93,7 +90,7 @@ void ScreenX::playerLeft()
     // End whichever of its windows still runs.
     Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.portrait"));
     Ezx::Shell::run(QStringLiteral("busybox killall rockboxui.landscape"));
-    musicMode = 0;
+    desk.musicMode = 0;
     RecargarIconos();
     desktopPanel->moveChild(albumArtImage, Ezx::Screen::Parked, Ezx::Screen::Parked);
 }
@@ -102,42 +99,42 @@ void ScreenX::getAlbumArt()
 {
     if (QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxPortraitChannel))
         || QCopChannel::isRegistered(QLatin1String(Ezx::Wire::RockboxLandscapeChannel))) {
-        activePlayer = 2;
+        desk.activePlayer = 2;
     } else {
-        activePlayer = 0;
+        desk.activePlayer = 0;
         QPixmap empty;
         loadInto(empty, placeholder());
         albumArtImage->setPixmap(empty);
-        albumArtEnabled = 0;
+        desk.albumArtEnabled = 0;
         return;
     }
 
     QPixmap cover;
     loadInto(cover, placeholder());
     TrackPath::loadCover(cover, coverDirectory(TrackPath::nowPlaying()));
-    albumArtImage->setPixmap(scaledTo(cover, albumArtWidth, albumArtHeight));
+    albumArtImage->setPixmap(scaledTo(cover, desk.albumArtWidth, desk.albumArtHeight));
 }
 
 void ScreenX::getTrackInfo()
 {
     // The platform's own player shows its own picture in the bar.
-    if (activePlayer == 1)
+    if (desk.activePlayer == 1)
         return;
     const QString path = TrackPath::nowPlaying();
     const QString directory = coverDirectory(path);
 
-    QPixmap &bar = slotPixmap1;
+    QPixmap &bar = slotPixmap[0];
     loadInto(bar, Ezx::devicePath(QLatin1String(PlayerIcon)));
     TrackPath::loadCover(bar, directory);
     bar = scaledTo(bar, BarCoverSize, BarCoverSize);
-    slotImage1->setPixmap(bar);
+    slotImage[0]->setPixmap(bar);
 
     // The bar keeps the cover at the album-art size for its next rebuild; without a cover, the
     // small picture above is what gets scaled. Without an album-art area (0 x 0 outside a skin
     // that has one) it keeps the small picture: a cover scaled to nothing would empty the slot.
-    if (albumArtWidth > 0 && albumArtHeight > 0) {
+    if (desk.albumArtWidth > 0 && desk.albumArtHeight > 0) {
         TrackPath::loadCover(bar, directory);
-        bar = scaledTo(bar, albumArtWidth, albumArtHeight);
+        bar = scaledTo(bar, desk.albumArtWidth, desk.albumArtHeight);
     }
 
     nowPlayingLabel->setTruncateString(QStringLiteral("..."));

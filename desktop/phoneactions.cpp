@@ -8,6 +8,7 @@
 #include "ammainmenu.h"
 #include "bluetooth.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "keyboardlockclient.h"
@@ -57,7 +58,7 @@ enum MenuKind { PlatformMenu = 0, OwnMenu = 1 };
 
 bool isLocked()
 {
-    return lockState == Locked;
+    return desk.lockState == Locked;
 }
 
 // The platform's own keypad lock, set and released through its server.
@@ -84,26 +85,26 @@ void ScreenX::bloquear()
 {
     Ezx::runPendingEvents();
     showLockedSoftKeys();
-    lockState = Locked;
+    desk.lockState = Locked;
     setPlatformLock(true);
     platformLockSeen = true;
-    if (sysInfoEnabled == Yes)
+    if (desk.sysInfoEnabled == Yes)
         SystemInfo();
 }
 
 void ScreenX::keypadLockStep()
 {
     if (UTIL_GetSliderStatus() == 1)
-        idleSeconds += autoLockStep(clockInterval);
-    qCDebug(lcActions, "TIEMPO ESPERA: %d", idleSeconds);
-    if (idleSeconds <= AutoLockSeconds || isLocked())
+        desk.idleSeconds += autoLockStep(desk.clockInterval);
+    qCDebug(lcActions, "TIEMPO ESPERA: %d", desk.idleSeconds);
+    if (desk.idleSeconds <= AutoLockSeconds || isLocked())
         return;
     Ezx::runPendingEvents();
     // The key handlers may have locked meanwhile.
     if (isLocked())
         return;
     showLockedSoftKeys();
-    lockState = Locked;
+    desk.lockState = Locked;
     // The helper takes the platform's lock; until it has, the desktop holds its own.
     platformLockSeen = false;
     RunShellCommand(QLatin1String(LockHelperLine));
@@ -114,8 +115,8 @@ void ScreenX::DesbloquearAhora()
     // An unlocked desktop over a locked platform would leave the phone's keys dead.
     if (UTIL_GetKeypadLockStatus() != 0)
         setPlatformLock(false);
-    idleSeconds = 0;
-    lockState = Unlocked;
+    desk.idleSeconds = 0;
+    desk.lockState = Unlocked;
     platformLockSeen = false;
     SetupSoftKeys();
     Ezx::runPendingEvents();
@@ -131,9 +132,9 @@ void ScreenX::Slider()
 
 void ScreenX::Desbloquear()
 {
-    idleSeconds = 0;
-    if (screenOff == 1) {
-        screenOff = 0;
+    desk.idleSeconds = 0;
+    if (desk.screenOff == 1) {
+        desk.screenOff = 0;
         clockTimer->start(LightClockMs);
         Clocktick();
     }
@@ -153,12 +154,12 @@ void ScreenX::Desbloquear()
         // The platform's lock goes with the desktop's, or the phone would stay locked.
         if (UTIL_GetKeypadLockStatus() != 0)
             setPlatformLock(false);
-        lockState = Unlocked;
+        desk.lockState = Unlocked;
         platformLockSeen = false;
         SetupSoftKeys();
     }
     Ezx::runPendingEvents();
-    if (sysInfoEnabled == Yes)
+    if (desk.sysInfoEnabled == Yes)
         SystemInfo();
 }
 
@@ -184,14 +185,14 @@ void ScreenX::focusedRepaintChecks()
         if (UTIL_GetKeypadLockStatus() != 0) {
             platformLockSeen = true;
         } else if (platformLockSeen) {
-            lockState = Unlocked;
-            idleSeconds = 0;
+            desk.lockState = Unlocked;
+            desk.idleSeconds = 0;
             SetupSoftKeys();
             DesbloquearAhora();
         }
     }
-    if (btKillPending == 1) {
-        btKillPending = 0;
+    if (desk.btKillPending == 1) {
+        desk.btKillPending = 0;
         RunShellCommand(QLatin1String(BluetoothKillLine));
     }
     if (addressBookWatch && addressBookWatch->isRegistered())
@@ -213,7 +214,7 @@ void ScreenX::Bluetooth()
         RunShellCommand(QStringLiteral("rm ") + QLatin1String(BluetoothMarker));
     } else {
         BT_PowerOn();
-        btKillPending = 1;
+        desk.btKillPending = 1;
     }
     CheckBT();
 }
@@ -261,21 +262,21 @@ void ScreenX::CargarMenu(const QString &name)
 void ScreenX::nLCD(const QByteArray &msg, const QByteArray &)
 {
     if (msg == "LCDOn") {
-        if (screenOff != 1)
+        if (desk.screenOff != 1)
             return;
-        screenOff = 0;
+        desk.screenOff = 0;
         clockTimer->start(LightClockMs);
-        if (sysInfoEnabled == Yes)
+        if (desk.sysInfoEnabled == Yes)
             SystemInfo();
         ShowClock();
-        if (showAnalog == 1)
+        if (desk.showAnalog == 1)
             AnalogClock();
-        if (musicMode == 1) {
+        if (desk.musicMode == 1) {
             getTrackInfo();
             getAlbumArt();
         }
     } else if (msg == "LCDOff") {
-        screenOff = 1;
+        desk.screenOff = 1;
         clockTimer->stop();
         for (ZLabel *label : { timeLabel, dateLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
             label->setText(QString());
@@ -286,7 +287,7 @@ void ScreenX::chLanguage()
 {
     languageFile = Lookup::languageFile(appDir);
     Ezx::KitTexts::retranslate(); // an open dialog of the kit changes language too
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     RecargarIconos();
 
     // The old bar and its menu may be the ones whose click brought us here.

@@ -3,8 +3,11 @@
 // lives for the whole run; its elements are built once and only moved, restyled or parked.
 //
 // This header is the class's index: its members are grouped by the behaviour they serve, each
-// group naming the one file that defines it.
+// group naming the one file that defines it. What the desktop remembers between events (layout,
+// shortcut bar, clocks, keys) is DesktopState's (desktop/desktopstate.h, the one instance desk);
+// what other areas share too is in app/globals.h.
 
+#include "desktopstate.h"
 #include "wallpaperchanger.h"
 #include "zkbmainwidget.h"
 
@@ -12,6 +15,8 @@
 #include <QByteArray>
 #include <QMovie>
 #include <QPixmap>
+
+#include <array>
 
 class AnalogHands;
 class LiveReload;
@@ -142,8 +147,7 @@ private:
     ZLabel *newLabel(Qt::Alignment alignment);
     ZScrollPanel *desktopPanel = nullptr;
     ZImage *backgroundImage = nullptr;
-    ZImage *slotImage1 = nullptr, *slotImage2 = nullptr, *slotImage3 = nullptr,
-           *slotImage4 = nullptr, *slotImage5 = nullptr;
+    std::array<ZImage *, DesktopState::Slots> slotImage {}; // slot k at k - 1
     ZImage *arrowImage1 = nullptr, *arrowImage2 = nullptr;
     ZLabel *iconTextLabel = nullptr;
     ZLabel *dateLabel = nullptr;
@@ -156,11 +160,6 @@ private:
     ZImage *calendarImage1 = nullptr, *calendarImage2 = nullptr, *calendarImage3 = nullptr,
            *calendarImage4 = nullptr;
     ZImage *albumArtImage = nullptr;
-    // Pictures of the wallpaper and the shortcut bar.
-    QPixmap pixmaps[14];
-    // The animation's bytes, read through the device files' door; the movie plays from them.
-    QBuffer wallpaperMovieData;
-    QMovie wallpaperMovie;
 
     // Layout (desktop/layout.cpp).
     // The skin layout's own places (skin file of selectedSkin) and the standard notes line;
@@ -188,15 +187,19 @@ private:
     QString composedThemeWallpaper;
     // The changer's folder as last listed (Walltimertick()).
     WallpaperChanger::FolderListing wallpaperFolder;
+    // The animation's bytes, read through the device files' door; the movie plays from them.
+    QBuffer wallpaperMovieData;
+    QMovie wallpaperMovie;
 
     // Shortcut bar (desktop/shortcutbar.cpp).
     void musicControls();
     QTimer *iconTimer = nullptr; // the slide's timer
     // The shortcut shown in each slot: its name, its command (what the centre key starts) and
     // its picture as loaded; RecargarIconos() scales copies, so the loaded picture stays sharp.
-    QString slotName1, slotName2, slotName3, slotName4, slotName5;
-    QString slotExec1, slotExec2, slotExec3, slotExec4, slotExec5;
-    QPixmap slotPixmap1, slotPixmap2, slotPixmap3, slotPixmap4, slotPixmap5;
+    // Index k - 1 holds slot k.
+    std::array<QString, DesktopState::Slots> slotName;
+    std::array<QString, DesktopState::Slots> slotExec;
+    std::array<QPixmap, DesktopState::Slots> slotPixmap;
     QPixmap arrowPixmap1, arrowPixmap2; // left or up, right or down
     // A slide that lost the keys waits, its timer stopped, until the desktop has them again.
     bool slidePaused = false;

@@ -4,6 +4,7 @@
 
 #include "barwindow.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicefile.h"
 #include "devicepath.h"
 #include "devicepicture.h"
@@ -13,6 +14,7 @@
 #include "res_icon_reader.h"
 #include "screenmetrics.h"
 #include "screenx.h"
+#include "settingkeys.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -54,108 +56,103 @@ QPixmap scaledSquare(const QPixmap &pixmap, int size)
 
 std::array<QPoint, BarWindow::Slots> slotPlaces()
 {
-    return { QPoint(iconLeft1, iconTop1), QPoint(iconLeft2, iconTop2), QPoint(iconLeft3, iconTop3),
-        QPoint(iconLeft4, iconTop4), QPoint(iconLeft5, iconTop5) };
+    std::array<QPoint, BarWindow::Slots> places;
+    for (int k = 0; k < BarWindow::Slots; ++k)
+        places[k] = QPoint(desk.iconLeft[k], desk.iconTop[k]);
+    return places;
 }
 
 } // namespace
 
 void ScreenX::CargarProgramas()
 {
-    QPixmap *const slotPixmaps[]
-        = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
-
-    if (musicMode != 0) {
+    if (desk.musicMode != 0) {
         keepIfLoaded(arrowPixmap1, placeholder());
         keepIfLoaded(arrowPixmap2, placeholder());
-        if (activePlayer == 1) {
-            keepIfLoaded(slotPixmap1, iconReader().getIcon(QStringLiteral("media_player_std")));
+        if (desk.activePlayer == 1) {
+            keepIfLoaded(slotPixmap[0], iconReader().getIcon(QStringLiteral("media_player_std")));
         } else {
             // The player's cover goes into slotPixmap1.
             getTrackInfo();
             getAlbumArt();
         }
-        keepIfLoaded(slotPixmap2, placeholder());
-        keepIfLoaded(slotPixmap3, iconReader().getIcon(QStringLiteral("mp_prev_unp_nav")));
-        keepIfLoaded(slotPixmap4, iconReader().getIcon(QStringLiteral("mp_play_unp_nav")));
-        keepIfLoaded(slotPixmap5, iconReader().getIcon(QStringLiteral("mp_next_unp_nav")));
+        keepIfLoaded(slotPixmap[1], placeholder());
+        keepIfLoaded(slotPixmap[2], iconReader().getIcon(QStringLiteral("mp_prev_unp_nav")));
+        keepIfLoaded(slotPixmap[3], iconReader().getIcon(QStringLiteral("mp_play_unp_nav")));
+        keepIfLoaded(slotPixmap[4], iconReader().getIcon(QStringLiteral("mp_next_unp_nav")));
         return;
     }
 
     const ZConfig config(Ezx::devicePath(QLatin1String(Files::Config)), false);
-    const QString programs = QStringLiteral("PROGRAMS");
-    programCount = config.readNumEntry(
-        QStringLiteral("AM"), QStringLiteral("Icons"), 0, Ezx::Numbers::Count);
-    const BarWindow::Window window
-        = BarWindow::shortcuts(barStyle, firstVisibleIcon, carouselStart, programCount);
-    carouselStart = window.carouselStart;
+    const QString programs = QLatin1String(Settings::ProgramsGroup);
+    desk.programCount = Settings::readNumber(config, Settings::ShortcutCount);
+    const BarWindow::Window window = BarWindow::shortcuts(
+        desk.barStyle, desk.firstVisibleIcon, desk.carouselStart, desk.programCount);
+    desk.carouselStart = window.carouselStart;
 
-    QString *const names[] = { &slotName1, &slotName2, &slotName3, &slotName4, &slotName5 };
-    QString *const execs[] = { &slotExec1, &slotExec2, &slotExec3, &slotExec4, &slotExec5 };
     for (int k = 0; k < BarWindow::Slots; ++k) {
         const int number = window.numbers[k];
         // Entries past AM/Icons are leftovers of deleted shortcuts, not shortcuts.
-        if (number < 1 || number > programCount) {
-            names[k]->clear();
-            execs[k]->clear();
+        if (number < 1 || number > desk.programCount) {
+            slotName[k].clear();
+            slotExec[k].clear();
             continue;
         }
-        *names[k] = config.readEntry(programs, QStringLiteral("Program%1").arg(number));
-        *execs[k] = config.readEntry(programs, QStringLiteral("Exec%1").arg(number));
+        slotName[k]
+            = config.readEntry(programs, Settings::entryKey(Settings::EntryField::Program, number));
+        slotExec[k]
+            = config.readEntry(programs, Settings::entryKey(Settings::EntryField::Exec, number));
         const Icons::IconSource icon = Icons::iconSource(
-            config.readEntry(programs, QStringLiteral("Icon%1").arg(number)), *execs[k]);
+            config.readEntry(programs, Settings::entryKey(Settings::EntryField::Icon, number)),
+            slotExec[k]);
         const QPixmap loaded
             = icon.themeIcon ? iconReader().getIcon(icon.value) : phonePicture(icon.value);
         if (loaded.isNull())
             qCDebug(lcBar) << "no icon for shortcut" << number << icon.value;
-        keepIfLoaded(*slotPixmaps[k], loaded);
+        keepIfLoaded(slotPixmap[k], loaded);
     }
 
-    if (const auto icons = BarWindow::arrowIcons(barPosition)) {
-        const BarWindow::Arrows shown = BarWindow::arrows(barStyle, firstVisibleIcon, programCount);
+    if (const auto icons = BarWindow::arrowIcons(desk.barPosition)) {
+        const BarWindow::Arrows shown
+            = BarWindow::arrows(desk.barStyle, desk.firstVisibleIcon, desk.programCount);
         keepIfLoaded(
             arrowPixmap1, shown.first ? iconReader().getIcon(icons->first) : placeholder());
         keepIfLoaded(
             arrowPixmap2, shown.second ? iconReader().getIcon(icons->second) : placeholder());
     }
 
-    if (barStyle == BarWindow::FixedStyle)
-        selectedSlot = fixedSlot;
+    if (desk.barStyle == BarWindow::FixedStyle)
+        desk.selectedSlot = desk.fixedSlot;
 }
 
 void ScreenX::RecargarIconos()
 {
-    if (musicMode != 0) {
+    if (desk.musicMode != 0) {
         musicControls();
         return;
     }
 
-    if (reloadIcons == 1) {
+    if (desk.reloadIcons == 1) {
         CheckPositions();
         CargarProgramas();
     }
 
-    ZImage *const images[] = { slotImage1, slotImage2, slotImage3, slotImage4, slotImage5 };
-    const QPixmap *const slotPixmaps[]
-        = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
-    const QString *const names[] = { &slotName1, &slotName2, &slotName3, &slotName4, &slotName5 };
-    const int sizes[] = { iconSize1, iconSize2, iconSize3, iconSize4, iconSize5 };
     const auto places = slotPlaces();
     QString shownName;
     for (int k = 0; k < BarWindow::Slots; ++k) {
-        const bool highlighted = selectionHidden == 0 && selectedSlot == k + 1;
+        const bool highlighted = desk.selectionHidden == 0 && desk.selectedSlot == k + 1;
         const BarWindow::SlotPlace slot
-            = BarWindow::slotPlace(places[k], sizes[k], selectedIconSize, highlighted);
+            = BarWindow::slotPlace(places[k], desk.iconSize[k], desk.selectedIconSize, highlighted);
         if (highlighted)
-            shownName = *names[k];
-        images[k]->setPixmap(scaledSquare(*slotPixmaps[k], slot.size));
-        desktopPanel->moveChild(images[k], slot.at.x(), slot.at.y());
+            shownName = slotName[k];
+        slotImage[k]->setPixmap(scaledSquare(slotPixmap[k], slot.size));
+        desktopPanel->moveChild(slotImage[k], slot.at.x(), slot.at.y());
     }
 
-    if (reloadIcons == 1) {
+    if (desk.reloadIcons == 1) {
         arrowImage1->setPixmap(scaledSquare(arrowPixmap1, ArrowSize));
         arrowImage2->setPixmap(scaledSquare(arrowPixmap2, ArrowSize));
-        const bool nameShown = iconTextEnabled == QLatin1String("Yes") && !shownName.isEmpty();
+        const bool nameShown = desk.iconTextEnabled == QLatin1String("Yes") && !shownName.isEmpty();
         iconTextLabel->setText(nameShown ? Language::translate(shownName) : QString());
     }
 
@@ -169,19 +166,16 @@ void ScreenX::musicControls()
     iconTextLabel->setText(QString());
     arrowImage1->setPixmap(arrowPixmap2);
     arrowImage2->setPixmap(arrowPixmap2);
-    desktopPanel->moveChild(slotImage2, Ezx::Screen::Parked, Ezx::Screen::Parked);
-    slotImage2->setPixmap(slotPixmap2);
+    desktopPanel->moveChild(slotImage[1], Ezx::Screen::Parked, Ezx::Screen::Parked);
+    slotImage[1]->setPixmap(slotPixmap[1]);
 
-    const auto layout = BarWindow::musicLayout(barPosition, activePlayer, slotPlaces());
+    const auto layout = BarWindow::musicLayout(desk.barPosition, desk.activePlayer, slotPlaces());
     if (!layout)
         return;
-    ZImage *const images[] = { slotImage1, slotImage2, slotImage3, slotImage4, slotImage5 };
-    const QPixmap *const slotPixmaps[]
-        = { &slotPixmap1, &slotPixmap2, &slotPixmap3, &slotPixmap4, &slotPixmap5 };
     for (int k = 0; k < BarWindow::Slots; ++k) {
-        images[k]->setPixmap(scaledSquare(*slotPixmaps[k], layout->sizes[k]));
+        slotImage[k]->setPixmap(scaledSquare(slotPixmap[k], layout->sizes[k]));
         if (k != 1)
-            desktopPanel->moveChild(images[k], layout->places[k].x(), layout->places[k].y());
+            desktopPanel->moveChild(slotImage[k], layout->places[k].x(), layout->places[k].y());
     }
     const QPoint label
         = layout->nowPlaying.value_or(QPoint(Ezx::Screen::Parked, Ezx::Screen::Parked));
@@ -206,29 +200,26 @@ void ScreenX::timerTick()
         slidePaused = true;
         return;
     }
-    reloadIcons = 0;
+    desk.reloadIcons = 0;
 
-    if (const auto delta = BarWindow::slideDelta(barPosition, barHidden)) {
-        int *const lefts[] = { &iconLeft1, &iconLeft2, &iconLeft3, &iconLeft4, &iconLeft5 };
-        const int tops[] = { iconTop1, iconTop2, iconTop3, iconTop4, iconTop5 };
-        ZImage *const images[] = { slotImage1, slotImage2, slotImage3, slotImage4, slotImage5 };
+    if (const auto delta = BarWindow::slideDelta(desk.barPosition, desk.barHidden)) {
         for (int k = 0; k < BarWindow::Slots; ++k) {
-            *lefts[k] += *delta;
-            desktopPanel->moveChild(images[k], *lefts[k], tops[k]);
+            desk.iconLeft[k] += *delta;
+            desktopPanel->moveChild(slotImage[k], desk.iconLeft[k], desk.iconTop[k]);
         }
     }
 
     // An unknown bar position does not move, but its slide still ends: the centre key waits
     // for the timer to stop.
-    if (slideStep < BarWindow::SlideTicks - 1) {
-        ++slideStep;
+    if (desk.slideStep < BarWindow::SlideTicks - 1) {
+        ++desk.slideStep;
         return;
     }
     iconTimer->stop();
-    slideStep = 0;
-    if (barHidden == 0) {
+    desk.slideStep = 0;
+    if (desk.barHidden == 0) {
         // Back in view: the shortcuts, arrows and name come back where they were.
-        reloadIcons = 1;
+        desk.reloadIcons = 1;
         RecargarIconos();
     } else {
         RecargarIconos();

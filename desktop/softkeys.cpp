@@ -1,6 +1,7 @@
 // The desktop's soft-key bar and its options menu of phone actions.
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "language.h"
@@ -89,7 +90,7 @@ ItemLook lookOf(Item item)
 
 void ScreenX::BuildOptionsMenu()
 {
-    unlockText = Language::text(CommonGroup, QStringLiteral("MENU_UNLOCK"));
+    desk.unlockText = Language::text(CommonGroup, QStringLiteral("MENU_UNLOCK"));
 
     optionsMenu = new ZOptionsMenu(QRect(), softKey, nullptr, 0, OptionsMenuClass);
     optionsMenu->setItemSpacing(ItemSpacing);
@@ -125,7 +126,7 @@ void ScreenX::showLockedSoftKeys()
     // The keypad is locked: the left key opens no menu and the right one asks to unlock.
     softKey->setOptMenu(ZSoftKey::LEFT, nullptr);
     softKey->setText(ZSoftKey::LEFT, QString(), 0);
-    softKey->setText(ZSoftKey::RIGHT, unlockText, 0);
+    softKey->setText(ZSoftKey::RIGHT, desk.unlockText, 0);
     softKey->setClickedSlot(ZSoftKey::RIGHT, this, [this] { Desbloquear(); });
 }
 
@@ -133,7 +134,7 @@ void ScreenX::RecargarMenu()
 {
     if (!hasFocus())
         return;
-    knownTheme = Lookup::currentTheme();
+    desk.knownTheme = Lookup::currentTheme();
     for (const auto &[item, look] : FixedItems)
         optionsMenu->changeItem(item, menuText(look.text), menuIcon(look.icon));
     // The icons of the two radio items follow the theme too.

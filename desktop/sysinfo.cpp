@@ -1,5 +1,6 @@
 // Processor and memory figures on the desktop.
 
+#include "desktopstate.h"
 #include "devicefile.h"
 #include "devicepath.h"
 #include "globals.h"
@@ -40,7 +41,7 @@ QString operatingPoint()
 
 void ScreenX::SystemInfo()
 {
-    const bool prefixes = sysInfoShowText == QLatin1String("Yes");
+    const bool prefixes = desk.sysInfoShowText == QLatin1String("Yes");
     const QString cpu = operatingPoint();
     const MemInfo::Figures figures = MemInfo::read(Ezx::devicePath(QLatin1String(MemInfoFile)));
     const QString memory = FormatSize(QString::number(figures.memory));
@@ -50,7 +51,7 @@ void ScreenX::SystemInfo()
 
     // One line always carries its own prefixes, and none before the swap. Each label is given
     // its final text only: a text that stays repaints nothing.
-    if (sysInfoSingleLine == QLatin1String("Yes"))
+    if (desk.sysInfoSingleLine == QLatin1String("Yes"))
         sysInfoLabel1->setText(QLatin1String("CPU: ") + cpu + QLatin1String(" - Mem: ") + memory
             + QLatin1String(" + ") + swap);
     else

@@ -1,6 +1,6 @@
 #include "textstyle.h"
 
-#include "zconfig.h"
+#include "skinreader.h"
 #include "zlabel.h"
 
 namespace TextStyle {
@@ -23,12 +23,17 @@ Style decide(int color1, int color2, int textSize)
     return style;
 }
 
-Style read(const ZConfig &skin, const QString &group, int defaultColor1, int defaultColor2,
-    int defaultSize)
+Style read(
+    const SkinCatalogue::Reader &skin, const QString &group, int defaultColor1, int defaultColor2)
 {
-    return decide(skin.readNumEntry(group, QStringLiteral("Color1"), defaultColor1),
-        skin.readNumEntry(group, QStringLiteral("Color2"), defaultColor2),
-        skin.readNumEntry(group, QStringLiteral("TextSize"), defaultSize, Ezx::Numbers::Size));
+    return read(skin, group, defaultColor1, defaultColor2, skin.number(group, "TextSize"));
+}
+
+Style read(const SkinCatalogue::Reader &skin, const QString &group, int defaultColor1,
+    int defaultColor2, int defaultSize)
+{
+    return decide(skin.number(group, "Color1", defaultColor1),
+        skin.number(group, "Color2", defaultColor2), skin.number(group, "TextSize", defaultSize));
 }
 
 void apply(ZLabel *label, const Style &style)

@@ -8,8 +8,11 @@
 
 #include <optional>
 
-class ZConfig;
 class ZLabel;
+
+namespace SkinCatalogue {
+class Reader;
+}
 
 namespace TextStyle {
 
@@ -26,9 +29,12 @@ struct Style
 // The decision of the rule; colours are 0xRRGGBB.
 Style decide(int color1, int color2, int textSize);
 
-// Color1, Color2 and TextSize of a skin group, with the given defaults.
-Style read(const ZConfig &skin, const QString &group, int defaultColor1, int defaultColor2,
-    int defaultSize);
+// Color1, Color2 and TextSize of a skin group, with the given colours as defaults; the size's
+// default is the catalogue's, or the given one.
+Style read(
+    const SkinCatalogue::Reader &skin, const QString &group, int defaultColor1, int defaultColor2);
+Style read(const SkinCatalogue::Reader &skin, const QString &group, int defaultColor1,
+    int defaultColor2, int defaultSize);
 
 void apply(ZLabel *label, const Style &style);
 

@@ -2,6 +2,7 @@
 
 #include "analoghands.h"
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "devicepicture.h"
 #include "globals.h"
@@ -13,7 +14,9 @@
 #include "screenx.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "skinreader.h"
 #include "wallpaperchanger.h"
+#include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
 #include "zscrollpanel.h"
@@ -27,7 +30,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcWallpaper, "sorbenix.wallpaper", QtInfoMsg)
 
 const QString Am = QStringLiteral("AM");
-const QString Screen = QStringLiteral("SCREEN");
 const QString Yes = QStringLiteral("Yes");
 
 QString configPath()
@@ -86,8 +88,8 @@ void ScreenX::Recargar()
     const int skH = softKey ? softKey->height() : 0;
 
     ZConfig config(configPath());
-    const QString kind = Settings::read(config, Settings::WallType);
-    sysInfoEnabled = Settings::read(config, Settings::SysInfo);
+    const Settings::Walltype kind = Settings::readWalltype(config);
+    desk.sysInfoEnabled = Settings::read(config, Settings::SysInfo);
     QString showBase = Yes;
     QString ownBase = QStringLiteral("No");
     QString ownBasePath;
@@ -95,33 +97,33 @@ void ScreenX::Recargar()
     // Null unless the picture is the theme's wallpaper.
     QString fromTheme;
 
-    if (kind == QLatin1String("Wallchanger")) {
+    if (kind == Settings::Walltype::Wallchanger) {
         const QString wall = Settings::read(config, Settings::Wall);
         if (!wall.isEmpty()) {
             loadPhoneImage(picture, wall);
         } else {
             LeerDatos();
-            loadPhoneImage(picture, themeWallpaper);
-            fromTheme = themeWallpaper;
+            loadPhoneImage(picture, desk.themeWallpaper);
+            fromTheme = desk.themeWallpaper;
         }
-    } else if (kind == QLatin1String("Animate")) {
+    } else if (kind == Settings::Walltype::Animate) {
         loadPhoneImage(picture, Settings::read(config, Settings::AnimationImage));
-    } else if (kind == QLatin1String("Wallclock")) {
-        selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-        sysInfoEnabled = skin.readEntry(Screen, QStringLiteral("SysInfo"), QStringLiteral("No"));
-        showBase = skin.readEntry(Screen, QStringLiteral("ShowBase"), Yes);
+    } else if (kind == Settings::Walltype::Wallclock) {
+        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+        const SkinCatalogue::Reader skin(skinSettings);
+        desk.sysInfoEnabled = skin.text("SCREEN", "SysInfo");
+        showBase = skin.text("SCREEN", "ShowBase");
         if (showBase == Yes) {
-            ownBase = skin.readEntry(Screen, QStringLiteral("OwnBase"), QStringLiteral("No"));
+            ownBase = skin.text("SCREEN", "OwnBase");
             if (ownBase == Yes)
-                ownBasePath = skinFile(selectedSkin, QStringLiteral("base.png"));
+                ownBasePath = skinFile(desk.selectedSkin, QStringLiteral("base.png"));
         }
         LeerDatos();
-        loadPhoneImage(picture, themeWallpaper);
-        fromTheme = themeWallpaper;
+        loadPhoneImage(picture, desk.themeWallpaper);
+        fromTheme = desk.themeWallpaper;
         const QString wall = Settings::read(config, Settings::Wall);
-        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes
-            && !wall.isEmpty()) {
+        if (skin.yes("SCREEN", "Wallchanger") && !wall.isEmpty()) {
             loadPhoneImage(picture, wall);
             fromTheme = QString();
         }
@@ -130,26 +132,25 @@ void ScreenX::Recargar()
         setScreenFSBA(picture, 100, 5);
         QPixmap canvas = screenCanvas();
         QPixmap skinPicture;
-        const QString skinWallpaper
-            = skin.readEntry(Screen, QStringLiteral("Wallpaper"), QString());
+        const QString skinWallpaper = skin.stored("SCREEN", "Wallpaper");
         if (!skinWallpaper.isEmpty())
-            loadInto(skinPicture, skinFile(selectedSkin, skinWallpaper));
+            loadInto(skinPicture, skinFile(desk.selectedSkin, skinWallpaper));
         if (!skinPicture.isNull()) {
             QPainter painter(&canvas);
             painter.drawPixmap(0, 0, skinPicture);
         }
         picture = canvas;
         readWallClock();
-    } else if (kind == QLatin1String("Default")) {
+    } else if (kind == Settings::Walltype::Default) {
         LeerDatos();
-        loadPhoneImage(picture, themeWallpaper);
-        fromTheme = themeWallpaper;
+        loadPhoneImage(picture, desk.themeWallpaper);
+        fromTheme = desk.themeWallpaper;
     }
     composedThemeWallpaper = fromTheme;
 
     // The animation plays in backgroundImage above the composed still picture.
     wallpaperMovie.stop();
-    if (kind == QLatin1String("Animate")) {
+    if (kind == Settings::Walltype::Animate) {
         const QString animation = Settings::read(config, Settings::AnimationImage);
         const QString hostPath = animation.isEmpty() ? QString() : Ezx::devicePath(animation);
         // Read whole first: a FIFO in the file's place would stall the movie's first read.
@@ -179,74 +180,77 @@ void ScreenX::Recargar()
     wallpaperPixmap = picture;
     setScreenFSBA(picture, 100, 5);
 
-    if (showBase == Yes || showAnalog == 1 || notesEnabled == Yes) {
+    if (showBase == Yes || desk.showAnalog == 1 || desk.notesEnabled == Yes) {
         QPixmap canvas = screenCanvas();
         QPainter painter(&canvas);
 
-        if (barHidden == 0) {
+        if (desk.barHidden == 0) {
             basePixmap = QPixmap();
             loadInto(basePixmap, appDir + QLatin1String(Files::Placeholder));
             const QString baseDir = appDir + QLatin1String(Files::BaseDir);
             if (ownBase == Yes) {
                 loadInto(basePixmap, ownBasePath);
-                painter.drawPixmap(0, hdrH + barTop - 10, basePixmap);
+                painter.drawPixmap(0, hdrH + desk.barTop - 10, basePixmap);
             } else if (showBase == Yes) {
-                if (barPosition == QLatin1String("Up") || barPosition == QLatin1String("Down")) {
-                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
-                    painter.drawPixmap(0, hdrH + iconTop1 - 10, basePixmap);
-                } else if (barPosition == QLatin1String("Left")
-                    || barPosition == QLatin1String("Right")) {
-                    loadInto(basePixmap, baseDir + barPosition.toLower() + QStringLiteral(".png"));
+                if (desk.barPosition == QLatin1String("Up")
+                    || desk.barPosition == QLatin1String("Down")) {
+                    loadInto(
+                        basePixmap, baseDir + desk.barPosition.toLower() + QStringLiteral(".png"));
+                    painter.drawPixmap(0, hdrH + desk.iconTop[0] - 10, basePixmap);
+                } else if (desk.barPosition == QLatin1String("Left")
+                    || desk.barPosition == QLatin1String("Right")) {
+                    loadInto(
+                        basePixmap, baseDir + desk.barPosition.toLower() + QStringLiteral(".png"));
                     const QPixmap side = smoothScaled(basePixmap, 60, 320 - skH - hdrH);
-                    painter.drawPixmap(barPosition == QLatin1String("Left") ? 0 : 180, hdrH, side);
+                    painter.drawPixmap(
+                        desk.barPosition == QLatin1String("Left") ? 0 : 180, hdrH, side);
                 }
             }
         }
 
-        if (showAnalog == 1) {
+        if (desk.showAnalog == 1) {
             int x = 0;
             int y = 0;
-            if (kind == QLatin1String("Wallclock")) {
-                const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-                const QString face
-                    = skin.readEntry(QStringLiteral("ANALOG"), QStringLiteral("Image"), QString());
+            if (kind == Settings::Walltype::Wallclock) {
+                const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+                const SkinCatalogue::Reader skin(skinSettings);
+                const QString face = skin.stored("ANALOG", "Image");
                 if (!face.isEmpty())
-                    loadInto(facePixmap, skinFile(selectedSkin, face));
-                x = skin.readNumEntry(
-                    QStringLiteral("ANALOG"), QStringLiteral("Left"), 0, Ezx::Numbers::Position);
-                y = skin.readNumEntry(
-                    QStringLiteral("ANALOG"), QStringLiteral("Top"), 0, Ezx::Numbers::Position);
+                    loadInto(facePixmap, skinFile(desk.selectedSkin, face));
+                x = skin.number("ANALOG", "Left");
+                y = skin.number("ANALOG", "Top");
             } else {
                 facePixmap = iconReader().getIcon("analog_clock_face", false);
                 const int fw = facePixmap.width();
                 const int fh = facePixmap.height();
                 const int bottom = 314 - skH - hdrH - fh;
-                const bool notes = notesEnabled != QLatin1String("No");
+                const bool notes = desk.notesEnabled != QLatin1String("No");
                 x = 234 - fw;
-                if (barPosition == QLatin1String("Up")) {
+                if (desk.barPosition == QLatin1String("Up")) {
                     y = notes ? bottom - 24 : bottom;
-                } else if (barPosition == QLatin1String("Down")) {
+                } else if (desk.barPosition == QLatin1String("Down")) {
                     y = notes ? 30 : 6;
-                } else if (barPosition == QLatin1String("Left")) {
+                } else if (desk.barPosition == QLatin1String("Left")) {
                     y = bottom;
-                } else if (barPosition == QLatin1String("Right")) {
+                } else if (desk.barPosition == QLatin1String("Right")) {
                     x = 6;
                     y = bottom;
                 } else {
-                    y = clockPosBase;
+                    y = desk.clockPosBase;
                 }
             }
             painter.drawPixmap(x, hdrH + y, facePixmap);
             analogFace = QRect(x, hdrH + y, facePixmap.width(), facePixmap.height());
         }
 
-        if (notesEnabled == Yes && kind != QLatin1String("Wallclock")) {
+        if (desk.notesEnabled == Yes && kind != Settings::Walltype::Wallclock) {
             const QPixmap icon = smoothScaled(iconReader().getIcon("notepad_std", false), 20, 20);
-            if (barPosition == QLatin1String("Up"))
+            if (desk.barPosition == QLatin1String("Up"))
                 painter.drawPixmap(6, 292 - skH, icon);
-            else if (barPosition == QLatin1String("Down") || barPosition == QLatin1String("Right"))
+            else if (desk.barPosition == QLatin1String("Down")
+                || desk.barPosition == QLatin1String("Right"))
                 painter.drawPixmap(6, hdrH + 6, icon);
-            else if (barPosition == QLatin1String("Left"))
+            else if (desk.barPosition == QLatin1String("Left"))
                 painter.drawPixmap(216, hdrH + 6, icon);
         }
 
@@ -255,7 +259,7 @@ void ScreenX::Recargar()
         setScreenFSBA(canvas, 100, 5);
     }
 
-    if (analogHands && showAnalog != 1)
+    if (analogHands && desk.showAnalog != 1)
         analogHands->hide();
     // The platform redraws the screen with the new background.
     update();
@@ -266,40 +270,41 @@ void ScreenX::Walltimertick()
     ZConfig config(configPath());
     const QString folder = Settings::read(config, Settings::WallPath);
     const QString current = Settings::read(config, Settings::Wall);
-    barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
+    desk.barTop = config.readNumEntry(Am, QStringLiteral("Top"), 5, Ezx::Numbers::Position);
     if (folder == QLatin1String("No"))
         return;
     QStringList images;
     if (!wallpaperFolder.scan(folder, &images))
         return;
-    wallpaperList = images;
-    Settings::write(config, Settings::Wall, WallpaperChanger::nextImage(wallpaperList, current));
+    desk.wallpaperList = images;
+    Settings::write(
+        config, Settings::Wall, WallpaperChanger::nextImage(desk.wallpaperList, current));
     Recargar();
-    if (showAnalog == 1)
+    if (desk.showAnalog == 1)
         AnalogClock();
 }
 
 void ScreenX::wallpaperIntervalCheck()
 {
     const ZConfig config(configPath());
-    const QString kind = Settings::read(config, Settings::WallType);
-    wallChangerOn = 0;
-    if (kind == QLatin1String("Wallclock")) {
+    const Settings::Walltype kind = Settings::readWalltype(config);
+    desk.wallChangerOn = 0;
+    if (kind == Settings::Walltype::Wallclock) {
         readWallClock();
-        selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skin(Skins::settingsFile(appDir, selectedSkin));
-        if (skin.readEntry(Screen, QStringLiteral("Wallchanger"), QStringLiteral("No")) == Yes)
-            wallChangerOn = 1;
+        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+        const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
+        if (SkinCatalogue::Reader(skinSettings).yes("SCREEN", "Wallchanger"))
+            desk.wallChangerOn = 1;
     }
-    qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(wallChangerOn);
-    if (kind == QLatin1String("Wallchanger"))
-        wallChangerOn = 1;
-    if (wallChangerOn != 1)
+    qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(desk.wallChangerOn);
+    if (kind == Settings::Walltype::Wallchanger)
+        desk.wallChangerOn = 1;
+    if (desk.wallChangerOn != 1)
         return;
-    wallpaperCheckTime = Ezx::PhoneClock::now();
+    desk.wallpaperCheckTime = Ezx::PhoneClock::now();
     const int minutes = Settings::readNumber(config, Settings::WallInterval);
-    if (WallpaperChanger::intervalDue(lastWallpaperChange, wallpaperCheckTime, minutes)) {
+    if (WallpaperChanger::intervalDue(desk.lastWallpaperChange, desk.wallpaperCheckTime, minutes)) {
         Walltimertick();
-        lastWallpaperChange = wallpaperCheckTime;
+        desk.lastWallpaperChange = desk.wallpaperCheckTime;
     }
 }

@@ -2,6 +2,7 @@
 // the layout places it.
 
 #include "analoghands.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "pendingevents.h"
 #include "phoneclock.h"
@@ -30,8 +31,8 @@ ZLabel *ScreenX::newLabel(Qt::Alignment alignment)
     auto *label = new ZLabel(this, nullptr, 0, 85);
     label->setText(QString());
     label->setAlignment(int(alignment));
-    label->setOutline(
-        true, QColor::fromRgb(QRgb(skinOutlineColor)), QColor::fromRgb(QRgb(skinTextColor)));
+    label->setOutline(true, QColor::fromRgb(QRgb(desk.skinOutlineColor)),
+        QColor::fromRgb(QRgb(desk.skinTextColor)));
     return label;
 }
 
@@ -52,19 +53,22 @@ void ScreenX::buildWindow()
 
     LeerDatos();
 
-    const std::pair<ZImage **, const char *> barImages[] = { { &slotImage1, "slotImage1" },
-        { &slotImage2, "slotImage2" }, { &slotImage3, "slotImage3" }, { &slotImage4, "slotImage4" },
-        { &slotImage5, "slotImage5" }, { &arrowImage1, "arrowImage1" },
-        { &arrowImage2, "arrowImage2" } };
-    for (const auto &[image, name] : barImages) {
+    for (int k = 0; k < DesktopState::Slots; ++k) {
+        slotImage[k]
+            = new ZImage(desktopPanel, qPrintable(QStringLiteral("slotImage%1").arg(k + 1)));
+        desktopPanel->addChild(slotImage[k], Ezx::Screen::Parked, Ezx::Screen::Parked);
+    }
+    const std::pair<ZImage **, const char *> arrows[]
+        = { { &arrowImage1, "arrowImage1" }, { &arrowImage2, "arrowImage2" } };
+    for (const auto &[image, name] : arrows) {
         *image = new ZImage(desktopPanel, name);
         desktopPanel->addChild(*image, Ezx::Screen::Parked, Ezx::Screen::Parked);
     }
 
     // The theme's size has no lower bound; QFont takes only sizes above 0.
     QFont themeFont = font();
-    if (skinFontSize > 0)
-        themeFont.setPixelSize(skinFontSize);
+    if (desk.skinFontSize > 0)
+        themeFont.setPixelSize(desk.skinFontSize);
 
     iconTextLabel = newLabel(Qt::AlignCenter);
     iconTextLabel->setObjectName(QStringLiteral("iconTextLabel"));
@@ -132,8 +136,8 @@ void ScreenX::buildWindow()
     // A coarse timer may fire a little early, before the minute its tick is aimed at.
     clockTimer->setTimerType(Qt::PreciseTimer);
     clockTimer->start(ClockTickMs);
-    clockReload = QStringLiteral("Yes");
-    lastWallpaperChange = wallpaperCheckTime = Ezx::PhoneClock::now();
+    desk.clockReload = QStringLiteral("Yes");
+    desk.lastWallpaperChange = desk.wallpaperCheckTime = Ezx::PhoneClock::now();
 
     setFocusPolicy(Qt::StrongFocus);
     iconTimer = new QTimer(this);

@@ -3,8 +3,13 @@
 # differs, and the command that formats it. The files: those git tracks or would track (new,
 # not ignored), or outside git every .cpp and .h of the source folders (the folders with a
 # CMakeLists.txt); or the files given as arguments. $CLANG_FORMAT names another clang-format.
+#   scripts/checkformat.sh [SOURCE_DIR] [FILE...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -gt 0 ] && [ -d "$1" ]; then
+  top=$(cd "$1" && pwd)
+  shift
+fi
 cd "$top"
 format=${CLANG_FORMAT:-clang-format}
 if ! command -v "$format" >/dev/null; then

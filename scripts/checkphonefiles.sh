@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Fails when code outside platform/files opens a file by name with QFile, QSaveFile, QPixmap,
-# QImage, QImageReader, QMovie or std::ifstream / fopen: a phone file opened that way blocks on
-# a FIFO or follows a link out of the phone. Phone files go through Ezx::DeviceFile and
-# Ezx::DevicePicture instead. The places that open the program's own (host) files are listed
-# in scripts/phonefiles.allow as "FILE: LINE" (the line as it stands, trimmed) or "FOLDER/*".
+# Fails when code outside platform/files opens a file by name: with QFile, QSaveFile, QSettings,
+# QPixmap, QImage, QIcon, QImageReader, QImageWriter, QMovie, a picture's save(), std::fstream,
+# fopen or the system's open(): a phone file opened that way blocks on a FIFO or follows a link
+# out of the phone. Phone files go through Ezx::DeviceFile and Ezx::DevicePicture instead. The
+# places that open the program's own (host) files are listed in scripts/phonefiles.allow as
+# "FILE: LINE" (the line as it stands, trimmed) or "FOLDER/*". The files: those git tracks or
+# would track (new, not ignored), or outside git every .cpp and .h.
+#   scripts/checkphonefiles.sh [SOURCE_DIR]
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 allow=$top/scripts/phonefiles.allow
 cd "$top"
 
-# A name handed to the constructor, setFileName() or load(); a size, a device or nothing is fine.
+# A picture argument that is not a name: a size, a device, another picture, a pointer, nothing.
+notname='(?!\)|const\b|int\b|QSize\b|size\(\)|\d|w\b|width\b|screen\b|&|\w*[pP]ixmap\b|\w*[iI]mage\b|\w+\s*[*&]\s*\w+\s*[,)])'
+# A name handed to a constructor, setFileName(), load(), save() or open().
 patterns=(
   '\bQ(Save)?File\s+\w+\s*\(\s*[^)\s]'
   '\bQ(Save)?File\s*\(\s*[^)\s]'
-  '\b(QPixmap|QImage|QImageReader|QMovie)\s+\w+\s*\(\s*(?!\)|const\b|int\b|QSize\b|size\(\)|\d|w\b|width\b|screen\b|\w+\s*[*&]\s*\w+\s*[,)])'
-  '\b(QPixmap|QImage|QImageReader|QMovie)\s*\(\s*(?!\)|const\b|int\b|QSize\b|size\(\)|\d|w\b|width\b|screen\b|&|\w+\s*[*&]\s*\w+\s*[,)])'
-  '\.(load|setFileName)\s*\('
+  '\bQFile::copy\s*\('
+  '\bQSettings\s+\w+\s*\(\s*[^)\s]'
+  '\bQSettings\s*\(\s*[^)\s]'
+  "\\b(QPixmap|QImage|QIcon|QImageReader|QImageWriter|QMovie)\\s+\\w+\\s*\\(\\s*$notname"
+  "\\b(QPixmap|QImage|QIcon|QImageReader|QImageWriter|QMovie)\\s*\\(\\s*$notname"
+  '\.(load|setFileName|addFile)\s*\('
   '\bQ(Pixmap|Image)::load\b'
+  '\.save\s*\(\s*(?!\)|&)'
   '\bstd::(i|o)?fstream\b'
   '\bfopen\s*\('
+  '(?<![\w.>:])(::)?open(at)?\s*\(\s*[^)\s]'
 )
 joined=$(IFS='|'; echo "${patterns[*]}")
 
@@ -35,10 +45,13 @@ allowed() {
   return 1
 }
 
-# The C++ sources, from git when this is a checkout.
+# The C++ sources, from git (new files too) when this is a checkout.
 sources() {
-  git ls-files -- '*.cpp' '*.h' 2>/dev/null ||
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
+  else
     find . \( -name '*.cpp' -o -name '*.h' \) -not -path './build*' | sed 's|^\./||'
+  fi
 }
 
 status=0

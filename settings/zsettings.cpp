@@ -10,6 +10,7 @@
 #include "registryapps.h"
 #include "res_icon_reader.h"
 #include "rowicon.h"
+#include "settingkeys.h"
 #include "shell.h"
 #include "zconfig.h"
 #include "zlistboxitem.h"
@@ -40,10 +41,10 @@ const QString Reorder = QStringLiteral("Reorder");
 const QString AddApp = QStringLiteral("AddApp");
 const QString Apps = QStringLiteral("apps");
 const QString Common = QStringLiteral("COMMON");
-const QString Settings = QStringLiteral("SETTINGS");
-const QString Programs = QStringLiteral("PROGRAMS");
-const QString AM = QStringLiteral("AM");
-const QString Icons = QStringLiteral("Icons");
+const QString SettingsTexts = QStringLiteral("SETTINGS");
+const QString Programs = QLatin1String(Settings::ProgramsGroup);
+const QString AM = QLatin1String(Settings::ShortcutCount.group);
+const QString Icons = QLatin1String(Settings::ShortcutCount.name);
 
 const RES_ICON_Reader &dialogIcons()
 {
@@ -56,10 +57,8 @@ QString configPath()
     return Ezx::devicePath(QLatin1String(Files::Config));
 }
 
-QString key(const char *name, int number)
-{
-    return QLatin1String(name) + QString::number(number);
-}
+using Settings::EntryField;
+using Settings::entryKey;
 
 bool shortcutMode()
 {
@@ -78,8 +77,9 @@ QList<Entry> entriesOf(const ZConfig::Current &file, int count)
 {
     QList<Entry> entries;
     for (int n = 1; n <= count; ++n)
-        entries.append({ file.readEntry(Programs, key("Program", n)),
-            file.readEntry(Programs, key("Exec", n)), file.readEntry(Programs, key("Icon", n)) });
+        entries.append({ file.readEntry(Programs, entryKey(EntryField::Program, n)),
+            file.readEntry(Programs, entryKey(EntryField::Exec, n)),
+            file.readEntry(Programs, entryKey(EntryField::Icon, n)) });
     return entries;
 }
 
@@ -89,13 +89,13 @@ void writeEntries(const QList<Entry> &entries, int oldCount, ZConfig::Batch &bat
     const int count = int(entries.size());
     for (int n = 1; n <= count; ++n) {
         const Entry &e = entries.at(n - 1);
-        batch.writeEntry(Programs, key("Program", n), e.program);
-        batch.writeEntry(Programs, key("Exec", n), e.exec);
-        batch.writeEntry(Programs, key("Icon", n), e.icon);
+        batch.writeEntry(Programs, entryKey(EntryField::Program, n), e.program);
+        batch.writeEntry(Programs, entryKey(EntryField::Exec, n), e.exec);
+        batch.writeEntry(Programs, entryKey(EntryField::Icon, n), e.icon);
     }
     for (int n = count + 1; n <= oldCount; ++n) {
-        for (const char *name : { "Exec", "Program", "Icon" })
-            batch.removeEntry(Programs, key(name, n));
+        for (const EntryField name : { EntryField::Exec, EntryField::Program, EntryField::Icon })
+            batch.removeEntry(Programs, entryKey(name, n));
     }
     batch.writeEntry(AM, Icons, count);
 }
@@ -146,7 +146,7 @@ void ZSettings::setState(const QString &state)
 void ZSettings::CargarSoftKeys()
 {
     m_softKey->setText(ZSoftKey::RIGHT,
-        editorState == Reorder ? text(Settings, QStringLiteral("DONE"))
+        editorState == Reorder ? text(SettingsTexts, QStringLiteral("DONE"))
                                : text(Common, QStringLiteral("MENU_BACK")),
         0);
     m_softKey->setClickedSlot(ZSoftKey::RIGHT, this, [this] { slot_cancel(); });
@@ -158,11 +158,13 @@ void ZSettings::CargarSoftKeys()
         const QString menuText = text(Common, QStringLiteral("MENU_MENU"));
         m_menu = new ZOptionsMenu(QRect(), m_softKey, nullptr, 0, 54);
         m_menu->setItemSpacing(10);
-        m_menu->insertItem(text(Settings, QStringLiteral("ADD")), nullptr, QPixmap(), true, 0, 0);
         m_menu->insertItem(
-            text(Settings, QStringLiteral("DELETE")), nullptr, QPixmap(), true, 1, 1);
-        m_menu->insertItem(text(Settings, QStringLiteral("REORDER"), QStringLiteral("Reorder")),
-            nullptr, QPixmap(), true, 2, 2);
+            text(SettingsTexts, QStringLiteral("ADD")), nullptr, QPixmap(), true, 0, 0);
+        m_menu->insertItem(
+            text(SettingsTexts, QStringLiteral("DELETE")), nullptr, QPixmap(), true, 1, 1);
+        m_menu->insertItem(
+            text(SettingsTexts, QStringLiteral("REORDER"), QStringLiteral("Reorder")), nullptr,
+            QPixmap(), true, 2, 2);
         m_menu->connectItem(0, this, [this] { AgregarApp(); });
         m_menu->connectItem(1, this, [this] { BorrarApp(); });
         m_menu->connectItem(2, this, [this] { Reordenar(); });
@@ -186,12 +188,12 @@ void ZSettings::CargarBrowser()
     if (shortcutMode() || editorState == Reorder) {
         shortcutCount = config.readNumEntry(AM, Icons, 0);
         for (int n = 1; n <= shortcutCount; ++n) {
-            const QString exec = config.readEntry(Programs, key("Exec", n));
-            const QString icon = config.readEntry(Programs, key("Icon", n));
+            const QString exec = config.readEntry(Programs, entryKey(EntryField::Exec, n));
+            const QString icon = config.readEntry(Programs, entryKey(EntryField::Icon, n));
             auto *row = new ZListBoxItem(m_list, QLatin1String(EntryLayout));
             row->setPixmap(IconColumn, ResolveIcon(icon, exec, dialogIcons()));
-            row->appendSubItem(
-                NameColumn, Language::translate(config.readEntry(Programs, key("Program", n))));
+            row->appendSubItem(NameColumn,
+                Language::translate(config.readEntry(Programs, entryKey(EntryField::Program, n))));
             row->appendSubItem(ExecColumn, exec);
             row->appendSubItem(IconValueColumn, icon);
             row->appendSubItem(myListBox::PickedColumn, QStringLiteral("No"));
@@ -199,14 +201,14 @@ void ZSettings::CargarBrowser()
         }
         return;
     }
-    const QString group = QStringLiteral("BUTTONS");
+    const QString group = QLatin1String(Settings::ButtonsGroup);
     for (int n = 1; n <= Buttons.size(); ++n) {
         auto *row = new ZListBoxItem(m_list, QLatin1String(AppLayout));
-        row->appendSubItem(NameColumn, text(Settings, Buttons[n - 1]));
+        row->appendSubItem(NameColumn, text(SettingsTexts, Buttons[n - 1]));
         row->appendSubItem(NameColumn,
-            Language::translate(config.readEntry(group, key("Program", n))), false,
-            ResolveIcon(config.readEntry(group, key("Icon", n)),
-                config.readEntry(group, key("Exec", n)), dialogIcons()));
+            Language::translate(config.readEntry(group, entryKey(EntryField::Program, n))), false,
+            ResolveIcon(config.readEntry(group, entryKey(EntryField::Icon, n)),
+                config.readEntry(group, entryKey(EntryField::Exec, n)), dialogIcons()));
         m_list->insertItem(row, n - 1, true);
     }
 }
@@ -242,9 +244,9 @@ void ZSettings::chooseApp(const QString &group, int number)
     // this editor saw: another writer may have added one meanwhile.
     ZConfig(configPath(), true).commit([&](const ZConfig::Current &file, ZConfig::Batch &batch) {
         const int n = group == Programs ? file.readNumEntry(AM, Icons, 0) + 1 : number;
-        batch.writeEntry(group, key("Exec", n), chosen->exec);
-        batch.writeEntry(group, key("Program", n), chosen->program);
-        batch.writeEntry(group, key("Icon", n), chosen->icon);
+        batch.writeEntry(group, entryKey(EntryField::Exec, n), chosen->exec);
+        batch.writeEntry(group, entryKey(EntryField::Program, n), chosen->program);
+        batch.writeEntry(group, entryKey(EntryField::Icon, n), chosen->icon);
         if (group == Programs)
             batch.writeEntry(AM, Icons, n);
     });
@@ -291,8 +293,8 @@ void ZSettings::BorrarApp()
 {
     const int n = ZConfig(configPath(), true).readNumEntry(AM, Icons, 0);
     if (n <= MinShortcuts) {
-        ZMessageDlg refusal(text(Settings, QStringLiteral("ERROR1")),
-            text(Settings, QStringLiteral("ERROR2")), ZMessageDlg::Information, 0, nullptr,
+        ZMessageDlg refusal(text(SettingsTexts, QStringLiteral("ERROR1")),
+            text(SettingsTexts, QStringLiteral("ERROR2")), ZMessageDlg::Information, 0, nullptr,
             "ZMessageDlg");
         refusal.exec();
         return;
@@ -336,7 +338,7 @@ void ZSettings::pickOrRelease()
         row->setPixmap(
             IconColumn, RowIcon::fit(dialogIcons().getIcon("gen_reorder_arrw_small", false)));
         row->setSubItem(myListBox::PickedColumn, 0, QStringLiteral("Yes"));
-        m_softKey->setText(ZSoftKey::LEFT, text(Settings, QStringLiteral("RELEASE")), 0);
+        m_softKey->setText(ZSoftKey::LEFT, text(SettingsTexts, QStringLiteral("RELEASE")), 0);
         pickedRow = r;
         return;
     }

@@ -7,6 +7,8 @@
 #include "pendingevents.h"
 #include "settingkeys.h"
 #include "skinfolder.h"
+#include "skinreader.h"
+#include "walltype.h"
 #include "zbrowser2.h"
 #include "zbrowser3.h"
 #include "zconfig.h"
@@ -20,6 +22,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr char RowLayout[] = "%I%M";
@@ -29,8 +34,9 @@ constexpr int MaxInterval = 300;
 const QString Wall = QStringLiteral("WALL");
 const QString AM = QStringLiteral("AM");
 
-// The kinds the kind chooser offers, in its order; "Animate" is kept but not offered.
-const QStringList Kinds = { "Default", "Wallchanger", "Wallclock" };
+// The kinds the kind chooser offers, in its order; an animation is kept but not offered.
+constexpr Settings::Walltype Kinds[] = { Settings::Walltype::Default,
+    Settings::Walltype::Wallchanger, Settings::Walltype::Wallclock };
 
 // A chooser's row that shows what is stored now: highlighted, not checked, so confirming at
 // once keeps it.
@@ -70,27 +76,27 @@ void ZWall::addRow(int index, const QString &labelKey, const QString &value)
 void ZWall::CargarItems()
 {
     const ZConfig config(Settings::configPath(), true);
-    const QString kind = Settings::read(config, Settings::WallType);
+    // The row names the stored text, whatever it is.
+    const QString kindText = Settings::read(config, Settings::WallType);
+    const Settings::Walltype kind = Settings::walltypeOf(kindText);
     m_list->clear();
-    addRow(0, QStringLiteral("WALLTYPE"), text(Wall, kind.toUpper()));
+    addRow(0, QStringLiteral("WALLTYPE"), text(Wall, kindText.toUpper()));
 
     const QString path = Settings::read(config, Settings::WallPath);
     const QString interval = Settings::read(config, Settings::WallInterval) + QLatin1Char(' ')
         + text(Wall, QStringLiteral("MINUTES"));
-    if (kind == QLatin1String("Wallchanger")) {
+    if (kind == Settings::Walltype::Wallchanger) {
         addRow(1, QStringLiteral("WALLPATH"), path);
         addRow(2, QStringLiteral("TIMETEXT"), interval);
-    } else if (kind == QLatin1String("Animate")) {
+    } else if (kind == Settings::Walltype::Animate) {
         addRow(1, QStringLiteral("IMAGE"),
             BaseName(Settings::stored(config, Settings::AnimationImage)));
-    } else if (kind == QLatin1String("Wallclock")) {
+    } else if (kind == Settings::Walltype::Wallclock) {
         addRow(1, QStringLiteral("THEME"), Settings::stored(config, Settings::SelectedSkin));
         // With no skin named, the changer test looks at skin "01", the desktop's default.
         const ZConfig skin(
             Skins::settingsFile(appDir, Settings::read(Settings::SelectedSkin)), false);
-        if (skin.readEntry(
-                QStringLiteral("SCREEN"), QStringLiteral("Wallchanger"), QStringLiteral("No"))
-            == QLatin1String("Yes")) {
+        if (SkinCatalogue::Reader(skin).yes("SCREEN", "Wallchanger")) {
             addRow(2, QStringLiteral("WALLPATH"), path);
             addRow(3, QStringLiteral("TIMETEXT"), interval);
         }
@@ -109,10 +115,9 @@ void ZWall::brClicked()
     const int row = m_list->currentItem();
     if (row < 0)
         return;
-    const QString kind
-        = Settings::stored(ZConfig(Settings::configPath(), true), Settings::WallType);
-    const bool changer = kind == QLatin1String("Wallchanger");
-    const bool skin = kind == QLatin1String("Wallclock");
+    const Settings::Walltype kind = Settings::storedWalltype(ZConfig(Settings::configPath(), true));
+    const bool changer = kind == Settings::Walltype::Wallchanger;
+    const bool skin = kind == Settings::Walltype::Wallclock;
     if (row == 0) {
         if (chooseKind())
             reloadAt(0);
@@ -123,7 +128,7 @@ void ZWall::brClicked()
     } else if ((changer && row == 2) || (skin && row == 3)) {
         chooseInterval();
         reloadAt(row);
-    } else if (kind == QLatin1String("Animate")) {
+    } else if (kind == Settings::Walltype::Animate) {
         ZBrowser3 picker(QStringLiteral("/"));
         picker.exec();
         reloadAt(1);
@@ -140,12 +145,14 @@ bool ZWall::chooseKind()
     dialog.addItemsList({ text(Wall, QStringLiteral("DEFAULT")),
         text(Wall, QStringLiteral("WALLCHANGER")), text(Wall, QStringLiteral("WALLCLOCK")) });
     ZConfig config(Settings::configPath(), true);
-    highlight(dialog, int(Kinds.indexOf(Settings::read(config, Settings::WallType))));
+    const auto stored
+        = std::find(std::begin(Kinds), std::end(Kinds), Settings::readWalltype(config));
+    highlight(dialog, stored == std::end(Kinds) ? -1 : int(stored - std::begin(Kinds)));
     if (dialog.exec() != 1)
         return false;
-    for (int i = 0; i < Kinds.size(); ++i) {
+    for (int i = 0; i < int(std::size(Kinds)); ++i) {
         if (dialog.getListBox()->itemChecked(i)) {
-            Settings::write(config, Settings::WallType, Kinds[i]);
+            Settings::writeWalltype(config, Kinds[i]);
             break;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "screenmetrics.h"
 
+#include <QHash>
+
 #include <climits>
 #include <optional>
 
@@ -80,8 +82,8 @@ const std::vector<Key> Catalogue = {
     { "NOTES", "Top", K::DesktopY, "6" },
     { "NOTES", "Width", K::Size, "200" },
     { "NOTES", "Height", K::Size, "26" },
-    { "NOTES", "Lines", K::Number, "1" },
-    { "NOTES", "Leading", K::Number, "1" },
+    { "NOTES", "Lines", K::Number, "1", Ezx::Numbers::Lines },
+    { "NOTES", "Leading", K::Number, "1", Ezx::Numbers::Size },
     { "NOTES", "Align", K::Align, "Left" },
     { "NOTES", "Color1", K::Color, "the theme's text colour" },
     { "NOTES", "Color2", K::Outline, "the theme's outline colour" },
@@ -113,17 +115,17 @@ const std::vector<Key> Catalogue = {
 
     { "HOUR", "Left", K::X, "20" },
     { "HOUR", "Top", K::ScreenY, "20" },
-    { "HOUR", "Space", K::Number, "5" },
+    { "HOUR", "Space", K::Number, "5", Ezx::Numbers::Position },
     { "MIN", "Left", K::X, "20" },
     { "MIN", "Top", K::ScreenY, "20" },
-    { "MIN", "Space", K::Number, "5" },
+    { "MIN", "Space", K::Number, "5", Ezx::Numbers::Position },
     { "SEC", "Left", K::X, "20" },
     { "SEC", "Top", K::ScreenY, "20" },
     { "DAYOFWEEK", "Left", K::X, "20" },
     { "DAYOFWEEK", "Top", K::ScreenY, "20" },
     { "DATE", "Left", K::X, "20" },
     { "DATE", "Top", K::ScreenY, "20" },
-    { "DATE", "Space", K::Number, "5" },
+    { "DATE", "Space", K::Number, "5", Ezx::Numbers::Position },
     { "MONTH", "Left", K::X, "20" },
     { "MONTH", "Top", K::ScreenY, "20" },
 };
@@ -190,13 +192,31 @@ const std::vector<Key> &keys()
     return Catalogue;
 }
 
+const Listed *listed(const QString &group, const QString &name)
+{
+    // The desktop reads keys on every clock tick: found by hash, their defaults worked out once.
+    static const std::vector<Listed> entries = [] {
+        std::vector<Listed> all;
+        all.reserve(Catalogue.size());
+        for (const Key &key : Catalogue)
+            all.push_back({ &key, defaultText(key), limits(key) });
+        return all;
+    }();
+    using Group = QHash<QString, const Listed *>;
+    static const QHash<QString, Group> index = [] {
+        QHash<QString, Group> groups;
+        for (const Listed &entry : entries)
+            groups[QLatin1String(entry.key->group)].insert(QLatin1String(entry.key->name), &entry);
+        return groups;
+    }();
+    const auto inGroup = index.constFind(group);
+    return inGroup == index.constEnd() ? nullptr : inGroup->value(name, nullptr);
+}
+
 const Key *find(const QString &group, const QString &name)
 {
-    for (const Key &key : Catalogue) {
-        if (group == QLatin1String(key.group) && name == QLatin1String(key.name))
-            return &key;
-    }
-    return nullptr;
+    const Listed *entry = listed(group, name);
+    return entry ? entry->key : nullptr;
 }
 
 QStringList groups()
@@ -264,6 +284,33 @@ bool accepts(Kind kind, const QString &value)
     if (!ok)
         return false;
     return (number >= range->low && number <= range->high) || (range->hides && number == Hidden);
+}
+
+QString defaultText(const Key &key)
+{
+    // A missing picture is none; any text would pass for a file name.
+    const QString fallback = QString::fromUtf8(key.fallback);
+    return key.kind != K::Picture && accepts(key.kind, fallback) ? fallback : QString();
+}
+
+NumberRange limits(const Key &key)
+{
+    switch (key.kind) {
+    case K::X:
+    case K::DesktopY:
+    case K::ScreenY:
+        return Ezx::Numbers::Position;
+    case K::Size:
+        return Ezx::Numbers::Size;
+    case K::Slot:
+        return Ezx::Numbers::Count;
+    case K::Millis:
+        return Ezx::Numbers::IntervalMs;
+    case K::Number:
+        return key.numberLimits;
+    default:
+        return { INT_MIN, INT_MAX };
+    }
 }
 
 } // namespace SkinCatalogue

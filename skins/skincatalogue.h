@@ -3,8 +3,12 @@
 // value the desktop uses when the key is missing. The skin check and docs/skins.md follow it;
 // a key the desktop learns to read belongs here too.
 
+#include "numberrange.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <climits>
 
 #include <vector>
 
@@ -34,6 +38,8 @@ struct Key
     const char *name;
     Kind kind;
     const char *fallback; // what a missing key means, as the guide words it
+    // What the desktop clamps a plain Number to when it reads it; other kinds have their own.
+    NumberRange numberLimits = { INT_MIN, INT_MAX };
 };
 
 const std::vector<Key> &keys();
@@ -54,5 +60,20 @@ bool isPosition(Kind kind);
 
 // Whether the text is a value of the kind, read as the desktop reads it.
 bool accepts(Kind kind, const QString &value);
+
+// The default as a value ("Top", "321"), or empty where the desktop supplies it ("the standard
+// place"): the fallback when it is a value of the key's kind.
+QString defaultText(const Key &key);
+// What the desktop clamps the key's number to.
+NumberRange limits(const Key &key);
+
+// A listed key with its default and limits, worked out once; nullptr for a key not listed.
+struct Listed
+{
+    const Key *key;
+    QString fallback; // defaultText()
+    NumberRange limits;
+};
+const Listed *listed(const QString &group, const QString &name);
 
 } // namespace SkinCatalogue

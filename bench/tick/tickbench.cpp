@@ -26,12 +26,15 @@
 // bench_tick --wakeups SECONDS --only LAYOUT: runs one layout on the real clock with its timers
 // for that long and prints its voluntary context switches (all threads) per minute.
 
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "phonepaint.h"
 #include "screenx.h"
+#include "settingkeys.h"
+#include "walltype.h"
 #include "zapplication.h"
 #include "zconfig.h"
 #include "zlabel.h"
@@ -229,7 +232,7 @@ private:
 struct Layout
 {
     QString name;
-    const char *walltype;
+    Settings::Walltype walltype;
     const char *skin;
     const char *barPosition;
     bool seconds;
@@ -237,20 +240,16 @@ struct Layout
 
 void configure(const QString &backup, const Layout &layout)
 {
-    const QString path
-        = Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
+    const QString path = Settings::configPath();
     QFile::remove(path);
     QFile::copy(backup, path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     ZConfig config(path);
-    config.writeEntry(
-        QStringLiteral("AM"), QStringLiteral("Walltype"), QLatin1String(layout.walltype));
-    config.writeEntry(
-        QStringLiteral("AM"), QStringLiteral("WallclockSelected"), QLatin1String(layout.skin));
-    config.writeEntry(
-        QStringLiteral("AM"), QStringLiteral("BarPosition"), QLatin1String(layout.barPosition));
+    Settings::writeWalltype(config, layout.walltype);
+    Settings::write(config, Settings::SelectedSkin, QLatin1String(layout.skin));
+    Settings::write(config, Settings::BarPosition, QLatin1String(layout.barPosition));
     // A changer step is a change of the wallpaper, not a tick: it stays out of the hour measured.
-    config.writeEntry(QStringLiteral("AM"), QStringLiteral("Wallinterval"), 120);
+    Settings::write(config, Settings::WallInterval, 120);
 }
 
 // The ticks are driven by hand: no timer of the screen may fire inside a measured tick but
@@ -275,8 +274,7 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     setClock(at);
     // Each layout starts as a fresh program does, with no text drawn yet.
     Ezx::Paint::clearTextCache();
-    layoutDone = 0;
-    clockInterval = 5000;
+    desk = DesktopState();
     auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     screen->show();
     screen->activateWindow();
@@ -294,13 +292,13 @@ long wakeups()
 }
 
 const Layout Layouts[] = {
-    { QStringLiteral("standard-Up"), "Default", "01", "Up", false },
-    { QStringLiteral("standard-Down"), "Default", "01", "Down", false },
-    { QStringLiteral("standard-Left"), "Default", "01", "Left", false },
-    { QStringLiteral("standard-Right"), "Default", "01", "Right", false },
-    { QStringLiteral("skin-01"), "Wallclock", "01", "Up", false },
-    { QStringLiteral("skin-02"), "Wallclock", "02", "Up", true },
-    { QStringLiteral("skin-03"), "Wallclock", "03", "Up", false },
+    { QStringLiteral("standard-Up"), Settings::Walltype::Default, "01", "Up", false },
+    { QStringLiteral("standard-Down"), Settings::Walltype::Default, "01", "Down", false },
+    { QStringLiteral("standard-Left"), Settings::Walltype::Default, "01", "Left", false },
+    { QStringLiteral("standard-Right"), Settings::Walltype::Default, "01", "Right", false },
+    { QStringLiteral("skin-01"), Settings::Walltype::Wallclock, "01", "Up", false },
+    { QStringLiteral("skin-02"), Settings::Walltype::Wallclock, "02", "Up", true },
+    { QStringLiteral("skin-03"), Settings::Walltype::Wallclock, "03", "Up", false },
 };
 
 } // namespace
@@ -370,7 +368,7 @@ int main(int argc, char **argv)
         }
         configure(backup, *layout);
         Ezx::PhoneClock::setReal();
-        layoutDone = 0;
+        desk = DesktopState();
         auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
         screen->show();
         screen->activateWindow();
@@ -394,7 +392,8 @@ int main(int argc, char **argv)
     // The baseline: a plain label of the time label's font and place over the standard
     // layout's composed wallpaper, its text changing every tick.
     {
-        auto screen = newScreen(backup, { {}, "Default", "01", "Up", false }, QTime(9, 5, 30));
+        auto screen = newScreen(
+            backup, { {}, Settings::Walltype::Default, "01", "Up", false }, QTime(9, 5, 30));
         stopTimers(screen.get());
         const auto *timeLabel = screen->findChild<ZLabel *>(QStringLiteral("timeLabel"));
         PictureWindow window(screen->getScreenFSBA());
@@ -464,7 +463,7 @@ int main(int argc, char **argv)
             [&](int) { tick(false); });
         base += 1;
         // A minute of idling at the layout's own tick interval, across a minute boundary.
-        const int interval = qMax(1000, clockInterval);
+        const int interval = qMax(1000, desk.clockInterval);
         const auto idleAt = [&](int i) {
             const int at = qMax(0, i - WarmTicks + 1) * interval / 1000;
             return QTime(9, base, 30).addSecs(at);

@@ -17,9 +17,18 @@ inline constexpr char LauncherChannel[] = "/AM/Launcher";
 inline constexpr char PlatformServerChannel[] = "EZX/Platform/Server";
 inline constexpr char ApplicationChannelPrefix[] = "EZX/Application/";
 inline constexpr char PlatformChannelPrefix[] = "EZX/Platform/";
-// The phone's window server (the simulator's ezxscreen): screenshots of the composed screen,
-// keys typed on its keypad, raising a program.
+// The phone's window server (the simulator's ezxscreen): pictures of the composed screen
+// (grabScreen(QString) as an application's), keys typed on its keypad, raising a program.
 inline constexpr char WindowServerChannel[] = "EZX/WindowServer";
+// The longest channel name the platform's tools accept.
+inline constexpr int MaxChannelLength = 255;
+
+// A picture of the screen, asked for with grabScreen(QString) on an application's platform
+// channel, travels back as screen(QByteArray) (the PNG's bytes) on the channel named in the
+// request, which must start with this prefix: the application writes no file for it.
+inline constexpr char ScreenReplyChannelPrefix[] = "EZX/Screen/";
+inline constexpr char GrabScreenMessage[] = "grabScreen(QString)";
+inline constexpr char ScreenMessage[] = "screen(QByteArray)";
 
 // The idle screen's own channel.
 inline constexpr char SorbenixChannel[] = "EZX/Application/Sorbenix";

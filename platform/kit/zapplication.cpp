@@ -1,6 +1,5 @@
 #include "zapplication.h"
 
-#include "devicefile.h"
 #include "keyrouting.h"
 #include "phonekeys.h"
 #include "printable.h"
@@ -11,7 +10,6 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -204,33 +202,37 @@ QImage ZApplication::grabScreen() const
     return screen;
 }
 
-bool ZApplication::saveScreenshot(const QString &path) const
+QByteArray ZApplication::screenPng() const
 {
-    if (path.isEmpty() || QDir::isRelativePath(path)) {
-        qCWarning(lcApp) << "Screenshot needs an absolute path, not" << path;
-        return false;
-    }
-    // The system would cut the name at a NUL and write somewhere else than asked.
-    if (path.contains(QChar(0))) {
-        qCWarning(lcApp) << "Screenshot path holds a NUL, nothing written:" << path;
-        return false;
-    }
-    const QImage screen = grabScreen();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QString error;
-    if (!screen.save(&buffer, "PNG")) {
-        qCWarning(lcApp) << "Cannot encode the screenshot" << path;
-        return false;
+    if (!grabScreen().save(&buffer, "PNG"))
+        return QByteArray();
+    return png;
+}
+
+void ZApplication::sendScreen(const QString &replyChannel) const
+{
+    // Only to a channel made for answers: a request must not make the program speak on any
+    // channel it names.
+    if (!replyChannel.startsWith(QLatin1String(Ezx::Wire::ScreenReplyChannelPrefix))
+        || replyChannel.size() > Ezx::Wire::MaxChannelLength) {
+        qCWarning(lcApp) << "A screen picture goes only to a channel of"
+                         << Ezx::Wire::ScreenReplyChannelPrefix << "within"
+                         << Ezx::Wire::MaxChannelLength << "characters, not" << replyChannel;
+        return;
     }
-    // Replaced, never written through: a link or a FIFO at the path is not followed.
-    if (!Ezx::DeviceFile::replace(path, png, false, &error)) {
-        qCWarning(lcApp) << "Cannot write the screenshot" << path << error;
-        return false;
+    const QByteArray png = screenPng();
+    if (png.isEmpty()) {
+        qCWarning(lcApp) << "Cannot encode the screen picture";
+        return;
     }
-    qCDebug(lcApp) << "Screenshot saved to" << path;
-    return true;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << png;
+    QCopChannel::send(replyChannel, Ezx::Wire::ScreenMessage, data);
+    qCDebug(lcApp) << "Screen picture of" << png.size() << "bytes sent to" << replyChannel;
 }
 
 void ZApplication::noteRaised(QWidget *window)
@@ -346,8 +348,8 @@ void ZApplication::runScreenRequest(const QByteArray &msg, const QByteArray &dat
 {
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
-    if (msg == "screenshot(QString)") {
-        saveScreenshot(Qt2::readString(in));
+    if (msg == Ezx::Wire::GrabScreenMessage) {
+        sendScreen(Qt2::readString(in));
         return;
     }
     const qint32 code = Qt2::readInt(in);
@@ -374,8 +376,11 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
 
-    if (msg == "key(int,int,int)" || msg == "screenshot(QString)") {
+    if (msg == "key(int,int,int)" || msg == Ezx::Wire::GrabScreenMessage) {
         screenRequest(msg, data);
+    } else if (msg == "screenshot(QString)") {
+        qCWarning(lcApp) << "screenshot(QString) writes no file any more; ask with"
+                         << Ezx::Wire::GrabScreenMessage << "and a reply channel";
     } else if (msg == "sliderStatusChanged(int)") {
         Q_EMIT sliderStatusChanged(Qt2::readInt(in));
     } else if (msg == "askReturnToIdle(int)") {

@@ -3,9 +3,10 @@
 // from construction on, where quit() ends its event loop, and on "EZX/Platform/" + name, where
 // the simulator speaks to it: it injects the phone's keys, saves what the screen shows and
 // passes on the platform's events (keypadLockChanged(int) redraws the windows the platform's
-// lock screen covered). Keys and screenshots that come before the program shows a window wait
-// until it does. When one of its windows goes, the topmost window left takes the keys again,
-// as the phone's window manager gives them back.
+// lock screen covered). A picture of the screen goes back on the bus as the PNG's bytes, to the
+// reply channel the request names: no bus request makes it write a file. Keys and screenshots that
+// come before the program shows a window wait until it does. When one of its windows goes, the
+// topmost window left takes the keys again, as the phone's window manager gives them back.
 //
 // Like the phone's keyboard driver, it keeps the voice key (F6) from ever arriving as a key:
 // the key becomes a "/hardkey/bc" broadcast. Escape typed on a PC keyboard is the phone's
@@ -52,8 +53,8 @@ public:
     // What the phone shows, 240 x 320: the main window with every visible window above it in
     // stacking order.
     QImage grabScreen() const;
-    // Writes grabScreen() as a PNG to a host path, atomically. False (and a warning) on failure.
-    bool saveScreenshot(const QString &path) const;
+    // grabScreen() as PNG bytes.
+    QByteArray screenPng() const;
 
     // A key sent to a window goes to the window's focus widget first (Ezx::KeyRouting).
     bool notify(QObject *receiver, QEvent *event) override;
@@ -80,6 +81,7 @@ private:
     bool hasScreen() const;
     void screenRequest(const QByteArray &msg, const QByteArray &data);
     void runScreenRequest(const QByteArray &msg, const QByteArray &data);
+    void sendScreen(const QString &replyChannel) const;
     void replayWaiting();
     void giveKeysBack();
     bool filterPhoneKey(QObject *watched, QKeyEvent *key);

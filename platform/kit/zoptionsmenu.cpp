@@ -144,14 +144,6 @@ void ZOptionsMenu::changeItem(int id, const QString &text, const QPixmap *icon)
     changeItem(id, text, icon ? *icon : QPixmap());
 }
 
-void ZOptionsMenu::setItemEnabled(int id, bool enabled)
-{
-    if (Item *item = find(id)) {
-        item->enabled = enabled;
-        update();
-    }
-}
-
 int ZOptionsMenu::idAt(int index) const
 {
     return index >= 0 && index < count() ? m_items.at(index).id : -1;
@@ -176,12 +168,6 @@ QPixmap ZOptionsMenu::pixmap(int id) const
 {
     const Item *item = find(id);
     return item ? item->icon : QPixmap();
-}
-
-bool ZOptionsMenu::isItemEnabled(int id) const
-{
-    const Item *item = find(id);
-    return item && item->enabled;
 }
 
 void ZOptionsMenu::setCurrentIndex(int index)

@@ -55,14 +55,12 @@ public:
     // Replaces text and icon of an item in place.
     void changeItem(int id, const QString &text, const QPixmap &icon);
     void changeItem(int id, const QString &text, const QPixmap *icon);
-    void setItemEnabled(int id, bool enabled);
 
     int count() const { return int(m_items.size()); }
     int idAt(int index) const;
     int indexOf(int id) const;
     QString text(int id) const;
     QPixmap pixmap(int id) const;
-    bool isItemEnabled(int id) const;
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     bool isShown() const { return m_open; }

@@ -1,5 +1,6 @@
 #include "galleryphone.h"
 
+#include "configfiles.h"
 #include "zconfig.h"
 
 #include <QDeadlineTimer>
@@ -15,7 +16,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char ConfigFile[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char MemInfoFile[] = "/proc/meminfo";
 constexpr char ServeReady[] = "serving;";
 constexpr int StartMs = 30000; // a sanitizer build on a busy machine is slow to start
@@ -117,7 +117,7 @@ bool GalleryPhone::prepareRoot(QString *error)
     }
     memInfo.close();
 
-    const QString config = m_root + QLatin1String(ConfigFile);
+    const QString config = m_root + QLatin1String(Files::Config);
     QDir().mkpath(QFileInfo(config).absolutePath());
     QFile::remove(config);
     if (!QFile::copy(m_kit.backupConfig, config)

@@ -1,6 +1,7 @@
 #include "livephone.h"
 #include "platformchannels.h"
 
+#include "configfiles.h"
 #include "devicefile.h"
 #include "devicepath.h"
 #include "phonestate.h"
@@ -13,9 +14,6 @@ namespace Sim {
 
 namespace {
 
-constexpr char ConfigFile[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
-constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
-constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 constexpr char AppName[] = "Sorbenix";
 constexpr qint64 SettingsLimit = 1 << 20;
 constexpr int StopMs = 5000;
@@ -42,7 +40,7 @@ bool LivePhone::start(QString *error)
 {
     if (!m_driver.command({ QStringLiteral("screenshot"), m_driver.shotFile() }, error))
         return false;
-    for (const char *file : { ConfigFile, ThemeFile, SystemFile }) {
+    for (const char *file : { Files::Config, Files::Theme, Files::System }) {
         SavedFile saved;
         saved.path = Ezx::devicePath(QLatin1String(file));
         const Ezx::DeviceFile::Status status

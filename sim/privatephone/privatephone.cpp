@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "platformchannels.h"
+#include "screengrab.h"
 #include "servechannels.h"
 #include "shippedphone.h"
 
@@ -196,14 +197,10 @@ bool PrivatePhone::startIdleScreen(const QString &app, QString *error)
         return failed(QStringLiteral("the idle screen did not start"));
 
     // Once it has drawn a picture on request, it has finished starting and takes messages.
-    const QString shot = m_dir.filePath(QStringLiteral("started.png"));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << shot;
-    QCopChannel::send(Ezx::platformChannelOf(app), "screenshot(QString)", data);
-    if (!waitUntil([&] { return gone() || QFileInfo::exists(shot); }, StartMs) || gone())
+    ScreenGrab started;
+    started.ask(app);
+    if (!waitUntil([&] { return gone() || started.waiting() == 0; }, StartMs) || gone())
         return failed(QStringLiteral("the idle screen did not finish starting"));
-    QFile::remove(shot);
     return true;
 }
 

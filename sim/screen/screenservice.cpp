@@ -3,7 +3,6 @@
 #include "phonecompositor.h"
 #include "screenwindow.h"
 
-#include "devicefile.h"
 #include "phonekeys.h"
 #include "phonestate.h"
 #include "platformchannels.h"
@@ -13,7 +12,6 @@
 
 #include <QBuffer>
 #include <QDataStream>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 
@@ -60,8 +58,8 @@ void ScreenService::received(const QByteArray &msg, const QByteArray &data)
 {
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
-    if (msg == "screenshot(QString)") {
-        saveScreenshot(Qt2::readString(in));
+    if (msg == Ezx::Wire::GrabScreenMessage) {
+        sendScreen(Qt2::readString(in));
     } else if (msg == "key(int,int,int)") {
         const qint32 code = Qt2::readInt(in);
         const qint32 state = Qt2::readInt(in);
@@ -109,26 +107,26 @@ void ScreenService::typeKey(int qt2Key, bool press, bool autoRepeat)
     m_window->typeKey(&event);
 }
 
-bool ScreenService::saveScreenshot(const QString &path)
+void ScreenService::sendScreen(const QString &replyChannel)
 {
-    if (path.isEmpty() || QDir::isRelativePath(path) || path.contains(QChar(0))) {
-        qCWarning(lcService) << "Screenshot needs an absolute path, not" << path;
-        return false;
+    // Only to a channel made for answers, as an application answers.
+    if (!replyChannel.startsWith(QLatin1String(Ezx::Wire::ScreenReplyChannelPrefix))
+        || replyChannel.size() > Ezx::Wire::MaxChannelLength) {
+        qCWarning(lcService) << "A screen picture goes only to a channel of"
+                             << Ezx::Wire::ScreenReplyChannelPrefix << "not" << replyChannel;
+        return;
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!m_compositor->composedScreen().save(&buffer, "PNG")) {
-        qCWarning(lcService) << "Cannot encode the screenshot" << path;
-        return false;
+        qCWarning(lcService) << "Cannot encode the screen picture";
+        png.clear();
     }
-    QString error;
-    // Replaced, never written through: a link or a FIFO at the path is not followed.
-    if (!Ezx::DeviceFile::replace(path, png, false, &error)) {
-        qCWarning(lcService) << "Cannot write the screenshot" << path << error;
-        return false;
-    }
-    return true;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << png;
+    QCopChannel::send(replyChannel, Ezx::Wire::ScreenMessage, data);
 }
 
 } // namespace Sim

@@ -28,7 +28,7 @@ private:
     void frontChanged(const QString &name);
     void keyForFront(int qt2Key, bool press, bool autoRepeat);
     void typeKey(int qt2Key, bool press, bool autoRepeat);
-    bool saveScreenshot(const QString &path);
+    void sendScreen(const QString &replyChannel);
 
     PhoneCompositor *m_compositor;
     ScreenWindow *m_window;

@@ -3,6 +3,7 @@
 #include "phonesnapshot.h"
 #include "platformchannels.h"
 
+#include "devicefile.h"
 #include "qcopchannel.h"
 #include "wirenames.h"
 
@@ -29,8 +30,7 @@ constexpr qint64 BurstMs = 5;
 // A request is answered after the messages before it, but a key handler that lets pending
 // events run before it acts answers it early: the second one comes after the handler is done.
 constexpr int CatchUpRounds = 2;
-constexpr qint64 PictureWaitMs = 10000;
-constexpr int PicturePollMs = 20;
+constexpr int PictureWaitMs = 10000;
 
 bool isAnswer(const SessionLine &line)
 {
@@ -40,7 +40,7 @@ bool isAnswer(const SessionLine &line)
 // A screenshot request names a path of the machine that recorded; it is never sent again.
 bool isScreenshotRequest(const SessionLine &line)
 {
-    return line.message == "screenshot(QString)"
+    return (line.message == "screenshot(QString)" || line.message == Ezx::Wire::GrabScreenMessage)
         && line.channel.startsWith(QLatin1String(Ezx::Wire::PlatformChannelPrefix));
 }
 
@@ -67,8 +67,14 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
     m_cuedAt.fill(-1, m_session.body.size());
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SessionReplay::step);
-    m_pictureTimer.setInterval(PicturePollMs);
-    connect(&m_pictureTimer, &QTimer::timeout, this, &SessionReplay::checkPicture);
+    m_pictureTimer.setSingleShot(true);
+    m_pictureTimer.setInterval(PictureWaitMs);
+    connect(&m_pictureTimer, &QTimer::timeout, this, [this] {
+        m_grab.giveUp();
+        pictureDone(std::nullopt);
+    });
+    connect(
+        &m_grab, &ScreenGrab::grabbed, this, [this](const QByteArray &png) { pictureDone(png); });
 }
 
 void SessionReplay::listenAsAtTheStart()
@@ -290,40 +296,43 @@ bool SessionReplay::perform(const SessionLine &line)
 void SessionReplay::catchUp()
 {
     m_catchUpRounds = CatchUpRounds;
-    askForPicture(m_options.scratchPicture, -1);
+    askForPicture(QString(), -1);
 }
 
 void SessionReplay::askForPicture(const QString &path, qint64 ms)
 {
-    m_picture = Picture { path, ms, FileStamp::of(path), now() };
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << path;
-    QCopChannel::send(Ezx::platformChannelOf(m_session.app), "screenshot(QString)", data);
+    m_picture = Picture { path, ms, now() };
+    m_grab.ask(m_session.app);
     // The request comes after everything sent so far: once it is answered, so is the rest.
     m_unhandled.reset();
     m_pictureTimer.start();
 }
 
-void SessionReplay::checkPicture()
+void SessionReplay::pictureDone(const std::optional<QByteArray> &png)
 {
-    const bool drawn = FileStamp::of(m_picture->path).isNewerThan(m_picture->before);
-    if (!drawn && now() - m_picture->askedAt < PictureWaitMs)
+    if (!m_picture)
         return;
     m_pictureTimer.stop();
     const Picture picture = *m_picture;
     m_picture.reset();
     qCDebug(lcReplay).noquote() << seconds(now()) << "picture" << picture.path << "after"
                                 << now() - picture.askedAt << "ms";
-    if (drawn && picture.ms < 0 && --m_catchUpRounds > 0) {
-        askForPicture(m_options.scratchPicture, -1);
+    if (png && picture.ms < 0 && --m_catchUpRounds > 0) {
+        askForPicture(QString(), -1);
         return;
     }
-    if (picture.ms >= 0 && drawn)
+    QString error;
+    if (picture.ms >= 0 && png && png->isEmpty())
+        m_problems << QStringLiteral("%1 s: the idle screen could not draw the picture for %2")
+                          .arg(seconds(now()), picture.path);
+    else if (picture.ms >= 0 && png && !Ezx::DeviceFile::replace(picture.path, *png, false, &error))
+        m_problems
+            << QStringLiteral("%1 s: cannot write %2: %3").arg(seconds(now()), picture.path, error);
+    else if (picture.ms >= 0 && png)
         m_notes << QStringLiteral("screenshot at %1 s: %2").arg(seconds(picture.ms), picture.path);
-    else if (!drawn)
-        m_problems << QStringLiteral("%1 s: the idle screen drew no picture to %2 within %3 s")
-                          .arg(seconds(now()), picture.path)
+    else if (!png)
+        m_problems << QStringLiteral("%1 s: the idle screen sent no picture within %2 s")
+                          .arg(seconds(now()))
                           .arg(PictureWaitMs / 1000);
     step();
 }

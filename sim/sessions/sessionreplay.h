@@ -13,7 +13,7 @@
 
 #include "busmonitor.h"
 #include "channelowners.h"
-#include "filestamp.h"
+#include "screengrab.h"
 #include "sessiondiff.h"
 #include "sessionfile.h"
 
@@ -40,8 +40,6 @@ struct ReplayOptions
     std::optional<double> speed = 1.0; // none: as fast as possible
     qint64 toleranceMs = 1000;
     QList<Screenshot> screenshots; // in time order
-    // A host path the idle screen may draw to when the replay waits for it to catch up.
-    QString scratchPicture;
 };
 
 class SessionReplay : public QObject
@@ -76,9 +74,8 @@ public Q_SLOTS:
 private:
     struct Picture
     {
-        QString path;
+        QString path; // empty for catching up
         qint64 ms = -1; // a screenshot asked for at this time; -1 for catching up
-        FileStamp before;
         qint64 askedAt = -1;
     };
 
@@ -96,7 +93,8 @@ private:
     // Waits until the idle screen has handled everything sent to it.
     void catchUp();
     void askForPicture(const QString &path, qint64 ms);
-    void checkPicture();
+    // The picture came (or, with none, did not come in time).
+    void pictureDone(const std::optional<QByteArray> &png);
     void lastStep();
     void finish();
     qint64 now() const { return m_clock.elapsed(); }
@@ -111,6 +109,7 @@ private:
     QHash<QString, QCopChannel *> m_listening;
     QTimer m_timer;
     QTimer m_pictureTimer;
+    ScreenGrab m_grab;
     QElapsedTimer m_clock;
     qsizetype m_next = 0; // the next body line
     qsizetype m_nextShot = 0;

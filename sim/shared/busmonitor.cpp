@@ -40,6 +40,9 @@ void BusMonitor::busMessage(const QDBusMessage &msg)
     const QString channel = args.at(0).toString();
     if (!m_channels.isEmpty() && !m_channels.contains(channel))
         return;
+    // Pictures a tool asked for are the tool's: no part of what the phone said.
+    if (channel.startsWith(QLatin1String(Ezx::Wire::ScreenReplyChannelPrefix)))
+        return;
     Q_EMIT message(
         channel, args.at(1).toString().toUtf8(), args.at(2).toByteArray(), msg.service());
 }

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -269,11 +268,7 @@ int runReplay(const QStringList &args)
                 QStringLiteral("the running phone is not reset; it differs from the recording's "
                                "start in: %1")
                     .arg(differ.join(QLatin1String(", "))));
-        const QTemporaryDir scratch;
-        if (!scratch.isValid())
-            return failure(verb, QStringLiteral("cannot make a temporary folder"));
         ReplayOptions options = parsed->options;
-        options.scratchPicture = scratch.filePath(QStringLiteral("caught-up.png"));
         SessionReplay replay(*session, options);
         return play(verb, replay, options);
     }
@@ -297,7 +292,6 @@ int runReplay(const QStringList &args)
     if (!seed() || !phone.startPlatform(&error))
         return failure(verb, error);
     ReplayOptions options = parsed->options;
-    options.scratchPicture = phone.scratchPath(QStringLiteral("caught-up.png"));
     SessionReplay replay(*session, options);
     replay.listenAsAtTheStart();
     if (!phone.startIdleScreen(session->app, &error))

@@ -2,20 +2,19 @@
 // "EZX/Platform/" channel.
 
 #include "console.h"
-#include "filestamp.h"
 #include "keynames.h"
 #include "platformchannels.h"
+#include "screengrab.h"
 #include "verbs.h"
 
+#include "devicefile.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
 #include "wirenames.h"
 
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QThread>
 
 namespace Sim {
 
@@ -167,26 +166,17 @@ int runScreenshot(const QStringList &arguments)
     if (channel.isNull())
         return ExitFailed;
 
-    const FileStamp before = FileStamp::of(path);
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << path;
-    QCopChannel::send(channel, "screenshot(QString)", data);
-    flushBus();
-
-    // The application writes the file whole and renames it into place: once it is there
-    // anew, it is complete.
-    const QDeadlineTimer deadline(waitMs);
-    for (;;) {
-        if (FileStamp::of(path).isNewerThan(before))
-            break;
-        if (deadline.hasExpired())
-            return failure(verb,
-                QStringLiteral("%1 wrote no screenshot to %2 within %3 ms")
-                    .arg(app, path)
-                    .arg(waitMs));
-        QThread::msleep(20);
-    }
+    // The picture comes back on the bus; this program, not the application, writes the file.
+    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs);
+    if (!png)
+        return failure(
+            verb, QStringLiteral("%1 sent no screenshot within %2 ms").arg(app).arg(waitMs));
+    if (png->isEmpty())
+        return failure(verb, QStringLiteral("%1 could not draw its screen").arg(app));
+    QString error;
+    // Replaced by a rename: a link planted at the path is replaced, never written through.
+    if (!Ezx::DeviceFile::replace(path, *png, false, &error))
+        return failure(verb, QStringLiteral("cannot write %1: %2").arg(path, error));
     printLine(path);
     return ExitOk;
 }

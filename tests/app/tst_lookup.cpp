@@ -1,4 +1,5 @@
-// The lookup rules that find the language file, the skin file and the theme's fonts.
+// The lookup rules that find the language file, the skin file and the theme's fonts, and the
+// wallpaper kind as the file holds it.
 
 #include "configfiles.h"
 #include "devicepath.h"
@@ -6,6 +7,7 @@
 #include "settingkeys.h"
 #include "skinfolder.h"
 #include "testmain.h"
+#include "walltype.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -26,6 +28,8 @@ private slots:
     void themeFontDefaults();
     void themeFonts_data();
     void themeFonts();
+    void walltype_data();
+    void walltype();
 
 private:
     void write(const QString &path, const QString &group, const QString &key, const QString &value)
@@ -91,6 +95,50 @@ void TstLookup::skinFile()
     QCOMPARE(Settings::read(Settings::SelectedSkin), QStringLiteral("Neon"));
     QCOMPARE(Skins::settingsFile(m_app, Settings::read(Settings::SelectedSkin)),
         m_app + QLatin1String("/screen/Neon/settings.cfg"));
+}
+
+void TstLookup::walltype_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<Settings::Walltype>("read"); // by the desktop, an absent key as Default
+    QTest::addColumn<Settings::Walltype>("dialog"); // by the dialogs, an absent key as no kind
+    using W = Settings::Walltype;
+    QTest::newRow("absent") << false << QString() << W::Default << W::Other;
+    QTest::newRow("empty") << true << QString() << W::Other << W::Other;
+    QTest::newRow("Default") << true << "Default" << W::Default << W::Default;
+    QTest::newRow("Wallchanger") << true << "Wallchanger" << W::Wallchanger << W::Wallchanger;
+    QTest::newRow("Animate") << true << "Animate" << W::Animate << W::Animate;
+    QTest::newRow("Wallclock") << true << "Wallclock" << W::Wallclock << W::Wallclock;
+    QTest::newRow("other case") << true << "wallclock" << W::Other << W::Other;
+    QTest::newRow("unknown") << true << "Slideshow" << W::Other << W::Other;
+}
+
+void TstLookup::walltype()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, stored);
+    QFETCH(Settings::Walltype, read);
+    QFETCH(Settings::Walltype, dialog);
+    ZConfig config(Settings::configPath());
+    if (present)
+        QVERIFY(config.writeEntry(QStringLiteral("AM"), QStringLiteral("Walltype"), stored));
+    QCOMPARE(Settings::readWalltype(config), read);
+    QCOMPARE(Settings::storedWalltype(config), dialog);
+
+    // What a kind writes reads back as that kind; no kind writes nothing.
+    if (read != Settings::Walltype::Other) {
+        QVERIFY(Settings::writeWalltype(config, read));
+        QCOMPARE(ZConfig(Settings::configPath())
+                     .readEntry(QStringLiteral("AM"), QStringLiteral("Walltype")),
+            Settings::walltypeText(read));
+    } else {
+        QVERIFY(!Settings::writeWalltype(config, read));
+        QCOMPARE(ZConfig(Settings::configPath())
+                     .readEntry(
+                         QStringLiteral("AM"), QStringLiteral("Walltype"), QStringLiteral("none")),
+            present ? stored : QStringLiteral("none"));
+    }
 }
 
 void TstLookup::themeFontDefaults_data()

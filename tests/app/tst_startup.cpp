@@ -1,6 +1,7 @@
 // Start-up and shutdown of the desktop on a temporary phone and program directory.
 
 #include "configfiles.h"
+#include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
 #include "phonestate.h"
@@ -80,6 +81,7 @@ void TestStartup::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
+    desk = DesktopState();
     qputenv("EZX_ROOT", m_root->path().toUtf8());
     QDir().mkpath(Ezx::devicePath(QStringLiteral("/tmp")));
     QFile::remove(testAppDir + QLatin1String(Files::Backup));
@@ -138,7 +140,9 @@ void TestStartup::backupRestoredBeforeLayout()
     const QString config = Ezx::devicePath(QLatin1String(Files::Config));
     QVERIFY(!QFile::exists(config));
     ScreenX screen(nullptr, nullptr, 0);
-    QCOMPARE(readFile(config), backup);
+    // The layout then adds what it writes (ClockPos) to the copy.
+    const QByteArray written = readFile(config);
+    QVERIFY2(written.startsWith(backup) && written.contains("ClockPos"), written.constData());
 }
 
 void TestStartup::backupNeverOverwritesConfiguration()
@@ -249,7 +253,7 @@ void TestStartup::salirReturnsWithoutNesting()
     QTimer::singleShot(5000, app, [] { QCoreApplication::exit(1); });
     QCOMPARE(app->exec(), 0);
     QCOMPARE(returned, 2);
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,7 @@
 
 #include "clockformat.h"
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "livereload.h"
 #include "phoneclock.h"
@@ -136,10 +137,7 @@ void TestClock::init()
     QDir(appDirectory() + "screen").removeRecursively();
     QFile::remove(appDirectory() + "hhand.png");
     QFile::remove(appDirectory() + "mhand.png");
-    layoutDone = 0;
-    noteIndex = 0;
-    lastHour = lastMinute = lastSecond = lastDayOfWeek = lastDay = lastMonth = 0;
-    clockInterval = 5000;
+    desk = DesktopState();
 }
 
 void TestClock::cleanup()
@@ -287,7 +285,7 @@ void TestClock::notesRotate()
     makeScreen(QString(), {}, QDateTime(April3, QTime(9, 5)));
     auto *notes = element<ZLabel>("notesLabel");
     QCOMPARE(notes->text(), QStringLiteral("first")); // the build's tick
-    QCOMPARE(noteIndex, 1);
+    QCOMPARE(desk.noteIndex, 1);
     m_screen->ShowClock();
     QCOMPARE(notes->text(), QStringLiteral("third"));
     m_screen->ShowClock();
@@ -345,7 +343,7 @@ void TestClock::digitMode()
         QCOMPARE(colourOf(image), pictureColour(QLatin1String(e.folder), e.n));
         QCOMPARE(image->pos(), e.at);
     }
-    QCOMPARE(clockReload, QStringLiteral("No"));
+    QCOMPARE(desk.clockReload, QStringLiteral("No"));
 }
 
 void TestClock::valueMode()
@@ -362,7 +360,7 @@ void TestClock::valueMode()
     for (const char *parked : { "clockImage4", "calendarImage1", "calendarImage4" })
         QCOMPARE(element<ZImage>(parked)->pos(), QPoint(321, 321));
 
-    QCOMPARE(clockInterval, 1000);
+    QCOMPARE(desk.clockInterval, 1000);
     bool ticksEverySecond = false;
     for (const QTimer *timer : m_screen->findChildren<QTimer *>())
         ticksEverySecond |= timer->isActive() && timer->interval() == 1000;

@@ -3,6 +3,7 @@
 
 #include "desktopfixture.h"
 
+#include "desktopstate.h"
 #include "deviceinfotext.h"
 #include "globals.h"
 #include "phonestate.h"
@@ -43,7 +44,7 @@ void TestDeviceInfo::init()
     QVERIFY(m_phone->isValid());
     QVERIFY(writeAppFile("languages/en-us",
         "[CALLS]\nVERSIONAP = Software\nVERSIONBP = Modem\nPROPERTIES = Phone information\n"));
-    popupOpen = 0;
+    desk = DesktopState();
     // The failure's trace line is a debug line, off unless asked for.
     QLoggingCategory::setFilterRules(QStringLiteral("sorbenix.deviceinfo.debug=true"));
 }
@@ -160,7 +161,7 @@ void TestDeviceInfo::notices()
         QVERIFY(m_phone->write(QStringLiteral("/etc/base_version.txt"), file));
     ScreenX screen(nullptr, nullptr, 0);
     QPointer<zCalls> dialer = screen.dialer();
-    popupOpen = 1;
+    desk.popupOpen = 1;
 
     if (!trace.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, qPrintable(trace));
@@ -175,7 +176,7 @@ void TestDeviceInfo::notices()
     QCOMPARE(notice->instructText(), text);
     QCOMPARE(notice->title(), title);
     QCOMPARE(notice->titleIcon().isNull(), true); // no theme, no "ok_pop"
-    QCOMPARE(popupOpen, 0);
+    QCOMPARE(desk.popupOpen, 0);
     // A fresh dialer waits for the next digit; the one that asked goes.
     QVERIFY(screen.dialer() != dialer.data());
     QTRY_VERIFY(dialer.isNull());

@@ -4,6 +4,7 @@
 
 #include "desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "phonekeys.h"
 #include "qcopchannel.h"
@@ -80,17 +81,7 @@ void TestFocus::init()
             "PROGRAMS", QStringLiteral("Program%1").arg(n), QStringLiteral("S%1").arg(n));
         m_phone->config("PROGRAMS", QStringLiteral("Exec%1").arg(n), shortcut(n).toString());
     }
-    layoutDone = 0;
-    lockState = QStringLiteral("NO");
-    popupOpen = 0;
-    keyRepeatCount = 0;
-    selectionHidden = 1;
-    selectedSlot = 1;
-    firstVisibleIcon = 0;
-    reloadIcons = 1;
-    barHidden = 0;
-    slideStep = 0;
-    musicMode = 0;
+    desk = DesktopState();
 
     m_launcher = std::make_unique<QCopChannel>(QLatin1String(Ezx::Wire::LauncherChannel));
     m_launched = std::make_unique<QSignalSpy>(m_launcher.get(), &QCopChannel::received);
@@ -140,7 +131,7 @@ int TestFocus::runningTimers() const
 bool TestFocus::slideEnded(bool out) const
 {
     const auto *slot = m_screen->findChild<ZImage *>(QStringLiteral("slotImage1"));
-    return runningTimers() == 0 && slideStep == 0 && barHidden == (out ? 1 : 0)
+    return runningTimers() == 0 && desk.slideStep == 0 && desk.barHidden == (out ? 1 : 0)
         && slot->x() == (out ? 23 + 250 : 23);
 }
 
@@ -194,8 +185,8 @@ void TestFocus::keysWorkAfterPopupCloses()
     key(Ezx::Keys::Select);
     QTRY_VERIFY(slideEnded(false));
     key(Ezx::Keys::Right);
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(selectedSlot, 1);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.selectedSlot, 1);
     key(Ezx::Keys::Select);
     QCOMPARE(launches(), QList<QUuid> { shortcut(1) });
 }
@@ -216,7 +207,7 @@ void TestFocus::slideWaitsForFocus()
     const int stoppedAt = m_screen->findChild<ZImage *>(QStringLiteral("slotImage1"))->x();
     QTest::qWait(50);
     QCOMPARE(m_screen->findChild<ZImage *>(QStringLiteral("slotImage1"))->x(), stoppedAt);
-    QCOMPARE(barHidden, 1);
+    QCOMPARE(desk.barHidden, 1);
 
     // It closes: the desktop has the keys again and the slide ends.
     other.reset();

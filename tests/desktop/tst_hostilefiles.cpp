@@ -1,5 +1,7 @@
 // Something else than a file where the program reads or writes one, and phone paths that try
 // to leave the phone: every place finishes at once and nothing outside the device root changes.
+// Each kind of non-file runs in a process of its own, so that a place that hangs on it fails
+// that row by name.
 
 #include "desktopfixture.h"
 
@@ -17,11 +19,11 @@
 #include "zmsg.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QPixmap>
 
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using DesktopFixture::Phone;
@@ -30,6 +32,8 @@ namespace {
 
 constexpr char SettingsPath[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char Outside[] = "outside-the-phone\n";
+// Long enough for a row's own process to start and finish; a hang takes for ever.
+constexpr int RowMs = 8000;
 
 // Every file below dir with its content, to see that nothing there changed.
 QMap<QString, QByteArray> snapshot(const QString &dir)
@@ -115,9 +119,6 @@ void TestHostileFiles::notAFile_data()
                            "echo \"PID = $num\" >> /tmp/pid"));
         Ezx::Shell::run(QStringLiteral("echo \"x\" > /tmp/pid"));
     };
-    const std::function<void(const QString &)> screenshot = [](const QString &phonePath) {
-        static_cast<ZApplication *>(qApp)->saveScreenshot(Ezx::devicePath(phonePath));
-    };
     const std::function<void(const QString &)> cover = [](const QString &) {
         QPixmap picture;
         TrackPath::loadCover(picture, QStringLiteral("/mmc/mmca1/Music/"));
@@ -153,7 +154,6 @@ void TestHostileFiles::notAFile_data()
         { "queue file", QStringLiteral("/tmp/qcop-msg-addrbk"), queue },
         { "registry dump", QStringLiteral("/tmp/AMmenu"), registryDump },
         { "pid file", QStringLiteral("/tmp/pid"), pid },
-        { "screenshot", QStringLiteral("/tmp/shot.png"), screenshot },
         { "cover", QStringLiteral("/mmc/mmca1/Music/cover.jpg"), cover },
         { "skin settings.cfg", QStringLiteral("/skin/01/settings.cfg"), skinSettings },
         { "menu row picture", QStringLiteral("/mmc/mmca1/row.png"), menuRow },
@@ -163,12 +163,12 @@ void TestHostileFiles::notAFile_data()
         { "settings file, folder", { "cannot write" } },
         { "registry dump, folder", { "cannot write" } },
         { "pid file, fifo", { "cannot append to" } },
+        { "pid file, device", { "cannot append to" } },
         { "pid file, link out", { "cannot append to" } },
         { "pid file, folder", { "cannot append to", "cannot write" } },
-        { "screenshot, folder", { "Cannot write the screenshot" } },
     };
     for (const Place &place : places) {
-        for (const char *kind : { "fifo", "link out", "folder" }) {
+        for (const char *kind : { "fifo", "device", "link out", "folder" }) {
             const QString row = QStringLiteral("%1, %2").arg(QLatin1String(place.name), kind);
             QTest::newRow(qPrintable(row))
                 << place.path << QString(kind) << place.use << warnings.value(row);
@@ -182,25 +182,28 @@ void TestHostileFiles::notAFile()
     QFETCH(QString, kind);
     QFETCH(std::function<void(const QString &)>, use);
     QFETCH(QStringList, warnings);
+    SORBENIX_ROW_IN_OWN_PROCESS(RowMs);
 
     const QString hostPath = m_phone->path(phonePath);
     QVERIFY(QDir().mkpath(QFileInfo(hostPath).absolutePath()));
-    if (kind == QLatin1String("fifo"))
+    if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(hostPath).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
+    } else if (kind == QLatin1String("device")) {
+        // An endless one, as /dev/zero.
+        if (::mknod(QFile::encodeName(hostPath).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+            QSKIP("this machine makes no device nodes");
+    } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(hostPath));
-    else
+    } else {
         QVERIFY(QFile::link(m_outside->filePath(QStringLiteral("target")), hostPath));
+    }
     // A queue file is sent live when it cannot be used, and the registry dump needs a source.
     m_phone->write(QStringLiteral("/usr/data_resource/preloadapps/SysRegistry"), "[a]\nb = c\n");
     const auto before = snapshot(m_outside->path());
 
-    QElapsedTimer timer;
-    timer.start();
     for (const QString &warning : warnings)
         TestMain::expectWarning(qPrintable(warning), hostPath);
     use(phonePath);
-    QVERIFY2(timer.elapsed() < 5000, "took too long");
 
     QCOMPARE(snapshot(m_outside->path()), before);
     const QFileInfo outsideTarget(m_outside->filePath(QStringLiteral("target")));

@@ -5,6 +5,7 @@
 
 #include "desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "keystate.h"
 #include "launch.h"
@@ -176,21 +177,7 @@ void TestKeys::init()
         m_phone->config("BUTTONS", QStringLiteral("Exec%1").arg(n), button(n).toString());
     m_phone->config("AM", "BarPosition", "Down");
 
-    layoutDone = 0;
-    lockState = QStringLiteral("NO");
-    popupOpen = 0;
-    idleSeconds = 0;
-    keyRepeatCount = 0;
-    speakerVolume = 3;
-    selectionHidden = 1;
-    selectedSlot = 1;
-    firstVisibleIcon = 0;
-    carouselStart = 1;
-    reloadIcons = 1;
-    barHidden = 0;
-    slideStep = 0;
-    musicMode = 0;
-    activePlayer = 0;
+    desk = DesktopState();
     m_modal = false;
     m_modalName.clear();
     m_modalTitle.clear();
@@ -276,7 +263,7 @@ void TestKeys::closeNextModal()
         m_modal = true;
         m_modalName = modal->objectName();
         m_modalClass = QString::fromLatin1(modal->metaObject()->className());
-        m_popupOpenWhileShown = popupOpen;
+        m_popupOpenWhileShown = desk.popupOpen;
         if (auto *popup = qobject_cast<ZPopup *>(modal)) {
             m_modalTitle = popup->title();
             m_modalText = popup->instructText();
@@ -540,7 +527,7 @@ void TestKeys::releaseKeys()
     QCoreApplication::processEvents();
     QVERIFY2(!m_modal, qPrintable(m_modalClass));
     QCOMPARE(launches(), launched);
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
     if (torch)
         QTRY_VERIFY(QFile::exists(torchMark));
     else
@@ -550,7 +537,7 @@ void TestKeys::releaseKeys()
 void TestKeys::quitQuestion()
 {
     makeScreen();
-    selectionHidden = 0;
+    desk.selectionHidden = 0;
     closeNextModal(); // answers "No"
     click(Qt::Key_F3, 6);
     QVERIFY(m_modal);
@@ -559,7 +546,7 @@ void TestKeys::quitQuestion()
     QCOMPARE(m_modalTitle, QStringLiteral("Sorbenix"));
     QCOMPARE(m_modalText, QStringLiteral("Leave Sorbenix?"));
     QVERIFY(m_screen->isVisible());
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
     QCOMPARE(launches(), Uuids {});
 }
 
@@ -584,7 +571,7 @@ void TestKeys::digitOpensDialer()
     QFETCH(QString, first);
 
     makeScreen();
-    popupOpen = popupBefore;
+    desk.popupOpen = popupBefore;
     const QPointer<zCalls> waiting = m_screen->dialer();
     closeNextModal();
     press(key);
@@ -603,7 +590,7 @@ void TestKeys::digitOpensDialer()
     QVERIFY(!m_screen->dialer()->isVisible());
 
     // Closing the dialer lets the next key open a dialer again.
-    QCOMPARE(popupOpen, 0);
+    QCOMPARE(desk.popupOpen, 0);
     m_modal = false;
     closeNextModal();
     press(key);
@@ -651,8 +638,8 @@ void TestKeys::volumeKeys()
     std::unique_ptr<QCopChannel> player;
     if (platformPlayer)
         player = std::make_unique<QCopChannel>(QStringLiteral("EZX/Application/mediaplayer"));
-    musicMode = music;
-    activePlayer = music ? 2 : 0;
+    desk.musicMode = music;
+    desk.activePlayer = music ? 2 : 0;
     const QPointer<zProfile> waiting = m_screen->profilePopup();
 
     closeNextModal();
@@ -665,11 +652,11 @@ void TestKeys::volumeKeys()
         QVERIFY(waiting.isNull());
         QVERIFY(m_screen->profilePopup());
     } else {
-        QCOMPARE(popupOpen, 0);
+        QCOMPARE(desk.popupOpen, 0);
     }
     QVERIFY(rockbox.drain());
     QCOMPARE(rockbox.messages(), toRockbox);
-    QCOMPARE(speakerVolume, volume);
+    QCOMPARE(desk.speakerVolume, volume);
     if (platformPlayer)
         QCOMPARE(Ezx::PhoneState::number(Ezx::PhoneState::SpeakerVolume), volume);
 }
@@ -693,27 +680,27 @@ void TestKeys::lockedKeypad()
 
     makeScreen();
     QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::KeypadLock, 1));
-    lockState = QStringLiteral("YES");
-    selectionHidden = 0;
-    selectedSlot = 2;
+    desk.lockState = QStringLiteral("YES");
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 2;
 
     closeNextModal();
-    idleSeconds = 40;
+    desk.idleSeconds = 40;
     press(key, repeats);
-    QCOMPARE(idleSeconds, 0);
-    idleSeconds = 40;
+    QCOMPARE(desk.idleSeconds, 0);
+    desk.idleSeconds = 40;
     release(key);
-    QCOMPARE(idleSeconds, 0);
-    idleSeconds = 40;
+    QCOMPARE(desk.idleSeconds, 0);
+    desk.idleSeconds = 40;
     m_screen->Presionado("keyMsg(int,int)", ints({ 0x1035, 1 }));
-    QCOMPARE(idleSeconds, 0);
+    QCOMPARE(desk.idleSeconds, 0);
 
     QCoreApplication::processEvents();
     QVERIFY(!m_modal);
     QCOMPARE(launches(), Uuids {});
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(selectedSlot, 2);
-    QCOMPARE(barHidden, 0);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.selectedSlot, 2);
+    QCOMPARE(desk.barHidden, 0);
 }
 
 void TestKeys::centreKeyIgnoredWhileSliding()
@@ -722,14 +709,14 @@ void TestKeys::centreKeyIgnoredWhileSliding()
     makeScreen();
 
     click(Qt::Key_Return);
-    QCOMPARE(barHidden, 1);
+    QCOMPARE(desk.barHidden, 1);
     QVERIFY(slideTimer());
     click(Qt::Key_Return);
-    QCOMPARE(barHidden, 1);
+    QCOMPARE(desk.barHidden, 1);
 
     QTRY_VERIFY(!slideTimer());
     click(Qt::Key_Return);
-    QCOMPARE(barHidden, 0);
+    QCOMPARE(desk.barHidden, 0);
     QCOMPARE(launches(), Uuids {});
 }
 
@@ -751,11 +738,11 @@ void TestKeys::arrowsWithBarSlidOut()
 
     writeShortcuts(8);
     makeScreen();
-    barHidden = 1;
+    desk.barHidden = 1;
     click(key);
     QCOMPARE(launches(), Uuids { button(program) });
-    QCOMPARE(selectionHidden, 1);
-    QCOMPARE(firstVisibleIcon, 0);
+    QCOMPARE(desk.selectionHidden, 1);
+    QCOMPARE(desk.firstVisibleIcon, 0);
 }
 
 void TestKeys::musicKey()
@@ -765,15 +752,15 @@ void TestKeys::musicKey()
 
     // No player: the music button's program.
     click(Qt::Key_F4);
-    QCOMPARE(musicMode, 0);
-    QCOMPARE(activePlayer, 0);
+    QCOMPARE(desk.musicMode, 0);
+    QCOMPARE(desk.activePlayer, 0);
     QCOMPARE(launches(), Uuids { button(2) });
 
     {
         const QCopChannel running(QStringLiteral("EZX/Application/rockboxui.portrait"));
         click(Qt::Key_F4);
-        QCOMPARE(activePlayer, 2);
-        QCOMPARE(musicMode, 1);
+        QCOMPARE(desk.activePlayer, 2);
+        QCOMPARE(desk.musicMode, 1);
 
         // In music mode the centre key and the arrows drive the player.
         click(Qt::Key_Return);
@@ -781,18 +768,18 @@ void TestKeys::musicKey()
         click(Qt::Key_Left);
         QVERIFY(rockbox.drain());
         QCOMPARE(rockbox.messages(), (QByteArrayList { "LSOFTKEY", "RIGHT", "LEFT" }));
-        QCOMPARE(selectedSlot, 1);
+        QCOMPARE(desk.selectedSlot, 1);
 
         click(Qt::Key_F4);
-        QCOMPARE(musicMode, 0);
+        QCOMPARE(desk.musicMode, 0);
     }
     QCOMPARE(launches(), Uuids { button(2) });
 
     // A long press with the platform's player starts that player.
     const QCopChannel platform(QStringLiteral("EZX/Application/mediaplayer"));
     click(Qt::Key_F4, 6);
-    QCOMPARE(activePlayer, 1);
-    QCOMPARE(musicMode, 0);
+    QCOMPARE(desk.activePlayer, 1);
+    QCOMPARE(desk.musicMode, 0);
     QCOMPARE(launches(), (Uuids { button(2), QUuid(Launch::MediaPlayerId) }));
 }
 
@@ -824,14 +811,14 @@ void TestKeys::rightFromSlotFive()
     makeScreen();
     for (int i = 0; i < presses; ++i)
         click(Qt::Key_Right);
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(selectedSlot, slot);
-    QCOMPARE(firstVisibleIcon, first);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.selectedSlot, slot);
+    QCOMPARE(desk.firstVisibleIcon, first);
 
     // The centre key starts the highlighted shortcut and takes the highlight away.
     click(Qt::Key_Return);
     QCOMPARE(launches(), Uuids { shortcut(first + slot) });
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
 }
 
 void TestKeys::otherKeysRemoveHighlight_data()
@@ -857,10 +844,10 @@ void TestKeys::otherKeysRemoveHighlight()
     makeScreen();
     click(Qt::Key_Right);
     click(Qt::Key_Right);
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(selectedSlot, 2);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.selectedSlot, 2);
     press(key);
-    QCOMPARE(selectionHidden, hiddenAfter);
+    QCOMPARE(desk.selectionHidden, hiddenAfter);
 }
 
 void TestKeys::voiceKey_data()
@@ -886,9 +873,9 @@ void TestKeys::voiceKey()
     // The desktop listens on the broadcast when the platform has it at start-up.
     const QCopChannel platform(QLatin1String(Ezx::Wire::HardKeyChannel));
     makeScreen();
-    idleSeconds = 30;
+    desk.idleSeconds = 30;
     QCopChannel::send(QLatin1String(Ezx::Wire::HardKeyChannel), msg, data);
-    QTRY_COMPARE(idleSeconds, 0);
+    QTRY_COMPARE(desk.idleSeconds, 0);
     QCOMPARE(launches(), launched);
 }
 

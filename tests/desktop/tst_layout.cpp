@@ -3,6 +3,7 @@
 
 #include "../support/dialogdriver.h"
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "filetree.h"
 #include "globals.h"
 #include "screenx.h"
@@ -95,8 +96,9 @@ Height = 40
 
 QList<QPoint> slotPlaces()
 {
-    return { QPoint(iconLeft1, iconTop1), QPoint(iconLeft2, iconTop2), QPoint(iconLeft3, iconTop3),
-        QPoint(iconLeft4, iconTop4), QPoint(iconLeft5, iconTop5) };
+    return { QPoint(desk.iconLeft[0], desk.iconTop[0]), QPoint(desk.iconLeft[1], desk.iconTop[1]),
+        QPoint(desk.iconLeft[2], desk.iconTop[2]), QPoint(desk.iconLeft[3], desk.iconTop[3]),
+        QPoint(desk.iconLeft[4], desk.iconTop[4]) };
 }
 
 QList<QPoint> column(int x, QList<int> ys)
@@ -192,7 +194,7 @@ void TestLayout::init()
             .toUtf8());
     QVERIFY(writeAppImage("null.png", solidImage(1, 1, Qt::transparent)));
     QDir(appDirectory() + "screen").removeRecursively();
-    layoutDone = 0;
+    desk = DesktopState();
 }
 
 void TestLayout::cleanup()
@@ -333,9 +335,9 @@ void TestLayout::places()
         writeSkin(skin);
     makeScreen();
 
-    QCOMPARE(layoutDone, 1);
+    QCOMPARE(desk.layoutDone, 1);
     QCOMPARE(slotPlaces(), slotsAt);
-    QCOMPARE(barTop, top);
+    QCOMPARE(desk.barTop, top);
     QCOMPARE(clockPosWritten(), clockPos);
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
         QWidget *widget = element<QWidget>(it.key().toLatin1().constData());
@@ -364,17 +366,17 @@ void TestLayout::places()
     if (skin.isEmpty()) {
         // The standard layout styles its labels in the theme's size (capped) and outline.
         ZLabel *date = element<ZLabel>("dateLabel");
-        QCOMPARE(skinFontSize, 16);
+        QCOMPARE(desk.skinFontSize, 16);
         QCOMPARE(date->font().pixelSize(), 16);
         QVERIFY(date->hasOutline());
         QCOMPARE(date->outlineColor(), QColor(ThemeOutline));
         QCOMPARE(date->fontColor(), QColor(ThemeText));
     } else {
-        QCOMPARE(selectedIconSize, 44);
-        QCOMPARE(iconSize2, 22);
-        QCOMPARE(iconSize3, 30);
-        QCOMPARE(albumArtWidth, 48);
-        QCOMPARE(albumArtHeight, 40);
+        QCOMPARE(desk.selectedIconSize, 44);
+        QCOMPARE(desk.iconSize[1], 22);
+        QCOMPARE(desk.iconSize[2], 30);
+        QCOMPARE(desk.albumArtWidth, 48);
+        QCOMPARE(desk.albumArtHeight, 40);
         QCOMPARE(element<ZLabel>("notesLabel")->numLines(), 2);
         QCOMPARE(element<ZLabel>("notesLabel")->leading(), 3);
         QCOMPARE(element<ZLabel>("dateLabel")->font().pixelSize(), 11);
@@ -389,7 +391,7 @@ void TestLayout::iconTextLeftZero()
     writeSkin("[SCREEN]\nIcons = Bottom\nIconText = Yes\n[ICONTEXT]\nLeft = 0\nTop = 100\n");
     makeScreen();
     QCOMPARE(element<ZLabel>("iconTextLabel")->pos(), QPoint(20, 226 - 36));
-    QCOMPARE(iconTextEnabled, QStringLiteral("Yes"));
+    QCOMPARE(desk.iconTextEnabled, QStringLiteral("Yes"));
 }
 
 void TestLayout::arrows_data()
@@ -501,17 +503,17 @@ void TestLayout::secondLayoutMovesNothing()
     m_screen->CheckPositions();
 
     QCOMPARE(slotPlaces(), slotsBefore);
-    QCOMPARE(barPosition, QStringLiteral("Up"));
+    QCOMPARE(desk.barPosition, QStringLiteral("Up"));
     QCOMPARE(clockPosWritten(), 1);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(element<QWidget>(it.key().toLatin1().constData())->geometry(), it.value());
     // Only the flags of step one are cleared.
-    QCOMPARE(showTextTime, 0);
-    QCOMPARE(showTextDate, 0);
+    QCOMPARE(desk.showTextTime, 0);
+    QCOMPARE(desk.showTextDate, 0);
 
     // The screen options lay the desktop out again.
     screenOptions();
-    QCOMPARE(barPosition, QStringLiteral("Left"));
+    QCOMPARE(desk.barPosition, QStringLiteral("Left"));
     QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
     // The bar's reload runs the layout's first step again, which clears the flag; the label
     // keeps the place the full layout gave it.
@@ -539,7 +541,7 @@ void TestLayout::notesMoveClockArea()
     QVERIFY(m_phone->write(Config, "[AM]\nClock = Digital\nDate = Yes\nBarPosition = Up\n"));
     m_phone->config("AM", "Notes", notes);
     makeScreen();
-    QCOMPARE(clockPosBase, 238);
+    QCOMPARE(desk.clockPosBase, 238);
     QCOMPARE(clockPosWritten(), clockPos);
     QCOMPARE(element<ZLabel>("timeLabel")->pos(), QPoint(130, timeY));
     QCOMPARE(element<ZLabel>("dateLabel")->pos(), QPoint(8, dateY));
@@ -556,9 +558,9 @@ void TestLayout::unknownBarPosition()
 
     m_phone->config("AM", "BarPosition", "Middle");
     screenOptions();
-    QCOMPARE(barPosition, QStringLiteral("Middle"));
+    QCOMPARE(desk.barPosition, QStringLiteral("Middle"));
     QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
-    QCOMPARE(barTop, 30);
+    QCOMPARE(desk.barTop, 30);
     QCOMPARE(element<ZImage>("arrowImage2")->pos(), arrow2);
     QCOMPARE(element<ZLabel>("iconTextLabel")->pos(), iconText);
     QCOMPARE(clockPosWritten(), 30);
@@ -611,7 +613,7 @@ void TestLayout::shippedSkins()
     selectSkin(skin);
     makeScreen();
 
-    QCOMPARE(selectedSkin, skin);
+    QCOMPARE(desk.selectedSkin, skin);
     QCOMPARE(slotPlaces(), slotsAt);
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
         QWidget *widget = element<QWidget>(it.key().toLatin1().constData());
@@ -651,7 +653,7 @@ void TestLayout::screenOptionsMoveTheBar()
     });
     QCOMPARE(ZConfig(m_phone->path(Config), false).readEntry("AM", "BarPosition"),
         QStringLiteral("Left"));
-    QCOMPARE(barPosition, QStringLiteral("Left"));
+    QCOMPARE(desk.barPosition, QStringLiteral("Left"));
     QCOMPARE(slotPlaces(), column(10, { 30, 75, 120, 165, 210 }));
     QCOMPARE(element<ZImage>("slotImage1")->pos(), QPoint(10, 30));
     // The desktop has the keys again.

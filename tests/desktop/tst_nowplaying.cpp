@@ -2,6 +2,7 @@
 // and the two player messages, on a real desktop and a temporary phone.
 
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
@@ -80,6 +81,7 @@ void TestNowPlaying::init()
 {
     m_phone = std::make_unique<Phone>();
     QVERIFY(m_phone->isValid());
+    desk = DesktopState();
     QVERIFY(writeAppImage(QStringLiteral("null.png"), solidImage(4, 4, Grey)));
     QVERIFY(writeImage(m_phone->path(PlayerIcon), solidImage(8, 8, Green)));
 }
@@ -94,10 +96,10 @@ void TestNowPlaying::cleanup()
 void TestNowPlaying::makeScreen()
 {
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
-    activePlayer = 0;
-    musicMode = 0;
-    albumArtWidth = 20;
-    albumArtHeight = 20;
+    desk.activePlayer = 0;
+    desk.musicMode = 0;
+    desk.albumArtWidth = 20;
+    desk.albumArtHeight = 20;
 }
 
 void TestNowPlaying::rootMapping_data()
@@ -161,7 +163,7 @@ void TestNowPlaying::coverWinsOverFolder()
     QCOMPARE(element<ZLabel>("nowPlayingLabel")->truncateString(), "...");
 
     m_screen->getAlbumArt();
-    QCOMPARE(activePlayer, 2);
+    QCOMPARE(desk.activePlayer, 2);
     const ZImage *art = element<ZImage>("albumArtImage");
     QCOMPARE(art->pixmap().size(), QSize(20, 20));
     QCOMPARE(colourOf(art), Blue);
@@ -209,9 +211,9 @@ void TestNowPlaying::musicModeKeepsBarCover()
     play("/MMC/Music/Band/Album/01 Intro.mp3");
     makeScreen();
     QCopChannel player(QStringLiteral("EZX/Application/rockboxui.portrait"));
-    albumArtWidth = albumArtHeight = artSize;
-    activePlayer = 2;
-    musicMode = 1;
+    desk.albumArtWidth = desk.albumArtHeight = artSize;
+    desk.activePlayer = 2;
+    desk.musicMode = 1;
 
     // Switching into the music controls, then two more rebuilds of the bar.
     const ZImage *slot = element<ZImage>("slotImage1");
@@ -230,7 +232,7 @@ void TestNowPlaying::platformPlayerLeavesBarAlone()
     makeScreen();
     const QPixmap before = element<ZImage>("slotImage1")->pixmap();
     element<ZLabel>("nowPlayingLabel")->setText(QStringLiteral("platform track"));
-    activePlayer = 1;
+    desk.activePlayer = 1;
     m_screen->getTrackInfo();
     QCOMPARE(element<ZLabel>("nowPlayingLabel")->text(), "platform track");
     QCOMPARE(element<ZImage>("slotImage1")->pixmap().cacheKey(), before.cacheKey());
@@ -242,11 +244,11 @@ void TestNowPlaying::noPlayerTurnsAlbumArtOff()
         writeImage(m_phone->path(Album + QStringLiteral("cover.jpg")), solidImage(16, 16, Blue)));
     play("/MMC/Music/Band/Album/01 Intro.mp3");
     makeScreen();
-    activePlayer = 1;
-    albumArtEnabled = 1;
+    desk.activePlayer = 1;
+    desk.albumArtEnabled = 1;
     m_screen->getAlbumArt();
-    QCOMPARE(activePlayer, 0);
-    QCOMPARE(albumArtEnabled, 0);
+    QCOMPARE(desk.activePlayer, 0);
+    QCOMPARE(desk.albumArtEnabled, 0);
     // The placeholder as it stands, not the cover.
     QCOMPARE(element<ZImage>("albumArtImage")->pixmap().size(), QSize(4, 4));
     QCOMPARE(colourOf(element<ZImage>("albumArtImage")), Grey);
@@ -272,11 +274,11 @@ void TestNowPlaying::updateScreenWithoutPlayer()
     QCopChannel server(QStringLiteral("EZX/Platform/Server"));
     QSignalSpy requests(&server, &QCopChannel::received);
     m_screen->panel()->moveChild(element<ZImage>("albumArtImage"), 10, 10);
-    musicMode = 1;
-    albumArtEnabled = 1;
+    desk.musicMode = 1;
+    desk.albumArtEnabled = 1;
     m_screen->SBstatus("UPDATE_SCREEN", QByteArray());
-    QCOMPARE(musicMode, 0);
-    QCOMPARE(albumArtEnabled, 1);
+    QCOMPARE(desk.musicMode, 0);
+    QCOMPARE(desk.albumArtEnabled, 1);
     QCOMPARE(element<ZImage>("albumArtImage")->pos(), Parked);
     QTRY_COMPARE(requests.count(), 2);
     QStringList names;
@@ -316,14 +318,14 @@ void TestNowPlaying::updateMusic()
     m_phone->config("AM", "WallclockSelected", "09");
     QCopChannel player(QStringLiteral("EZX/Application/rockboxui.portrait"));
     m_screen->panel()->moveChild(element<ZImage>("albumArtImage"), 10, 10);
-    albumArtEnabled = 0;
-    musicMode = 1;
+    desk.albumArtEnabled = 0;
+    desk.musicMode = 1;
 
     m_screen->SBstatus("UPDATE_MUSIC", QByteArray("\xff\x00garbage", 9));
     QCOMPARE(element<ZImage>("albumArtImage")->pos(), place);
-    QCOMPARE(albumArtEnabled, enabled);
+    QCOMPARE(desk.albumArtEnabled, enabled);
     if (enabled) {
-        QCOMPARE(selectedSkin, "09");
+        QCOMPARE(desk.selectedSkin, "09");
         QCOMPARE(element<ZImage>("albumArtImage")->pixmap().size(), QSize(24, 12));
         QCOMPARE(colourOf(element<ZImage>("albumArtImage")), Blue);
     }
@@ -338,11 +340,11 @@ void TestNowPlaying::otherMessagesIgnored()
     makeScreen();
     m_screen->panel()->moveChild(element<ZImage>("albumArtImage"), 10, 10);
     element<ZLabel>("nowPlayingLabel")->setText(QStringLiteral("kept"));
-    musicMode = 1;
+    desk.musicMode = 1;
     for (const QByteArray &msg : { QByteArray("update_music"), QByteArray("UPDATE_MUSIC "),
              QByteArray("UPDATE_SCREEN()"), QByteArray(), QByteArray("\xff\xfe") })
         m_screen->SBstatus(msg, QByteArray(1000, '\xff'));
-    QCOMPARE(musicMode, 1);
+    QCOMPARE(desk.musicMode, 1);
     QCOMPARE(element<ZImage>("albumArtImage")->pos(), QPoint(10, 10));
     QCOMPARE(element<ZLabel>("nowPlayingLabel")->text(), "kept");
 }

@@ -5,6 +5,7 @@
 
 #include "desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "launch.h"
 #include "phoneheader.h"
@@ -172,14 +173,7 @@ void TestPhoneActions::init()
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_phone->config("AM", "BarPosition", "Down");
 
-    lockState = QStringLiteral("NO");
-    idleSeconds = 0;
-    screenOff = 0;
-    btKillPending = 0;
-    popupOpen = 0;
-    clockInterval = 5000;
-    selectionHidden = 1;
-    selectedSlot = 1;
+    desk = DesktopState();
     m_popupClass.clear();
     m_server = std::make_unique<Listener>(Ezx::Wire::PlatformServerChannel);
     m_launcher = std::make_unique<Listener>(Ezx::Wire::LauncherChannel);
@@ -306,7 +300,7 @@ void TestPhoneActions::optionsMenuItems()
     m_screen->Clocktick();
     QCOMPARE(menu()->pixmap(1).toImage().pixelColor(8, 8), QColor(Qt::blue));
     QVERIFY(menu()->pixmap(0).isNull());
-    QCOMPARE(knownTheme, QStringLiteral("/usr/theme/Night"));
+    QCOMPARE(desk.knownTheme, QStringLiteral("/usr/theme/Night"));
 }
 
 void TestPhoneActions::optionsMenuTexts_data()
@@ -390,7 +384,7 @@ void TestPhoneActions::actionsFlipTheirItems()
     // The platform leaves the marker when the radio comes on; switching off removes it.
     m_screen->Bluetooth();
     QVERIFY(QFileInfo(m_phone->path(Marker)).isFile());
-    QCOMPARE(btKillPending, 1);
+    QCOMPARE(desk.btKillPending, 1);
     QCOMPARE(menu()->text(4), QStringLiteral("BT off"));
     m_screen->Bluetooth();
     QVERIFY(!QFileInfo::exists(m_phone->path(Marker)));
@@ -403,7 +397,7 @@ void TestPhoneActions::actionsFlipTheirItems()
     // The pending kill runs once, at the next focused repaint.
     repaint();
     repaint();
-    QCOMPARE(btKillPending, 0);
+    QCOMPARE(desk.btKillPending, 0);
     QCOMPARE(m_server->messages().count("killall(QString) bluetooth"), 1);
 }
 
@@ -530,7 +524,7 @@ void TestPhoneActions::keypadLock()
         }
     }
 
-    QCOMPARE(lockState, state);
+    QCOMPARE(desk.lockState, state);
     QCOMPARE(Ezx::PhoneState::number(Ezx::PhoneState::KeypadLock), platformLock);
     QTRY_COMPARE(QFile::exists(m_phone->path(HelperMark)), helperRan);
     const bool locked = state == QLatin1String("YES");
@@ -544,10 +538,10 @@ void TestPhoneActions::keypadLock()
     if (!locked)
         clickKey(Qt::Key_F11);
     // A locked desktop acts on no key.
-    const int slot = selectedSlot;
-    selectionHidden = 0;
+    const int slot = desk.selectedSlot;
+    desk.selectionHidden = 0;
     clickKey(Qt::Key_Right);
-    QCOMPARE(selectedSlot == slot, locked);
+    QCOMPARE(desk.selectedSlot == slot, locked);
 }
 
 void TestPhoneActions::ticksToLock_data()
@@ -571,12 +565,12 @@ void TestPhoneActions::ticksToLock()
     // Only the test's ticks count: a tick of the running timer on a busy machine would lock early.
     clockTimer()->stop();
     setSlider(1);
-    clockInterval = interval;
+    desk.clockInterval = interval;
     for (int n = 1; n <= ticks; ++n) {
-        QCOMPARE(lockState, QStringLiteral("NO"));
+        QCOMPARE(desk.lockState, QStringLiteral("NO"));
         m_screen->Clocktick();
     }
-    QCOMPARE(lockState, QStringLiteral("YES"));
+    QCOMPARE(desk.lockState, QStringLiteral("YES"));
 }
 
 void TestPhoneActions::display_data()
@@ -609,7 +603,7 @@ void TestPhoneActions::display()
 
     QCOMPARE(clockTimer()->isActive(), running);
     QCOMPARE(clockTimer()->interval(), interval);
-    QCOMPARE(screenOff, blank ? 1 : 0);
+    QCOMPARE(desk.screenOff, blank ? 1 : 0);
     for (const char *name : { "timeLabel", "dateLabel" })
         QCOMPARE(m_screen->findChild<ZLabel *>(name)->text().isEmpty(), blank);
     for (const char *name : { "sysInfoLabel1", "sysInfoLabel2", "sysInfoLabel3" }) {
@@ -619,14 +613,14 @@ void TestPhoneActions::display()
 
     // Unlocking from the popup lights the clock again, on the standard interval.
     if (blank) {
-        lockState = QStringLiteral("YES");
+        desk.lockState = QStringLiteral("YES");
         answerNextPopup(Qt::Key_F9);
         m_screen->Desbloquear();
-        QCOMPARE(screenOff, 0);
+        QCOMPARE(desk.screenOff, 0);
         QVERIFY(clockTimer()->isActive());
         QCOMPARE(clockTimer()->interval(), 5000);
         QVERIFY(!m_screen->findChild<ZLabel *>("timeLabel")->text().isEmpty());
-        QCOMPARE(lockState, QStringLiteral("NO"));
+        QCOMPARE(desk.lockState, QStringLiteral("NO"));
     }
 }
 
@@ -717,7 +711,7 @@ void TestPhoneActions::languageChange()
     QCOMPARE(bar()->text(ZSoftKey::LEFT), left);
     QCOMPARE(bar()->text(ZSoftKey::RIGHT), right);
     QCOMPARE(menu()->text(0), firstItem);
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
     if (!locked) {
         // The new bar works: it opens the new menu.
         clickKey(Qt::Key_F9);
@@ -753,23 +747,23 @@ void TestPhoneActions::keysWithMenuOpen()
         clickKey(key);
     QVERIFY(menu()->isShown());
     QCOMPARE(m_launcher->messages(), QList<QByteArray>());
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
 
     clickKey(closeKey);
     QVERIFY(!menu()->isShown());
     QTRY_VERIFY(m_screen->hasFocus());
-    selectionHidden = 0;
-    selectedSlot = 1;
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 1;
     clickKey(Qt::Key_Right);
-    QCOMPARE(selectedSlot, 2);
+    QCOMPARE(desk.selectedSlot, 2);
 }
 
 void TestPhoneActions::keyDuringCheckBT()
 {
     m_phone->config("AM", "Icons", "5");
     makeScreen();
-    selectionHidden = 0;
-    selectedSlot = 1;
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 1;
     // The second press waits in the queue and arrives while the first one's handler lets
     // pending events run.
     QCoreApplication::postEvent(
@@ -778,9 +772,9 @@ void TestPhoneActions::keyDuringCheckBT()
         m_screen.get(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
     QVERIFY(m_phone->write(Marker, ""));
     sendKey(QEvent::KeyPress, Qt::Key_Right);
-    QCOMPARE(selectedSlot, 3);
+    QCOMPARE(desk.selectedSlot, 3);
     sendKey(QEvent::KeyRelease, Qt::Key_Right);
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
     QCOMPARE(menu()->text(4), QStringLiteral("BT off"));
 
     // A key that opens the dialer arrives the same way; the outer handler goes on afterwards.
@@ -789,8 +783,8 @@ void TestPhoneActions::keyDuringCheckBT()
     answerNextPopup(Qt::Key_F2);
     sendKey(QEvent::KeyPress, Qt::Key_Left);
     sendKey(QEvent::KeyRelease, Qt::Key_Left);
-    QCOMPARE(selectedSlot, 2);
-    QTRY_COMPARE(popupOpen, 0);
+    QCOMPARE(desk.selectedSlot, 2);
+    QTRY_COMPARE(desk.popupOpen, 0);
     QVERIFY(m_screen->dialer());
     QVERIFY(!m_screen->dialer()->isVisible());
 }

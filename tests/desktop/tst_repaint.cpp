@@ -4,6 +4,7 @@
 // skin reload.
 
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "filetree.h"
 #include "globals.h"
 #include "phoneclock.h"
@@ -103,8 +104,7 @@ void TestRepaint::initTestCase()
 
 void TestRepaint::init()
 {
-    layoutDone = 0;
-    lastHour = lastMinute = lastSecond = lastDayOfWeek = lastDay = lastMonth = 0;
+    desk = DesktopState();
 }
 
 void TestRepaint::cleanup()
@@ -251,7 +251,7 @@ void TestRepaint::changedPictureShowsAfterReload()
     QVERIFY(
         writeAppImage("screen/01/hour/7.png", solidImage(size.width(), size.height(), Magenta)));
 
-    clockReload = QStringLiteral("Yes");
+    desk.clockReload = QStringLiteral("Yes");
     m_screen->Recargar();
     QCOMPARE(units->pixmap().toImage().pixelColor(size.width() / 2, size.height() / 2), Magenta);
     QFile::remove(appDirectory() + "screen/01/hour/7.png");

@@ -4,6 +4,7 @@
 
 #include "barwindow.h"
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "iconsource.h"
 #include "screenx.h"
@@ -113,17 +114,7 @@ void TestShortcutBar::init()
     QVERIFY(writeAppFile("languages/en-us", "[TRANSLATE]\nShortcut 2 = Second\n"));
     m_phone->config("AM", "IconText", "Yes");
 
-    layoutDone = 0;
-    selectionHidden = 1;
-    selectedSlot = 1;
-    firstVisibleIcon = 0;
-    carouselStart = 1;
-    fixedSlot = 3;
-    reloadIcons = 1;
-    barHidden = 0;
-    slideStep = 0;
-    musicMode = 0;
-    activePlayer = 0;
+    desk = DesktopState();
 }
 
 void TestShortcutBar::cleanup()
@@ -291,10 +282,10 @@ void TestShortcutBar::slotsAndArrows()
     writeShortcuts(count);
     m_phone->config("AM", "BarStyle", QString::number(style));
     makeScreen();
-    firstVisibleIcon = first;
-    carouselStart = start;
-    selectionHidden = 0;
-    selectedSlot = 1;
+    desk.firstVisibleIcon = first;
+    desk.carouselStart = start;
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 1;
     m_screen->RecargarIconos();
 
     QList<QColor> expected;
@@ -303,10 +294,10 @@ void TestShortcutBar::slotsAndArrows()
     QCOMPARE(slotColors(), expected);
     QCOMPARE(centreOf(image("arrowImage1")), leftArrow ? LeftArrow : Transparent);
     QCOMPARE(centreOf(image("arrowImage2")), rightArrow ? RightArrow : Transparent);
-    QCOMPARE(carouselStart, startAfter);
+    QCOMPARE(desk.carouselStart, startAfter);
     // The fixed style keeps its highlight on the fixed slot.
     const int highlighted = style == 2 ? 3 : 1;
-    QCOMPARE(selectedSlot, highlighted);
+    QCOMPARE(desk.selectedSlot, highlighted);
     QCOMPARE(slot(highlighted)->size(), QSize(40, 40));
     QCOMPARE(m_screen->findChild<ZLabel *>("iconTextLabel")->text(),
         QStringLiteral("Shortcut %1").arg(shown[highlighted - 1]));
@@ -335,15 +326,15 @@ void TestShortcutBar::failedIconKeepsPicture()
 {
     writeShortcuts(8);
     makeScreen();
-    firstVisibleIcon = 3;
+    desk.firstVisibleIcon = 3;
     m_screen->RecargarIconos();
     QCOMPARE(slotColors().last(), shortcutColor(8));
 
     m_phone->config("AM", "Icons", "6");
     m_phone->config("PROGRAMS", "Icon5", "/icons/missing.png");
-    firstVisibleIcon = 1;
-    selectionHidden = 0;
-    selectedSlot = 5;
+    desk.firstVisibleIcon = 1;
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 5;
     m_screen->RecargarIconos();
     // Shortcut 5's icon is missing: slot 4 keeps the picture of shortcut 7.
     QCOMPARE(slotColors(),
@@ -351,7 +342,7 @@ void TestShortcutBar::failedIconKeepsPicture()
             shortcutColor(6) }));
     QCOMPARE(m_screen->findChild<ZLabel *>("iconTextLabel")->text(), QStringLiteral("Shortcut 6"));
 
-    firstVisibleIcon = 2; // slot 5 shows number 7, past the count
+    desk.firstVisibleIcon = 2; // slot 5 shows number 7, past the count
     m_screen->RecargarIconos();
     QCOMPARE(centreOf(slot(5)), shortcutColor(6));
     QCOMPARE(m_screen->findChild<ZLabel *>("iconTextLabel")->text(), QString());
@@ -361,11 +352,11 @@ void TestShortcutBar::highlight()
 {
     writeShortcuts(5);
     makeScreen();
-    const QPoint place(iconLeft2, iconTop2);
+    const QPoint place(desk.iconLeft[1], desk.iconTop[1]);
     QCOMPARE(slot(2)->geometry(), QRect(place, QSize(30, 30)));
 
-    selectionHidden = 0;
-    selectedSlot = 2;
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 2;
     m_screen->RecargarIconos();
     QCOMPARE(slot(2)->geometry(), QRect(place - QPoint(5, 5), QSize(40, 40)));
     QCOMPARE(centreOf(slot(2)), shortcutColor(2));
@@ -373,12 +364,12 @@ void TestShortcutBar::highlight()
     auto *name = m_screen->findChild<ZLabel *>("iconTextLabel");
     QCOMPARE(name->text(), QStringLiteral("Second")); // through TRANSLATE
 
-    selectedSlot = 3;
+    desk.selectedSlot = 3;
     m_screen->RecargarIconos();
     QCOMPARE(slot(2)->geometry(), QRect(place, QSize(30, 30)));
     QCOMPARE(name->text(), QStringLiteral("Shortcut 3"));
 
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     m_screen->RecargarIconos();
     QCOMPARE(slot(3)->size(), QSize(30, 30));
     QCOMPARE(name->text(), QString());
@@ -388,10 +379,10 @@ void TestShortcutBar::musicControls()
 {
     writeShortcuts(5);
     makeScreen();
-    const QPoint s1(iconLeft1, iconTop1), s3(iconLeft3, iconTop3), s4(iconLeft4, iconTop4),
-        s5(iconLeft5, iconTop5);
-    musicMode = 1;
-    activePlayer = 1;
+    const QPoint s1(desk.iconLeft[0], desk.iconTop[0]), s3(desk.iconLeft[2], desk.iconTop[2]),
+        s4(desk.iconLeft[3], desk.iconTop[3]), s5(desk.iconLeft[4], desk.iconTop[4]);
+    desk.musicMode = 1;
+    desk.activePlayer = 1;
     m_screen->RecargarIconos();
 
     QCOMPARE(slot(1)->geometry(), QRect(s1 + QPoint(20, 0), QSize(30, 30)));
@@ -407,7 +398,7 @@ void TestShortcutBar::musicControls()
     QCOMPARE(m_screen->findChild<ZLabel *>("nowPlayingLabel")->pos(), QPoint(321, 321));
 
     // Back to the shortcuts.
-    musicMode = 0;
+    desk.musicMode = 0;
     m_screen->RecargarIconos();
     QCOMPARE(slot(1)->geometry(), QRect(s1, QSize(30, 30)));
     QCOMPARE(centreOf(slot(1)), shortcutColor(1));
@@ -440,17 +431,17 @@ void TestShortcutBar::slideOutAndIn()
     };
 
     // What the centre key does before the timer starts.
-    barHidden = 1;
-    slideStep = 0;
+    desk.barHidden = 1;
+    desk.slideStep = 0;
     ticks(1);
     QCOMPARE(slotPositions(), shifted(outward / 25));
-    QCOMPARE(reloadIcons, 0);
+    QCOMPARE(desk.reloadIcons, 0);
     ticks(23);
     QCOMPARE(slotPositions(), shifted(outward * 24 / 25));
     QCOMPARE(centreOf(image("arrowImage2")), RightArrow);
     ticks(1);
     QCOMPARE(slotPositions(), shifted(outward));
-    QCOMPARE(slideStep, 0);
+    QCOMPARE(desk.slideStep, 0);
     QCOMPARE(centreOf(image("arrowImage1")), Transparent);
     QCOMPARE(centreOf(image("arrowImage2")), Transparent);
 
@@ -459,10 +450,10 @@ void TestShortcutBar::slideOutAndIn()
     QCOMPARE(slotPositions(), shifted(outward));
     QCOMPARE(centreOf(image("arrowImage2")), Transparent);
 
-    barHidden = 0;
+    desk.barHidden = 0;
     ticks(25);
     QCOMPARE(slotPositions(), before);
-    QCOMPARE(reloadIcons, 1);
+    QCOMPARE(desk.reloadIcons, 1);
     QCOMPARE(centreOf(image("arrowImage2")), RightArrow);
     QCOMPARE(slotColors().first(), shortcutColor(1));
 }
@@ -473,12 +464,12 @@ void TestShortcutBar::slideWithUnknownPosition()
     writeShortcuts(5);
     makeScreen();
     const QList<QPoint> before = slotPositions();
-    barPosition = QStringLiteral("Middle");
-    barHidden = 1;
+    desk.barPosition = QStringLiteral("Middle");
+    desk.barHidden = 1;
     ticks(24);
-    QCOMPARE(slideStep, 24);
+    QCOMPARE(desk.slideStep, 24);
     ticks(1);
-    QCOMPARE(slideStep, 0);
+    QCOMPARE(desk.slideStep, 0);
     QCOMPARE(slotPositions(), before);
 }
 

@@ -2,6 +2,7 @@
 // three lines a real desktop shows from the phone's kernel files.
 
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "meminfo.h"
 #include "screenx.h"
@@ -59,8 +60,8 @@ void TestSysInfo::init()
 {
     m_phone = std::make_unique<Phone>();
     QVERIFY(m_phone->isValid());
-    sysInfoShowText = QStringLiteral("Yes");
-    sysInfoSingleLine = QStringLiteral("No");
+    desk = DesktopState();
+    desk.sysInfoSingleLine = QStringLiteral("No");
 }
 
 void TestSysInfo::cleanup()
@@ -146,8 +147,8 @@ void TestSysInfo::linesWithPrefixes()
     QVERIFY(m_phone->write("/proc/meminfo", MemInfo13));
     QVERIFY(m_phone->write("/sys/mpm/op", "op 4 (312 MHz)\nsecond line\n"));
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
-    sysInfoShowText = QStringLiteral("Yes");
-    sysInfoSingleLine = QStringLiteral("No");
+    desk.sysInfoShowText = QStringLiteral("Yes");
+    desk.sysInfoSingleLine = QStringLiteral("No");
     m_screen->SystemInfo();
     QCOMPARE(label("sysInfoLabel1")->text(), "CPU: op 4 (312 MHz)");
     QCOMPARE(label("sysInfoLabel2")->text(), "Mem: 4.97 Mb");
@@ -161,8 +162,8 @@ void TestSysInfo::singleLineWithoutPrefixes()
     QVERIFY(m_phone->write("/proc/meminfo", meminfo));
     QVERIFY(m_phone->write("/sys/mpm/op", "op 2\n"));
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
-    sysInfoShowText = QStringLiteral("No");
-    sysInfoSingleLine = QStringLiteral("Yes");
+    desk.sysInfoShowText = QStringLiteral("No");
+    desk.sysInfoSingleLine = QStringLiteral("Yes");
     m_screen->SystemInfo();
     QCOMPARE(label("sysInfoLabel1")->text(), "CPU: op 2 - Mem: 4.97 Mb + 1.5 Mb");
     QCOMPARE(label("sysInfoLabel2")->text(), "4.97 Mb");
@@ -172,8 +173,8 @@ void TestSysInfo::singleLineWithoutPrefixes()
 void TestSysInfo::missingFiles()
 {
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
-    sysInfoShowText = QStringLiteral("Yes");
-    sysInfoSingleLine = QStringLiteral("No");
+    desk.sysInfoShowText = QStringLiteral("Yes");
+    desk.sysInfoSingleLine = QStringLiteral("No");
     m_screen->SystemInfo();
     QCOMPARE(label("sysInfoLabel1")->text(), "CPU: ");
     QCOMPARE(label("sysInfoLabel2")->text(), "Mem: 0 b");

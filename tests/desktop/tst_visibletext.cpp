@@ -4,6 +4,7 @@
 // screen's pixels.
 
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
@@ -147,20 +148,14 @@ void TestVisibleText::init()
         "[NOTES]\nCount = 1\nNote1flag = Yes\nNote1text = Dentist on Thursday, 10:30 with Mia\n"));
     QVERIFY(m_phone->write(
         "/tmp/rbcurrent", "/MMC/Music/Band/Album/07 A rather long title of a song.mp3\n"));
-    layoutDone = 0;
-    selectionHidden = 0;
-    selectedSlot = 3;
-    firstVisibleIcon = 0;
-    reloadIcons = 1;
-    barHidden = 0;
-    musicMode = 0;
-    activePlayer = 0;
+    desk = DesktopState();
+    desk.selectionHidden = 0;
+    desk.selectedSlot = 3;
 }
 
 void TestVisibleText::cleanup()
 {
     m_screen.reset();
-    musicMode = 0;
     m_phone.reset();
 }
 
@@ -170,8 +165,8 @@ void TestVisibleText::makeScreen(const QMap<QString, QString> &am, bool music)
         m_phone->config(QStringLiteral("AM"), it.key(), it.value());
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     if (music) {
-        musicMode = 1;
-        activePlayer = 2;
+        desk.musicMode = 1;
+        desk.activePlayer = 2;
         m_screen->RecargarIconos();
     }
 }

@@ -2,6 +2,7 @@
 // the colours at known places of the picture handed to the platform.
 
 #include "desktopfixture.h"
+#include "desktopstate.h"
 #include "globals.h"
 #include "phoneclock.h"
 #include "screenx.h"
@@ -104,11 +105,8 @@ void TestWallpaper::init()
             QStringLiteral("base/%1.png").arg(QLatin1String(pos)), solidImage(240, 40, Blue)));
     QDir(appDirectory() + "screen").removeRecursively();
 
-    layoutDone = 0;
-    showAnalog = 0;
-    notesEnabled = "No";
-    barHidden = 0;
-    barPosition = "Up";
+    desk = DesktopState();
+    desk.barPosition = "Up";
 }
 
 void TestWallpaper::cleanup()
@@ -121,12 +119,12 @@ std::unique_ptr<ScreenX> TestWallpaper::makeScreen()
 {
     auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     // The layout state the wallpaper reads; each test changes what it needs.
-    barPosition = "Up";
-    barTop = 10;
-    iconTop1 = 10;
-    barHidden = 0;
-    showAnalog = 0;
-    notesEnabled = "No";
+    desk.barPosition = "Up";
+    desk.barTop = 10;
+    desk.iconTop[0] = 10;
+    desk.barHidden = 0;
+    desk.showAnalog = 0;
+    desk.notesEnabled = "No";
     return screen;
 }
 
@@ -311,9 +309,9 @@ void TestWallpaper::barBase()
     QFETCH(QPoint, inBase);
     QFETCH(QPoint, outside);
     m_screen = makeScreen();
-    barPosition = position;
-    barHidden = hidden;
-    iconTop1 = position == "Down" ? 210 : 10;
+    desk.barPosition = position;
+    desk.barHidden = hidden;
+    desk.iconTop[0] = position == "Down" ? 210 : 10;
     m_screen->Recargar();
 
     const QPixmap fsba = m_screen->getScreenFSBA();
@@ -352,13 +350,13 @@ void TestWallpaper::wallclockBase()
     QVERIFY(writeAppImage("screen/07/base.png", solidImage(240, 30, Magenta)));
     QVERIFY(writeSkinPictures("07"));
     m_screen = makeScreen();
-    barTop = 40; // the own base follows barTop, the standard one iconTop1
-    iconTop1 = 70;
+    desk.barTop = 40; // the own base follows barTop, the standard one iconTop1
+    desk.iconTop[0] = 70;
     m_screen->Recargar();
 
     const QPixmap fsba = m_screen->getScreenFSBA();
-    QCOMPARE(selectedSkin, QString("07"));
-    const int baseY = hdrH() + (atBase == Magenta ? barTop : iconTop1) - 10 + 5;
+    QCOMPARE(desk.selectedSkin, QString("07"));
+    const int baseY = hdrH() + (atBase == Magenta ? desk.barTop : desk.iconTop[0]) - 10 + 5;
     QCOMPARE(pixelAt(fsba, 120, baseY), atBase);
     QCOMPARE(pixelAt(fsba, 120, 10), Green);
     QCOMPARE(pixelAt(fsba, 120, 250), Red);
@@ -397,10 +395,10 @@ void TestWallpaper::faceAndNotes()
     m_screen = makeScreen();
     QCOMPARE(hdrH(), 24);
     QCOMPARE(skH(), 30);
-    barPosition = position;
-    barHidden = 1;
-    showAnalog = 1;
-    notesEnabled = notes;
+    desk.barPosition = position;
+    desk.barHidden = 1;
+    desk.showAnalog = 1;
+    desk.notesEnabled = notes;
     m_screen->Recargar();
 
     const QPixmap fsba = m_screen->getScreenFSBA();
@@ -425,7 +423,7 @@ void TestWallpaper::animation()
     m_phone->config("AM", "Walltype", "Animate");
     m_phone->config("AM", "AnimationImage", "/mmc/anim.gif");
     m_screen = makeScreen();
-    barHidden = 1;
+    desk.barHidden = 1;
     m_screen->Recargar();
 
     auto *background = m_screen->findChild<ZImage *>("backgroundImage");
@@ -470,13 +468,13 @@ void TestWallpaper::changerAdvances()
     m_phone->config("AM", "Wall", "/mmc/pics/a.png");
     m_phone->config("AM", "Top", "12");
     m_screen = makeScreen();
-    barHidden = 1;
+    desk.barHidden = 1;
 
     m_screen->Walltimertick();
     const ZConfig config(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
     QCOMPARE(config.readEntry("AM", "Wall"), QString("/mmc/pics/B.png"));
-    QCOMPARE(wallpaperList, QStringList({ "/mmc/pics/a.png", "/mmc/pics/B.png" }));
-    QCOMPARE(barTop, 12);
+    QCOMPARE(desk.wallpaperList, QStringList({ "/mmc/pics/a.png", "/mmc/pics/B.png" }));
+    QCOMPARE(desk.barTop, 12);
     QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 160), Yellow);
 
     m_screen->Walltimertick();
@@ -491,12 +489,12 @@ void TestWallpaper::changerEmptyFolder()
     m_phone->config("AM", "Wallpath", "/mmc/pics");
     m_phone->config("AM", "Wall", "/mmc/old.png");
     m_screen = makeScreen();
-    barHidden = 1;
+    desk.barHidden = 1;
 
     m_screen->Walltimertick();
     const ZConfig config(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
     QCOMPARE(config.readEntry("AM", "Wall", "unset"), QString());
-    QVERIFY(wallpaperList.isEmpty());
+    QVERIFY(desk.wallpaperList.isEmpty());
     QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 160), Red);
 }
 
@@ -518,14 +516,14 @@ void TestWallpaper::changerStops()
     m_phone->config("AM", "Wallpath", path);
     m_phone->config("AM", "Wall", "/mmc/keep.png");
     m_screen = makeScreen();
-    barHidden = 1;
+    desk.barHidden = 1;
     m_screen->Recargar();
-    wallpaperList = QStringList { "stale" };
+    desk.wallpaperList = QStringList { "stale" };
 
     m_screen->Walltimertick();
     const ZConfig config(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
     QCOMPARE(config.readEntry("AM", "Wall"), QString("/mmc/keep.png"));
-    QCOMPARE(wallpaperList, QStringList { "stale" });
+    QCOMPARE(desk.wallpaperList, QStringList { "stale" });
     QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 160), Yellow);
 }
 
@@ -564,14 +562,14 @@ void TestWallpaper::intervalCheck()
     const QDateTime now(QDate(2024, 3, 1), QTime(12, 0, 0));
     QVERIFY(Ezx::PhoneClock::set(now, Ezx::PhoneClock::Mode::Frozen));
     m_screen = makeScreen();
-    lastWallpaperChange = now.addSecs(-elapsed);
+    desk.lastWallpaperChange = now.addSecs(-elapsed);
 
     m_screen->ShowClock();
     const ZConfig config(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"));
     QCOMPARE(
         config.readEntry("AM", "Wall"), QString(advances ? "/mmc/pics/b.png" : "/mmc/pics/a.png"));
-    QCOMPARE(lastWallpaperChange, advances ? now : now.addSecs(-elapsed));
-    QCOMPARE(wallChangerOn, changerOn);
+    QCOMPARE(desk.lastWallpaperChange, advances ? now : now.addSecs(-elapsed));
+    QCOMPARE(desk.wallChangerOn, changerOn);
 }
 
 void TestWallpaper::themeChangeAtNextRefresh_data()
@@ -606,7 +604,7 @@ void TestWallpaper::themeChangeAtNextRefresh()
     // does (and reads the theme again); the next clock refresh shows the new wallpaper.
     m_phone->write("/ezxlocal/download/appwrite/setup/ezx_theme.cfg",
         "[THEME_GROUP_LOG]\nCurrentSkin = /night\n");
-    reloadIcons = 1;
+    desk.reloadIcons = 1;
     m_screen->RecargarIconos();
     m_screen->Clocktick();
     QCOMPARE(pixelAt(m_screen->getScreenFSBA(), 120, 300), Green);

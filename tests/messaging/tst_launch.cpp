@@ -4,6 +4,7 @@
 
 #include "../desktop/desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "launch.h"
 #include "platformserver.h"
@@ -62,7 +63,8 @@ void TestLaunch::init()
 {
     m_phone = std::make_unique<Phone>();
     QVERIFY(m_phone->isValid());
-    selectionHidden = 0;
+    desk = DesktopState();
+    desk.selectionHidden = 0;
 }
 
 void TestLaunch::cleanup()
@@ -137,10 +139,10 @@ void TestLaunch::runProgLaunchesItsButton()
     QProcess *launcher = listen(Ezx::Wire::LauncherChannel);
     QVERIFY(launcher);
     ScreenX screen(nullptr, nullptr, 0);
-    selectionHidden = 0;
+    desk.selectionHidden = 0;
 
     screen.RunProg(5);
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
     // One sender's messages arrive in order: the marker comes right after whatever RunProg sent.
     LaunchApplication(QLatin1String(Launch::PhoneId));
 

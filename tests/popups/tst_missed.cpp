@@ -4,6 +4,7 @@
 
 #include "../desktop/desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "messagedata.h"
 #include "missednotice.h"
@@ -157,15 +158,12 @@ void TestMissed::init()
         "[COMMON]\nMENU_SELECT = Select\nMENU_CANCEL = Cancel\n"
         "[NOTIFY]\nTITLE = Missed events\nMISSEDCALL = Missed calls\nMISSEDMSG = New messages\n"));
     m_phone->config("AM", "BarPosition", "Down");
-    lockState = QStringLiteral("NO");
-    popupOpen = 0;
-    missedCalls = 0;
-    missedMessages = 0;
+    desk = DesktopState();
     // The notification server is there before the desktop, which listens only then.
     m_bus = std::make_unique<Bus>();
     m_screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     focusDesktop();
-    QCOMPARE(missedCalls, 0);
+    QCOMPARE(desk.missedCalls, 0);
     // Withdrawals of an earlier test still on their way arrive before the marker.
     m_bus->lines();
     m_bus->clear();
@@ -275,11 +273,11 @@ void TestMissed::badPayloadsChangeNothing()
     QFETCH(QByteArray, data);
     focusElsewhere();
     add(3);
-    QTRY_COMPARE(missedMessages, 1);
+    QTRY_COMPARE(desk.missedMessages, 1);
     notify(msg, data);
     m_bus->lines();
-    QCOMPARE(missedCalls, 0);
-    QCOMPARE(missedMessages, 1);
+    QCOMPARE(desk.missedCalls, 0);
+    QCOMPARE(desk.missedMessages, 1);
 }
 
 void TestMissed::oneMissedCall()
@@ -300,7 +298,7 @@ void TestMissed::callThenMessage()
 {
     focusElsewhere();
     add(MissedNotice::CallType);
-    QTRY_COMPARE(missedCalls, 1);
+    QTRY_COMPARE(desk.missedCalls, 1);
     focusDesktop();
     QStringList listed;
     add(MissedNotice::MessageType);
@@ -312,7 +310,7 @@ void TestMissed::messageWhileAnotherWindowHasTheFocus()
 {
     focusElsewhere();
     add(MissedNotice::MessageType);
-    QTRY_COMPARE(missedMessages, 1);
+    QTRY_COMPARE(desk.missedMessages, 1);
     m_bus->lines();
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -337,15 +335,15 @@ void TestMissed::openingTheOnlyCallEntry()
     QCOMPARE(m_bus->lines(),
         (QStringList { QStringLiteral("launchApp ") + CallLogId, "removeItem 0 0", "removeItem 0 0",
             "removeItem 3 3" }));
-    QCOMPARE(missedCalls, 0);
-    QCOMPARE(missedMessages, 0);
+    QCOMPARE(desk.missedCalls, 0);
+    QCOMPARE(desk.missedMessages, 0);
 }
 
 void TestMissed::openingTheCallEntryOfTwo()
 {
     focusElsewhere();
     add(MissedNotice::CallType);
-    QTRY_COMPARE(missedCalls, 1);
+    QTRY_COMPARE(desk.missedCalls, 1);
     focusDesktop();
     add(MissedNotice::MessageType);
     QStringList after;
@@ -371,7 +369,7 @@ void TestMissed::openingTheMessageEntry()
 {
     focusElsewhere();
     add(MissedNotice::CallType);
-    QTRY_COMPARE(missedCalls, 1);
+    QTRY_COMPARE(desk.missedCalls, 1);
     focusDesktop();
     add(MissedNotice::MessageType);
     // The demo's message viewer is not on this phone: the shell names it.
@@ -421,16 +419,16 @@ void TestMissed::cancellingWithdrawsBoth()
     }));
     QVERIFY(closed);
     QCOMPARE(m_bus->lines(), (QStringList { "removeItem 0 0", "removeItem 3 3" }));
-    QCOMPARE(missedCalls, 0);
-    QCOMPARE(missedMessages, 0);
+    QCOMPARE(desk.missedCalls, 0);
+    QCOMPARE(desk.missedMessages, 0);
     // The withdrawals reached the desktop too: nothing opens again, and the next arrow moves
     // the bar.
     QVERIFY(!QApplication::activeModalWidget());
-    selectionHidden = 1;
+    desk.selectionHidden = 1;
     QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_Right), true, false));
     QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_Right), false, false));
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
 }
 
 void TestMissed::withdrawnMessageStaysListed()
@@ -458,7 +456,7 @@ void TestMissed::keyHeldWhenThePopupOpens()
         QVERIFY(app()->injectKey(clear, false, false));
         QVERIFY(app()->injectKey(Ezx::Keys::toQt2(Qt::Key_F2), true, false));
     }));
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
 
     bool asked = false;
     QTimer::singleShot(0, [&] {

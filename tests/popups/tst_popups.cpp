@@ -5,6 +5,7 @@
 
 #include "../desktop/desktopfixture.h"
 
+#include "desktopstate.h"
 #include "globals.h"
 #include "phonekeys.h"
 #include "phonestate.h"
@@ -146,13 +147,7 @@ void TestPopups::init()
     QVERIFY(writeImage(
         m_phone->path("/theme/alert_vibrate_idle8.png"), solidImage(16, 16, Qt::darkGreen)));
     m_phone->config("AM", "BarPosition", "Down");
-    lockState = QStringLiteral("NO");
-    popupOpen = 0;
-    keyRepeatCount = 0;
-    heldKey = 0;
-    selectionHidden = 1;
-    selectedSlot = 1;
-    musicMode = 0;
+    desk = DesktopState();
 
     m_server = std::make_unique<QCopChannel>(QLatin1String(Ezx::Wire::PlatformServerChannel));
     m_requests = std::make_unique<QSignalSpy>(m_server.get(), &QCopChannel::received);
@@ -252,13 +247,13 @@ void TestPopups::dialer()
     if (!closes || notice.isEmpty())
         QCOMPARE(numberShown, number);
     QCOMPARE(calls(), called);
-    QCOMPARE(popupOpen, 0);
+    QCOMPARE(desk.popupOpen, 0);
     // The desktop answers a service code through the dialer's signal, once the dialer is gone.
     if (!notice.isEmpty()) {
         ZNoticeDlg *shown = nullptr;
         QTRY_VERIFY((shown = m_screen->findChild<ZNoticeDlg *>(QStringLiteral("z"))));
         QVERIFY(shown->instructText().contains(phoneAnswer(notice)));
-        QCOMPARE(popupOpen, 0);
+        QCOMPARE(desk.popupOpen, 0);
     } else {
         QTest::qWait(0);
         QVERIFY(!m_screen->findChild<ZNoticeDlg *>(QStringLiteral("z")));
@@ -372,7 +367,7 @@ void TestPopups::profile()
     const bool endsIt = keys.last() != Qt::Key_F1;
     QCOMPARE(closedByKeys, endsIt);
     QCOMPARE(Ezx::PhoneState::number(Ezx::PhoneState::AlertStyle), after);
-    QCOMPARE(popupOpen, 0);
+    QCOMPARE(desk.popupOpen, 0);
     QVERIFY(m_screen->profilePopup() && !m_screen->profilePopup()->isVisible());
 }
 
@@ -395,7 +390,7 @@ void TestPopups::clearHeldUntilTheDialerCloses()
     key(Qt::Key_F3, false);
     QCoreApplication::processEvents();
     QCOMPARE(question, QString());
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
 
     // A clear key held on the desktop still asks.
     whenPopupShows(&question, [](ZPopup *popup) { popup->reject(); });
@@ -445,14 +440,14 @@ void TestPopups::keysAfterAPopupCloses()
     key(opener, true); // its release goes to the popup
     QVERIFY(!found.isEmpty());
     QVERIFY(closed);
-    QCOMPARE(popupOpen, 0);
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.popupOpen, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
 
-    QCOMPARE(selectionHidden, 1);
+    QCOMPARE(desk.selectionHidden, 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     click(Qt::Key_Right);
-    QCOMPARE(selectionHidden, 0);
-    QCOMPARE(keyRepeatCount, 0);
+    QCOMPARE(desk.selectionHidden, 0);
+    QCOMPARE(desk.keyRepeatCount, 0);
 }
 
 DESKTOP_TEST_MAIN(TestPopups)

@@ -66,7 +66,8 @@ private Q_SLOTS:
     void keyReachesTheApplication_data();
     void keyReachesTheApplication();
     void idleAsksToReturn();
-    void screenshotWaitsForTheFile();
+    void screenshotWritesTheAnswer_data();
+    void screenshotWritesTheAnswer();
     void screenshotFailsWithoutAnAnswer();
     void themeSwitchesToASibling_data();
     void themeSwitchesToASibling();
@@ -217,26 +218,43 @@ void TestPhoneVerbs::idleAsksToReturn()
     QCOMPARE(app.got.first().data, ints({ 1 }));
 }
 
-void TestPhoneVerbs::screenshotWaitsForTheFile()
+void TestPhoneVerbs::screenshotWritesTheAnswer_data()
 {
-    // An application that answers the way the real one does: the file appears whole.
+    QTest::addColumn<QByteArray>("planted");
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("old file") << QByteArray("file");
+    QTest::newRow("link to another file") << QByteArray("link");
+}
+
+void TestPhoneVerbs::screenshotWritesTheAnswer()
+{
+    QFETCH(QByteArray, planted);
+    // An application that answers the way the real one does: the bytes on the reply channel.
     FakeApp app(QStringLiteral("Sorbenix"));
-    QString asked;
+    QString replyChannel;
     QObject::connect(
         &app.channel, &QCopChannel::received, [&](const QByteArray &msg, const QByteArray &data) {
             QDataStream in(data);
-            asked = Qt2::readString(in);
-            QFile file(asked);
-            if (msg == "screenshot(QString)" && file.open(QIODevice::WriteOnly))
-                file.write("png");
+            replyChannel = Qt2::readString(in);
+            QByteArray answer;
+            QDataStream out(&answer, QIODevice::WriteOnly);
+            out << QByteArray("png");
+            if (msg == "grabScreen(QString)")
+                QCopChannel::send(replyChannel, "screen(QByteArray)", answer);
         });
-    // An old file of that name is no answer.
-    writeFile(QStringLiteral("/shot.png"), "old");
+    writeFile(QStringLiteral("/other.png"), "other");
+    if (planted == "file")
+        writeFile(QStringLiteral("/shot.png"), "old");
+    if (planted == "link")
+        QVERIFY(QFile::link(
+            phonePath(QStringLiteral("/other.png")), phonePath(QStringLiteral("/shot.png"))));
     QByteArray out;
     QCOMPARE(run({ QStringLiteral("screenshot"), QStringLiteral("shot.png") }, &out), 0);
-    QCOMPARE(asked, phonePath(QStringLiteral("/shot.png")));
-    QCOMPARE(out, asked.toUtf8() + '\n');
+    QVERIFY2(replyChannel.startsWith(QLatin1String("EZX/Screen/")), qPrintable(replyChannel));
+    QCOMPARE(out, phonePath(QStringLiteral("/shot.png")).toUtf8() + '\n');
     QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("png"));
+    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/shot.png"))).isSymLink());
+    QCOMPARE(readFile(QStringLiteral("/other.png")), QByteArray("other"));
 }
 
 void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
@@ -249,7 +267,7 @@ void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
                      QStringLiteral("--wait"), QStringLiteral("300") },
                  nullptr, &err),
         1);
-    QVERIFY2(err.contains("wrote no screenshot"), err);
+    QVERIFY2(err.contains("sent no screenshot"), err);
     QCOMPARE(silent.got.size(), 1);
     QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("old"));
 }

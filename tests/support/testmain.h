@@ -40,7 +40,20 @@ template<typename... Parts> void expectWarning(const Parts &...parts)
         QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(logged(parts...))));
 }
 
+// Runs the current data row in a process of its own (this test program, given only that row)
+// and gives its verdict here: a row that hangs fails by name after timeoutMs, killed, and the
+// rows after it still run. True inside that process, where the row goes on (and where no
+// process can be started); see SORBENIX_ROW_IN_OWN_PROCESS.
+bool rowInOwnProcess(int timeoutMs, const char *file, int line);
+
 } // namespace TestMain
+
+// At the top of a data-driven test function: the row runs in a process of its own.
+#define SORBENIX_ROW_IN_OWN_PROCESS(timeoutMs)                                                     \
+    do {                                                                                           \
+        if (!TestMain::rowInOwnProcess(timeoutMs, __FILE__, __LINE__))                             \
+            return;                                                                                \
+    } while (false)
 
 #define SORBENIX_TEST_MAIN_WITH(TestClass, ...)                                                    \
     int main(int argc, char **argv)                                                                \

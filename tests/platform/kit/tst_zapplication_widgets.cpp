@@ -53,6 +53,30 @@ void sendPlatform(const QByteArray &msg, const QByteArray &data)
     QCopChannel::send(zApp()->getPlatformChannelName(), msg, data);
 }
 
+QByteArray stringData(const QString &text)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << text;
+    return data;
+}
+
+// Where a picture the test asks for comes back.
+struct ScreenReply
+{
+    QCopChannel channel { QStringLiteral("EZX/Screen/") + testerName() };
+    QSignalSpy spy { &channel, &QCopChannel::received };
+
+    void ask() { sendPlatform("grabScreen(QString)", stringData(channel.channel())); }
+    QImage picture(qsizetype i) const
+    {
+        QDataStream in(spy.at(i).at(1).toByteArray());
+        QByteArray png;
+        in >> png;
+        return QImage::fromData(png, "PNG");
+    }
+};
+
 // A focusable widget that notes every key and takes all but the cancel keys, which it leaves
 // to its window as the kit's widgets do.
 class Recorder : public QWidget
@@ -107,8 +131,8 @@ private Q_SLOTS:
     void screenshotShowsPopupOverDesktop();
     void screenshotStacksWindowsInOrder();
     void requestsWaitForAWindow();
-    void screenshotFailuresAreLogged_data();
-    void screenshotFailuresAreLogged();
+    void screenRequestsWriteNoFile_data();
+    void screenRequestsWriteNoFile();
     void voiceKeyIsBroadcastNotDelivered_data();
     void voiceKeyIsBroadcastNotDelivered();
     void escapeIsTheSecondCancel();
@@ -195,14 +219,11 @@ void TestZApplicationWidgets::popupInFrontTakesTheKeys()
 
 void TestZApplicationWidgets::screenshotShowsPopupOverDesktop()
 {
-    const QString path = m_root->filePath(QStringLiteral("shot.png"));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << path;
-
-    sendPlatform("screenshot(QString)", data);
-    QTRY_VERIFY(QFile::exists(path));
-    QImage plain(path);
+    ScreenReply reply;
+    reply.ask();
+    QTRY_COMPARE(reply.spy.size(), 1);
+    QCOMPARE(reply.spy.at(0).at(0).toByteArray(), QByteArray("screen(QByteArray)"));
+    const QImage plain = reply.picture(0);
     QCOMPARE(plain.size(), QSize(240, 320));
     QCOMPARE(plain.pixelColor(120, 10), QColor(Qt::red));
 
@@ -211,10 +232,9 @@ void TestZApplicationWidgets::screenshotShowsPopupOverDesktop()
     popup.setInstructText(QStringLiteral("Choose one"));
     popup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&popup));
-    QVERIFY(QFile::remove(path));
-    sendPlatform("screenshot(QString)", data);
-    QTRY_VERIFY(QFile::exists(path));
-    const QImage shot(path);
+    reply.ask();
+    QTRY_COMPARE(reply.spy.size(), 2);
+    const QImage shot = reply.picture(1);
     QCOMPARE(shot.size(), QSize(240, 320));
     // Above the box the desktop shows dimmed; in the box, the popup's own colour.
     const QColor dimmed = shot.pixelColor(120, 10);
@@ -264,55 +284,56 @@ void TestZApplicationWidgets::requestsWaitForAWindow()
     m_desktop->hide();
     QCopChannel marker(zApp()->getPlatformChannelName());
     QSignalSpy delivered(&marker, &QCopChannel::received);
-    const QString path = m_root->filePath(QStringLiteral("early.png"));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << path;
+    ScreenReply reply;
     sendPlatform("key(int,int,int)", ints({ 0x35, 1, 0 }));
-    sendPlatform("screenshot(QString)", data);
+    reply.ask();
     QTRY_COMPARE(delivered.size(), 2);
     QVERIFY(m_desktop->recorder->keys.isEmpty());
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(reply.spy.isEmpty());
 
     m_desktop->show();
-    QTRY_VERIFY(QFile::exists(path));
+    QTRY_COMPARE(reply.spy.size(), 1);
     QCOMPARE(m_desktop->recorder->keys.size(), 1);
     QCOMPARE(m_desktop->recorder->keys.first().key, int(Qt::Key_5));
-    QCOMPARE(QImage(path).pixelColor(120, 10), QColor(Qt::red));
+    QCOMPARE(reply.picture(0).pixelColor(120, 10), QColor(Qt::red));
 }
 
-void TestZApplicationWidgets::screenshotFailuresAreLogged_data()
+void TestZApplicationWidgets::screenRequestsWriteNoFile_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("msg");
+    QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("relative") << "shot.png"
-                              << "absolute path";
-    QTest::newRow("empty") << ""
-                           << "absolute path";
-    QTest::newRow("missing folder") << "/no/such/folder/shot.png"
-                                    << "Cannot write";
-    // The system would write to "/tmp/shot" and the log would name the whole path.
-    QTest::newRow("NUL in the path")
-        << QStringLiteral("/tmp/shot") + QChar(0) + QStringLiteral(".png") << "holds a NUL";
+    // The old request named a file for the program to write: nothing is written now.
+    QTest::newRow("a path to write") << QByteArray("screenshot(QString)") << "%1/shot.png"
+                                     << "writes no file";
+    QTest::newRow("a path as reply channel") << QByteArray("grabScreen(QString)") << "%1/shot.png"
+                                             << "goes only to a channel";
+    QTest::newRow("another program's channel")
+        << QByteArray("grabScreen(QString)") << "EZX/Application/Sorbenix"
+        << "goes only to a channel";
+    QTest::newRow("empty reply channel") << QByteArray("grabScreen(QString)") << ""
+                                         << "goes only to a channel";
+    QTest::newRow("reply channel too long")
+        << QByteArray("grabScreen(QString)") << "EZX/Screen/" + QString(300, QLatin1Char('x'))
+        << "goes only to a channel";
 }
 
-void TestZApplicationWidgets::screenshotFailuresAreLogged()
+void TestZApplicationWidgets::screenRequestsWriteNoFile()
 {
-    QFETCH(QString, path);
+    QFETCH(QByteArray, msg);
+    QFETCH(QString, argument);
     QFETCH(QString, warning);
-    const QString cut = path.section(QChar(0), 0, 0);
-    if (cut != path)
-        QFile::remove(cut);
+    QCopChannel other(QStringLiteral("EZX/Application/Sorbenix"));
+    QSignalSpy toOther(&other, &QCopChannel::received);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << path;
-    sendPlatform("screenshot(QString)", data);
-    // The marker key arrives after the screenshot request was handled.
+    sendPlatform(msg,
+        stringData(
+            argument.contains(QLatin1String("%1")) ? argument.arg(m_root->path()) : argument));
+    // The marker key arrives after the request was handled.
     sendPlatform("key(int,int,int)", ints({ 0x23, 1, 0 }));
     QTRY_COMPARE(m_desktop->recorder->keys.size(), 1);
-    QVERIFY(!QFile::exists(QStringLiteral("shot.png")));
-    QVERIFY(cut == path || !QFile::exists(cut));
+    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("shot.png"))));
+    QVERIFY(toOther.isEmpty());
 }
 
 void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered_data()

@@ -1,0 +1,3 @@
+#include "desktopstate.h"
+
+DesktopState desk;

@@ -1,0 +1,255 @@
+// The source tree's checks on small trees of their own: each fault a check exists for makes it
+// fail, naming the place, and a tree without one passes. (The real tree is checked by the checks
+// themselves: check_phone_files, check_screenx_index, checkformat in ./test, bench_tick_gate.)
+
+#include "testmain.h"
+#include "testprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+const QString Source = QStringLiteral(SORBENIX_SOURCE_DIR);
+
+// The index check's tree: a header in groups and the two files they name. Each edit replaces
+// one text of it.
+Files indexTree(const QList<QPair<QByteArray, QByteArray>> &edits = {})
+{
+    Files files {
+        { QStringLiteral("desktop/screenx.h"),
+            "#pragma once\n"
+            "class ScreenX : public ZKbMainWidget\n"
+            "{\n"
+            "    Q_OBJECT\n"
+            "public:\n"
+            "    // Clocks (desktop/clock.cpp).\n"
+            "    void Clocktick();\n"
+            "    ZLabel *label() const { return timeLabel; }\n"
+            "\n"
+            "private:\n"
+            "    // Clocks (desktop/clock.cpp).\n"
+            "    QTimer *clockAligner = nullptr;\n"
+            "    // Layout (desktop/layout.cpp).\n"
+            "    void layoutSkin(int hdrH);\n"
+            "    int headerHeight = 0, barHeight = 0;\n"
+            "};\n" },
+        { QStringLiteral("desktop/clock.cpp"),
+            "void ScreenX::Clocktick() { clockAligner = nullptr; }\n" },
+        { QStringLiteral("desktop/layout.cpp"),
+            "void ScreenX::layoutSkin(int h) { headerHeight = h; barHeight = h; }\n" },
+    };
+    for (const auto &[from, to] : edits) {
+        for (QByteArray &text : files) {
+            if (text.contains(from))
+                text.replace(from, to);
+        }
+    }
+    return files;
+}
+
+// The phone-file check's tree: one source file, and an allow list.
+Files phoneTree(const QByteArray &code, const QByteArray &allowed = QByteArray())
+{
+    return { { QStringLiteral("scripts/phonefiles.allow"), "# host files\n" + allowed },
+        { QStringLiteral("desktop/a.cpp"), code } };
+}
+
+Files formatTree(const QByteArray &code)
+{
+    QFile style(Source + QStringLiteral("/.clang-format"));
+    if (!style.open(QIODevice::ReadOnly))
+        return {};
+    return { { QStringLiteral(".clang-format"), style.readAll() },
+        { QStringLiteral("src/CMakeLists.txt"), "add_library(a a.cpp)\n" },
+        { QStringLiteral("src/a.cpp"), code } };
+}
+
+#ifdef SORBENIX_TICK_GATE
+// A budget of the tick gate for the one layout the rows measure.
+Files budgetTree(const QByteArray &rows)
+{
+    return { { QStringLiteral("budget.md"),
+        "| case | budget (x baseline) | measured |\n|---|---|---|\n" + rows } };
+}
+#endif
+
+bool write(const QString &root, const Files &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = root + QLatin1Char('/') + it.key();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+            return false;
+    }
+    return true;
+}
+
+bool git(const QString &root, const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(root);
+    return TestSupport::runToEnd(process, QStringLiteral("git"),
+               QStringList { QStringLiteral("-c"), QStringLiteral("user.name=test"),
+                   QStringLiteral("-c"), QStringLiteral("user.email=test@localhost") }
+                   + args)
+        == 0;
+}
+
+} // namespace
+
+class TestChecks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void faults_data();
+    void faults();
+};
+
+void TestChecks::faults_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("args"); // "@" is the tree
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<Files>("untracked"); // when any: the files are committed to git, these not
+    QTest::addColumn<QString>("fault"); // what the failing check says; empty: it passes
+
+    const QString phone = QStringLiteral("scripts/checkphonefiles.sh");
+    const QString index = QStringLiteral("scripts/checkindex.sh");
+    const QString format = QStringLiteral("scripts/checkformat.sh");
+    const QString tick = QStringLiteral("bench/tick.sh");
+    const QStringList tree { QStringLiteral("@") };
+    const QStringList gate { QStringLiteral("--only"), QStringLiteral("standard-Up"),
+        QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
+
+    // Look-alikes that open nothing by name.
+    QTest::newRow("phone files: none opened") << phone << tree
+                                              << phoneTree("QImage canvas(size(), "
+                                                           "QImage::Format_ARGB32);\n"
+                                                           "QIcon icon(pixmap);\n"
+                                                           "file.open(QIODevice::ReadOnly);\n"
+                                                           "painter.save();\n"
+                                                           "shot.save(&buffer, \"PNG\");\n"
+                                                           "open();\n")
+                                              << Files() << QString();
+    QTest::newRow("phone files: an allowed line")
+        << phone << tree << phoneTree("    QFile log(path);\n", "desktop/a.cpp: QFile log(path);\n")
+        << Files() << QString();
+    QTest::newRow("phone files: a file git does not know yet")
+        << phone << tree << phoneTree("int a;\n")
+        << Files { { QStringLiteral("desktop/b.cpp"),
+               "QFile f(p);\nf.open(QIODevice::ReadOnly);\n" } }
+        << QStringLiteral("desktop/b.cpp:1:");
+    const QList<QPair<const char *, QByteArray>> opens {
+        { "::open", "const int fd = ::open(p.constData(), O_RDONLY);" },
+        { "open", "const int fd = open(p.constData(), O_RDONLY | O_CLOEXEC);" },
+        { "QIcon(path)", "button->setIcon(QIcon(path));" },
+        { "QIcon icon(path)", "const QIcon icon(path);" },
+        { "QImageWriter", "QImageWriter writer(path, \"png\");" },
+        { "QSaveFile", "QSaveFile out(path);" },
+        { "QFile::copy", "QFile::copy(from, to);" },
+        { "a picture's save()", "image.save(path);" },
+        { "QSettings", "QSettings settings(path, QSettings::IniFormat);" },
+    };
+    for (const auto &[name, line] : opens) {
+        QTest::addRow("phone files: %s", name)
+            << phone << tree << phoneTree("int a;\n    " + line + "\n") << Files()
+            << QStringLiteral("desktop/a.cpp:2: opens a file by name");
+    }
+
+    QTest::newRow("index: true") << index << tree << indexTree() << Files() << QString();
+    QTest::newRow("index: two declarations on one line")
+        << index << tree
+        << indexTree({ { "void Clocktick();", "void Clocktick(); void ShowClock();" } }) << Files()
+        << QStringLiteral("puts ShowClock() in desktop/clock.cpp, which does not define it");
+    QTest::newRow("index: a data member under the wrong file")
+        << index << tree
+        << indexTree({ { "    // Clocks (desktop/clock.cpp).\n    QTimer *clockAligner = nullptr;\n"
+                         "    // Layout (desktop/layout.cpp).\n",
+               "    // Layout (desktop/layout.cpp).\n    QTimer *clockAligner = nullptr;\n" } })
+        << Files()
+        << QStringLiteral(
+               "puts the member clockAligner in desktop/layout.cpp, which does not use it");
+    QTest::newRow("index: the second data member of a line")
+        << index << tree << indexTree({ { " barHeight = h;", "" } }) << Files()
+        << QStringLiteral("puts the member barHeight in desktop/layout.cpp");
+    QTest::newRow("index: a definition the header does not list")
+        << index << tree
+        << indexTree({ { "void ScreenX::layoutSkin",
+               "void ScreenX::relayout() {}\nvoid ScreenX::layoutSkin" } })
+        << Files() << QStringLiteral("desktop/layout.cpp defines ScreenX::relayout()");
+
+    QTest::newRow("format: formatted")
+        << format << tree << formatTree("int x = 1;\n") << Files() << QString();
+    QTest::newRow("format: a misformatted line")
+        << format << tree << formatTree("int x = 1;\nint  y=2;\n") << Files()
+        << QStringLiteral("src/a.cpp:2:");
+
+#ifdef SORBENIX_TICK_GATE
+    QTest::newRow("tick gate: within budget")
+        << tick << gate
+        << budgetTree("| standard-Up minute | 1000 | - |\n| standard-Up steady | 1000 | - |\n"
+                      "| standard-Up 60 s | 1000 | - |\n")
+        << Files() << QString();
+    QTest::newRow("tick gate: tiny limits")
+        << tick << gate
+        << budgetTree("| standard-Up minute | 0.01 | - |\n| standard-Up steady | 1000 | - |\n")
+        << Files() << QStringLiteral("OVER BUDGET standard-Up minute:");
+    QTest::newRow("tick gate: a case that is not measured")
+        << tick << gate
+        << budgetTree("| standard-Up minute | 1000 | - |\n| standard-Up nightly | 1000 | - |\n")
+        << Files() << QStringLiteral("OVER BUDGET standard-Up nightly: not measured");
+#endif
+}
+
+void TestChecks::faults()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, args);
+    QFETCH(Files, files);
+    QFETCH(Files, untracked);
+    QFETCH(QString, fault);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(!files.isEmpty());
+    QVERIFY(write(root.path(), files));
+    if (!untracked.isEmpty()) {
+        QVERIFY(git(root.path(), { QStringLiteral("init"), QStringLiteral("-q") }));
+        QVERIFY(git(root.path(), { QStringLiteral("add"), QStringLiteral("-A") }));
+        QVERIFY(git(root.path(),
+            { QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("tree") }));
+        QVERIFY(write(root.path(), untracked));
+    }
+    for (QString &arg : args)
+        arg.replace(QLatin1Char('@'), root.path());
+
+    QProcess process;
+    process.setWorkingDirectory(root.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifdef SORBENIX_TICK_GATE
+    env.insert(QStringLiteral("SORBENIX_BENCH"), QStringLiteral(SORBENIX_TICK_GATE));
+#endif
+    process.setProcessEnvironment(env);
+    QByteArray out, err;
+    const int status = TestSupport::runToEnd(process, QStringLiteral("bash"),
+        QStringList { Source + QLatin1Char('/') + script } + args, &out, &err, 240000);
+    const QString said = QString::fromUtf8(out + err);
+    if (fault.isEmpty()) {
+        QVERIFY2(status == 0, qPrintable(said));
+    } else {
+        QVERIFY2(status == 1, qPrintable(QStringLiteral("exit %1: %2").arg(status).arg(said)));
+        QVERIFY2(said.contains(fault), qPrintable(said));
+    }
+}
+
+SORBENIX_TEST_GUILESS_MAIN(TestChecks)
+#include "tst_checks.moc"
