@@ -2,12 +2,10 @@
 
 #include "screenmetrics.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QWaylandBufferRef>
-#include <QWaylandClient>
 #include <QWaylandOutput>
 #include <QWaylandSeat>
 #include <QWaylandSurface>
@@ -73,7 +71,7 @@ void PhoneCompositor::toplevelCreated(QWaylandXdgToplevel *toplevel, QWaylandXdg
     window.view = new QWaylandView;
     window.view->setSurface(surface);
     window.view->setOutput(m_output);
-    window.app = appOf(toplevel, surface);
+    window.app = appOf(toplevel);
     m_windows.append(window);
     toplevel->sendFullscreen(PhoneSize);
 
@@ -85,7 +83,7 @@ void PhoneCompositor::toplevelCreated(QWaylandXdgToplevel *toplevel, QWaylandXdg
     connect(toplevel, &QWaylandXdgToplevel::appIdChanged, this, [this, toplevel] {
         for (Window &w : m_windows) {
             if (w.toplevel == toplevel)
-                w.app = appOf(toplevel, w.surface);
+                w.app = appOf(toplevel);
         }
         restack();
     });
@@ -105,17 +103,10 @@ void PhoneCompositor::surfaceGone(QWaylandSurface *surface)
     restack();
 }
 
-QString PhoneCompositor::appOf(QWaylandXdgToplevel *toplevel, QWaylandSurface *surface)
+QString PhoneCompositor::appOf(QWaylandXdgToplevel *toplevel)
 {
-    if (toplevel && !toplevel->appId().isEmpty())
-        return toplevel->appId();
-    // A client that names no application: its program's name.
-    if (surface && surface->client()) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(surface->client()->processId()));
-        if (comm.open(QIODevice::ReadOnly))
-            return QString::fromLocal8Bit(comm.readAll()).trimmed();
-    }
-    return QString();
+    // The phone's programs name themselves (ZApplication); Qt names others by their program.
+    return toplevel ? toplevel->appId() : QString();
 }
 
 const PhoneCompositor::Window *PhoneCompositor::frontWindow() const

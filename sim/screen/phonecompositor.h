@@ -65,7 +65,7 @@ private:
     void toplevelCreated(QWaylandXdgToplevel *toplevel, QWaylandXdgSurface *xdgSurface);
     void surfaceGone(QWaylandSurface *surface);
     void restack();
-    static QString appOf(QWaylandXdgToplevel *toplevel, QWaylandSurface *surface);
+    static QString appOf(QWaylandXdgToplevel *toplevel);
     const Window *frontWindow() const;
 
     QWindow *m_window;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcCall, "ezx.standin.call", QtInfoMsg)
 
@@ -46,7 +47,13 @@ CallScreen::~CallScreen() = default;
 
 QString CallScreen::callingText(const QString &number)
 {
-    return number.isEmpty() ? QStringLiteral("Calling") : QStringLiteral("Calling %1").arg(number);
+    if (number.isEmpty())
+        return QStringLiteral("Calling");
+    // A local number of seven digits reads in two groups, as the phone shows it.
+    static const QRegularExpression local(QStringLiteral("^(\\d{3})(\\d{4})$"));
+    QString shown = number;
+    shown.replace(local, QStringLiteral("\\1 \\2"));
+    return QStringLiteral("Calling %1").arg(shown);
 }
 
 void CallScreen::hangUp()

@@ -105,8 +105,12 @@ int runKey(const QStringList &arguments)
     if (!takeApp(verb, &args, &app, &named))
         return ExitUsage;
     // The program in front takes the keys, as on the phone.
-    if (const QString front = named ? QString() : frontProgram(); !front.isEmpty())
-        app = front;
+    if (!named) {
+        if (!requireBus(verb))
+            return ExitFailed;
+        if (const QString front = frontProgram(); !front.isEmpty())
+            app = front;
+    }
     const bool longPress = args.removeAll(QStringLiteral("--long")) > 0;
     if (!oneOperand(verb, args, QStringLiteral("key NAME")))
         return ExitUsage;

@@ -72,7 +72,19 @@ private:
     void verifyInFront(const QString &app)
     {
         QTRY_COMPARE_WITH_TIMEOUT(front(), app, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_phone->screenshot() == shotOf(app), 10000);
+        QImage shown, own;
+        const bool same = QTest::qWaitFor(
+            [&] {
+                shown = m_phone->screenshot();
+                own = shotOf(app);
+                return !shown.isNull() && shown == own;
+            },
+            10000);
+        if (!same) {
+            shown.save(m_phone->filePath(QStringLiteral("shown.png")));
+            own.save(m_phone->filePath(QStringLiteral("own.png")));
+        }
+        QVERIFY2(same, qPrintable(app + QStringLiteral(": the phone shows something else")));
     }
     // What the desktop printed to its debug output contains text n times, within 30 s.
     bool traced(const QByteArray &text, int n = 1)
@@ -100,13 +112,18 @@ void TestE2eScreen::initTestCase()
 void TestE2eScreen::init()
 {
     m_phone = std::make_unique<DemoPhone>();
-    m_phone->windowServer = QStringLiteral(EZXSCREEN);
-    m_phone->start();
-    if (QTest::currentTestFailed())
-        return;
+    m_phone->copy();
+    QVERIFY(!QTest::currentTestFailed());
+    m_phone->startWindowServer(QStringLiteral(EZXSCREEN));
+    QVERIFY(!QTest::currentTestFailed());
+    m_phone->startServe();
+    QVERIFY(!QTest::currentTestFailed());
+    // Frozen before the idle screen starts, so no tick of its clock changes what it shows.
     QCOMPARE(m_phone->ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
                  QStringLiteral("2026-04-03 09:30:00") }),
         0);
+    m_phone->startSorbenix();
+    QVERIFY(!QTest::currentTestFailed());
     verifyInFront(QStringLiteral("Sorbenix"));
     m_idle = m_phone->screenshot();
     QVERIFY(!m_idle.isNull());
@@ -169,8 +186,10 @@ void TestE2eScreen::launchShowsTheProgramInFront()
 
 void TestE2eScreen::keysGoToTheProgramInFront()
 {
-    QVERIFY(keys({ QStringLiteral("RIGHT"), QStringLiteral("RETURN") }));
-    verifyInFront(QStringLiteral("Messages"));
+    // From the options menu: a shortcut of the bar would leave its slide paused behind the
+    // program, to go on when the idle screen is back in front.
+    QVERIFY(keys({ QStringLiteral("SOFTLEFT"), QStringLiteral("DOWN"), QStringLiteral("RETURN") }));
+    verifyInFront(QStringLiteral("Camera"));
     const QImage started = m_phone->screenshot();
     const QImage behind = shotOf(QStringLiteral("Sorbenix"));
     QVERIFY(!behind.isNull());
@@ -178,7 +197,7 @@ void TestE2eScreen::keysGoToTheProgramInFront()
     // The stand-in shows the key it got; the idle screen would have opened its dialer.
     QVERIFY(type(DigitFive));
     QTRY_VERIFY(m_phone->screenshot() != started);
-    verifyInFront(QStringLiteral("Messages"));
+    verifyInFront(QStringLiteral("Camera"));
 
     QVERIFY(type(HangUpKey));
     verifyInFront(QStringLiteral("Sorbenix"));
