@@ -112,9 +112,8 @@ void TestE2eScreen::initTestCase()
 void TestE2eScreen::init()
 {
     m_phone = std::make_unique<DemoPhone>();
+    m_phone->privatePhone().options().windowServer = QStringLiteral(EZXSCREEN);
     m_phone->copy();
-    QVERIFY(!QTest::currentTestFailed());
-    m_phone->startWindowServer(QStringLiteral(EZXSCREEN));
     QVERIFY(!QTest::currentTestFailed());
     m_phone->startServe();
     QVERIFY(!QTest::currentTestFailed());
