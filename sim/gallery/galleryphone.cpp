@@ -3,6 +3,7 @@
 #include "configfiles.h"
 #include "phonememory.h"
 #include "phoneprofile.h"
+#include "walltype.h"
 
 #include "phonestate.h"
 #include "zconfig.h"
@@ -133,7 +134,12 @@ bool GalleryPhone::prepareRoot(QString *error)
             return false;
     }
     ZConfig settings(config);
+    // The standard layout of a phone of the user's keeps its wallpaper; only a skin gives way.
+    const bool ownWallpaper = (m_kit.ownSettings || m_kit.profile)
+        && Settings::readWalltype(settings) != Settings::Walltype::Wallclock;
     for (const QString &word : m_shot.settings()) {
+        if (ownWallpaper && word == QLatin1String("Walltype=Default"))
+            continue;
         const qsizetype equals = word.indexOf(QLatin1Char('='));
         if (!settings.writeEntry(QStringLiteral("AM"), word.left(equals), word.mid(equals + 1))) {
             *error = QStringLiteral("cannot write %1").arg(config);

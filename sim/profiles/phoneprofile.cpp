@@ -178,6 +178,21 @@ bool restoreProfile(const Profile &profile, const HostPathOf &hostPathOf, Restor
         }
     }
 
+    // A theme or language this phone lacks is written all the same (the profile is the user's
+    // choice), and said.
+    const std::optional<QString> theme
+        = profile.value(sections.at(4).name, QLatin1String(Ezx::Theme::Key));
+    if (theme && !QFileInfo(hostPathOf(*theme)).isDir())
+        result->notes << QStringLiteral("the profile's theme %1 is not on this phone").arg(*theme);
+    const std::optional<QString> language
+        = profile.value(sections.at(3).name, QLatin1String(Settings::Language.name));
+    if (language && !QFileInfo(program + QLatin1String(Files::LanguagesDir) + *language).isFile())
+        result->notes << QStringLiteral("the profile's language %1 is not in %2: the idle screen "
+                                        "speaks %3")
+                             .arg(*language,
+                                 QDir::cleanPath(program + QLatin1String(Files::LanguagesDir)),
+                                 QLatin1String(Files::DefaultLanguage));
+
     // Each file's batch, planned from the file as it stands; the idle screen's own last.
     struct Plan
     {

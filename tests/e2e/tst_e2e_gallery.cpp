@@ -210,7 +210,8 @@ void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
 
 void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
 {
-    // A phone whose bar the user reordered: the contacts first, the messages second.
+    // A phone whose bar the user reordered, the contacts first, the messages second, with a
+    // picture of the card as its wallpaper.
     const QString mine = path("mine");
     QVERIFY(TestSupport::copyTree(QStringLiteral(DEMO_PHONE), mine, TestSupport::Links::Keep));
     QFile backup(programDir() + QStringLiteral("/ezxsorbenixbackup.cfg"));
@@ -225,7 +226,10 @@ void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
         .replace("Icon2 = ", "Icon1 = ")
         .replace("Program0 = ", "Program2 = ")
         .replace("Exec0 = ", "Exec2 = ")
-        .replace("Icon0 = ", "Icon2 = ");
+        .replace("Icon0 = ", "Icon2 = ")
+        .replace(
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
     const QString setup = mine + QStringLiteral("/ezxlocal/download/appwrite/setup");
     QVERIFY(QDir().mkpath(setup));
     QFile file(setup + QStringLiteral("/ezx_sorbenix.cfg"));
@@ -244,7 +248,10 @@ void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
     QVERIFY2(own.status == 0, own.all());
     const QImage shown(path("own") + name);
     QVERIFY(!shown.isNull());
-    QVERIFY(shown != QImage(path("demo") + name));
+    const QImage demoShown(path("demo") + name);
+    // The bar's first slot, and the wallpaper below the bar.
+    QVERIFY(shown.copy(0, 24, 240, 50) != demoShown.copy(0, 24, 240, 50));
+    QVERIFY(shown.copy(0, 120, 240, 100) != demoShown.copy(0, 120, 240, 100));
 
     // Its profile, pictured on the demo phone, shows the same.
     QProcess save;

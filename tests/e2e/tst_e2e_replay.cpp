@@ -47,6 +47,7 @@ private Q_SLOTS:
 
     void recordThenReplay();
     void setupOfTheRecordingPhoneReplaysClean();
+    void restartedForTheRecording();
     void changedShortcutIsTheOneDifference();
     void timing_data();
     void timing();
@@ -54,8 +55,10 @@ private Q_SLOTS:
     void badSessionFile();
 
 private:
-    // Records a session on the running phone while the keys are pressed; its text.
-    QByteArray record(const QString &path, const QStringList &keys, const QByteArray &last);
+    // Records a session on the running phone while the keys are pressed, until the last line
+    // is in; its text, and what the recorder said in *said.
+    QByteArray record(const QString &path, const QStringList &keys, const QByteArray &last,
+        const QStringList &options = {}, QByteArray *said = nullptr);
 
     QTemporaryDir m_dir;
     std::unique_ptr<DemoPhone> m_phone;
@@ -159,13 +162,14 @@ void TestE2eReplay::recordThenReplay()
     }
 }
 
-QByteArray TestE2eReplay::record(
-    const QString &path, const QStringList &keys, const QByteArray &last)
+QByteArray TestE2eReplay::record(const QString &path, const QStringList &keys,
+    const QByteArray &last, const QStringList &options, QByteArray *said)
 {
     DemoPhone &phone = *m_phone;
     // A recorder of its own: what an earlier one printed must not count.
     Program recorder;
-    phone.launch(recorder, QStringLiteral(EZXPHONE), { QStringLiteral("record"), path });
+    phone.launch(recorder, QStringLiteral(EZXPHONE),
+        QStringList { QStringLiteral("record"), path } + options);
     [&] {
         QVERIFY(recorder.process.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor(
@@ -188,6 +192,8 @@ QByteArray TestE2eReplay::record(
         QCOMPARE(recorder.process.exitCode(), 0);
     }();
     recorder.stop();
+    if (said)
+        *said = recorder.err;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -261,6 +267,39 @@ void TestE2eReplay::setupOfTheRecordingPhoneReplaysClean()
         + "): /AM/Launcher launchApp uuid:" + CalendarId
         + " (Calendar) became uuid:" + RecentCallsId + " (Recent Calls)";
     QVERIFY2(lines.at(0).endsWith(expected), lines.at(0));
+}
+
+void TestE2eReplay::restartedForTheRecording()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    DemoPhone &phone = *m_phone;
+    phone.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2026-04-03 09:30:00") }),
+        0);
+    QVERIFY(phone.keys({ QStringLiteral("RIGHT"), QStringLiteral("RIGHT") }));
+    const QString path = phone.filePath(QStringLiteral("restarted.rec"));
+    QByteArray said;
+    const QByteArray session = record(path,
+        { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") },
+        QByteArray("out /AM/Launcher launchApp uuid:") + ContactsId + '\n',
+        { QStringLiteral("--restart") }, &said);
+    // The idle screen the phone started has ended; another runs in its place until told.
+    const bool firstEnded = phone.sorbenix.ended();
+    const int told = phone.ezxphone(
+        { QStringLiteral("send"), QLatin1String(DemoPhone::AppChannel), QStringLiteral("quit()") });
+    QTRY_VERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(firstEnded);
+    QCOMPARE(told, 0);
+    QVERIFY2(said.contains("restarted Sorbenix"), said);
+    QVERIFY2(session.contains("\nstart restarted\n"), session);
+    phone.stop();
+    const ReplayRun run = replay({ path, QStringLiteral("--as-fast-as-possible") });
+    QVERIFY2(run.status == 0, run.out + run.err);
 }
 
 void TestE2eReplay::changedShortcutIsTheOneDifference()
