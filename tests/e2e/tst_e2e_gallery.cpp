@@ -103,7 +103,7 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
-    QVERIFY2(second.out.contains("gallery: 35 match, 0 differ"), second.out);
+    QVERIFY2(second.out.contains("gallery: 38 match, 0 differ"), second.out);
 }
 
 void TestE2eGallery::changedSkinPictureFailsItsStates()
