@@ -11,7 +11,7 @@ void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
     } else if (msg == "UPDATE_SCREEN") {
         playerLeft();
     } else if (msg == "reload()" && liveReload) {
-        // "ezxphone reload": the files are read again at once.
-        liveReload->ask(QStringLiteral("reload() asked"));
+        // "ezxphone reload": the files are read again on the next turn, once for a burst.
+        liveReload->askSoon(QStringLiteral("reload() asked"));
     }
 }

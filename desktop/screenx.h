@@ -227,6 +227,9 @@ private:
     void askToQuit();
     void musicKey(bool longPress);
     void stepAlongBar(bool forward);
+    // A window of the program (or the options menu) is open above the desktop: the desktop's
+    // own key handling waits. Read from the windows, never from a flag that a slot resets.
+    bool windowOpenAbove() const;
 
     // Soft keys and options menu (desktop/softkeys.cpp).
     void BuildOptionsMenu();
