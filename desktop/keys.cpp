@@ -308,9 +308,7 @@ void ScreenX::musicKey(bool longPress)
 
 void ScreenX::Presionado(const QByteArray &msg, const QByteArray &payload)
 {
-    if (desk.sysInfoEnabled == QLatin1String("Yes"))
-        SystemInfo();
-    ShowClock();
+    showClockSoon();
     desk.idleSeconds = 0;
     if (desk.lockState == QLatin1String("YES"))
         return;

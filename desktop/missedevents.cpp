@@ -18,9 +18,7 @@
 
 void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
-    if (desk.sysInfoEnabled == QLatin1String("Yes"))
-        SystemInfo();
-    ShowClock();
+    showClockSoon();
     if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload)) {
         int &flag
             = change->kind == MissedNotice::Kind::Call ? desk.missedCalls : desk.missedMessages;

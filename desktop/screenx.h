@@ -211,6 +211,10 @@ private:
     QTimer *clockAligner = nullptr;
     // Loads every picture the skin's image clock can show, so no tick decodes one.
     void preloadClockPictures(const QString &skinDir, bool valueMode);
+    // The system information and the clock shown again from the event loop, once for a burst
+    // of the messages that ask for it (hard keys, notices).
+    void showClockSoon();
+    bool clockShowPosted = false;
     AnalogHands *analogHands = nullptr; // over the face drawn into the background
 
     // Now playing (desktop/nowplaying.cpp): "UPDATE_MUSIC" and "UPDATE_SCREEN".

@@ -22,9 +22,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcApp, "ezx.application", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcKeys, "ezx.keys", QtInfoMsg)
 
-// As a keypad driver's buffer: enough for a burst of keys during start-up or while a dialog
-// closes, and a flood cannot make it grow without bound.
-constexpr int MaxWaitingKeys = 256;
+// As the kernel's event device buffers a keypad's events: a person's fastest typing fits, and
+// a flood costs no more than this much work once it ends.
+constexpr int MaxWaitingKeys = 64;
 constexpr int MaxWaitingScreens = 16;
 // Windows that each took a key inside the handler of the one below; a deeper key waits.
 constexpr int MaxKeyNesting = 8;
@@ -155,22 +155,38 @@ bool ZApplication::hasWindowAbove(const QWidget *window) const
 
 bool ZApplication::injectKey(int qt2Key, bool press, bool autoRepeat)
 {
+    const std::optional<Request> key = keyRequest(qt2Key, press, autoRepeat);
+    if (key)
+        route(*key);
+    return key.has_value();
+}
+
+void ZApplication::queueKey(int qt2Key, bool press, bool autoRepeat)
+{
+    // Off the bus at once and handled at the pace of the windows: a burst fills the queue, and
+    // what does not fit is dropped as a keypad's driver drops it.
+    if (const std::optional<Request> key = keyRequest(qt2Key, press, autoRepeat))
+        enqueue(*key);
+}
+
+std::optional<ZApplication::Request> ZApplication::keyRequest(
+    int qt2Key, bool press, bool autoRepeat) const
+{
     const int key = Ezx::Keys::fromQt2(qt2Key);
     if (key <= 0 || key == Qt::Key_unknown) {
         qCWarning(lcApp) << "No phone key has the code" << Qt::hex << qt2Key;
-        return false;
+        return std::nullopt;
     }
     if (hasScreen() && !keyWindow()) {
         qCWarning(lcApp) << "No window takes the key" << Qt::hex << qt2Key;
-        return false;
+        return std::nullopt;
     }
     Request request;
     request.type = press ? QEvent::KeyPress : QEvent::KeyRelease;
     request.key = key;
     request.text = keyText(key);
     request.autoRepeat = autoRepeat;
-    route(request);
-    return true;
+    return request;
 }
 
 bool ZApplication::mustWait(const QWidget *window) const
@@ -486,7 +502,7 @@ void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data
         if (state != 0 && state != 1)
             qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
         else
-            injectKey(code, state == 1, repeat != 0);
+            queueKey(code, state == 1, repeat != 0);
     } else if (msg == Ezx::Wire::GrabScreenMessage) {
         Request request;
         request.isKey = false;

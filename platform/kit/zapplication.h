@@ -19,6 +19,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QCopChannel;
 class QKeyEvent;
 
@@ -92,6 +94,9 @@ private:
     };
 
     bool hasScreen() const;
+    // A key from the bus: always through the queue.
+    void queueKey(int qt2Key, bool press, bool autoRepeat);
+    std::optional<Request> keyRequest(int qt2Key, bool press, bool autoRepeat) const;
     // Handles the request now when nothing waits before it and its window is free, otherwise
     // queues it.
     void route(const Request &request);
