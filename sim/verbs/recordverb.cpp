@@ -1,5 +1,6 @@
 // record: writes the running phone's session to a file until interrupted.
 
+#include "argcodec.h"
 #include "console.h"
 #include "quitonsignal.h"
 #include "sessionrecorder.h"
@@ -25,6 +26,8 @@ int runRecord(const QStringList &args)
         if (arg == QLatin1String("--app")) {
             if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
                 return usageError(verb, QStringLiteral("--app needs an application NAME"));
+            if (const std::optional<QString> problem = appNameProblem(args.at(i + 1)))
+                return usageError(verb, *problem);
             app = args.at(++i);
         } else if (arg == QLatin1String("--force")) {
             force = true;
