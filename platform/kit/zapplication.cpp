@@ -232,6 +232,8 @@ void ZApplication::enqueue(const Request &request)
         return;
     }
     m_waiting.append(request);
+    qCDebug(lcKeys) << "waits:" << (request.isKey ? "key" : "screen request") << Qt::hex
+                    << request.key << Qt::dec << "behind" << m_waiting.size() - 1;
     if (hasScreen())
         postDrain();
 }

@@ -45,7 +45,8 @@ int runRecord(const QStringList &args)
         return usageError(verb, QStringLiteral("there is no folder %1").arg(info.absolutePath()));
     if (info.isDir())
         return usageError(verb, QStringLiteral("%1 is a folder").arg(path));
-    if (info.exists() && !force)
+    const bool taken = info.exists() || info.isSymLink();
+    if (taken && !force)
         return usageError(verb,
             QStringLiteral("%1 exists: choose another name, or give --force to write over it")
                 .arg(path));
@@ -56,10 +57,12 @@ int runRecord(const QStringList &args)
         return failure(
             verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
 
+    // Always a file created anew, exclusively: --force takes the old name away first (a link
+    // there goes, not what it points to), and a link planted meanwhile makes the open fail.
     QFile file(path);
-    const QIODevice::OpenMode mode
-        = QIODevice::WriteOnly | (force ? QIODevice::Truncate : QIODevice::NewOnly);
-    if (!file.open(mode))
+    if (taken && !QFile::remove(path))
+        return failure(verb, QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return failure(verb, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 
     QuitOnSignal quitOnSignal;

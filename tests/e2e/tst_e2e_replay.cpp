@@ -246,6 +246,12 @@ void TestE2eReplay::badSessionFile_data()
         << QByteArray(good).replace("clock frozen", "clock stopped") << 2
         << ": line " + QByteArray::number(lineOf(good, "clock "))
             + ": the clock is frozen, running or real";
+    // Refused before a line of it is built: the replay's memory stays near the file's size.
+    QByteArray longSession = good;
+    for (int i = 0; i < 1000000; ++i)
+        longSession += "# x\n";
+    QTest::newRow("1 000 000 short lines")
+        << longSession << 2 << QByteArray(": line 100001: more than 100000 lines");
     QTest::newRow("another version") << QByteArray(good).replace("version 0.1\n",
         "version 0.0\n") << 0 << QByteArray("was recorded by version 0.0; this is version 0.1");
 }

@@ -359,8 +359,9 @@ void TestMissed::openingTheCallEntryOfTwo()
     }));
     QVERIFY(open);
     QCOMPARE(after, QStringList { "New messages" });
-    // Cancelling the rest withdrew both again.
-    QCOMPARE(m_bus->lines(),
+    // Cancelling the rest withdrew both again (the list's rebuild runs from the event loop, so
+    // the withdrawals may come a turn later).
+    QTRY_COMPARE(m_bus->lines(),
         (QStringList { QStringLiteral("launchApp ") + CallLogId, "removeItem 0 0", "removeItem 0 0",
             "removeItem 3 3" }));
 }
