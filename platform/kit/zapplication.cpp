@@ -1,6 +1,7 @@
 #include "zapplication.h"
 
 #include "keyrouting.h"
+#include "pendingevents.h"
 #include "phonekeys.h"
 #include "printable.h"
 #include "qcopchannel.h"
@@ -494,6 +495,16 @@ bool ZApplication::hasScreen() const
 
 void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data)
 {
+    // Never while a step lets pending events run: the step holds the bus. Said in the trace, in
+    // powers of ten, so that a test of bursts can read it.
+    if (Ezx::insidePendingStep()) {
+        ++m_midStepMessages;
+        if (m_midStepMessages == m_nextMidStepReport) {
+            m_nextMidStepReport *= 10;
+            qCDebug(lcKeys) << "bus messages delivered in the middle of a step"
+                            << m_midStepMessages;
+        }
+    }
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
 

@@ -126,6 +126,8 @@ private:
     // The windows whose key handlers run, outermost first.
     QList<QPointer<QWidget>> m_keyHandlers;
     int m_deepestNesting = 0;
+    quint64 m_midStepMessages = 0;
+    quint64 m_nextMidStepReport = 1;
     bool m_drainPosted = false;
     bool m_focusPosted = false;
     bool m_running = false;

@@ -5,7 +5,8 @@
 // The second table presses each key that opens a window thousands of times on a fresh phone:
 // every press after the first reaches the window the one before opened (or closed), never the
 // handler that opened it again. The idle screen says how deep its key handlers went in a trace
-// line ("ezx.keys"); its stack must stay small, and it must answer within 2 s of the burst.
+// line ("ezx.keys"), and whether a bus message ever reached it in the middle of a step; its
+// stack must stay small, and it must answer within 2 s of the burst.
 
 #include "demophone.h"
 #include "testmain.h"
@@ -252,6 +253,9 @@ void TestE2eBurst::keysThatOpenWindows()
     qInfo(
         "answered after %lld ms; stack %lld KiB; key handlers %d deep", answeredMs, stack, nesting);
     QVERIFY2(nesting <= 3, qPrintable(QString::number(nesting)));
+    // And no message of the bus reached it in the middle of a step that lets events run.
+    QVERIFY2(!log.contains("bus messages delivered in the middle of a step"),
+        log.mid(log.indexOf("bus messages delivered"), 200).constData());
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eBurst)
