@@ -7,6 +7,7 @@
 #include "galleryhtml.h"
 #include "galleryoptions.h"
 #include "imagecompare.h"
+#include "runfolder.h"
 
 #include "devicefile.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryDir>
 
 namespace Sim {
 
@@ -173,7 +173,7 @@ int runGallery(const QStringList &args)
     const QString reportDir = choice.out + QLatin1Char('/') + QLatin1String(ReportDir);
     if (!choice.verify.isEmpty() && !(problem = writableFolder(reportDir)).isEmpty())
         return usageError(verb, problem);
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ezxphone-gallery-XXXXXX"));
+    const RunFolder work(QStringLiteral("gallery"));
     if (!work.isValid())
         return failure(verb, QStringLiteral("no temporary folder: %1").arg(work.errorString()));
 

@@ -10,6 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -539,7 +540,20 @@ void TestEzxPhone::recordWritesOnlyItsFile()
         QCOMPARE(run(args, nullptr, &err), 2);
         QVERIFY2(err.contains("--force"), err);
     } else {
+        // An idle screen that answers the way the real one does: a picture on request.
         QCopChannel idle(QStringLiteral("EZX/Application/Sorbenix"));
+        QCopChannel platform(QStringLiteral("EZX/Platform/Sorbenix"));
+        QObject::connect(
+            &platform, &QCopChannel::received, [](const QByteArray &msg, const QByteArray &data) {
+                QDataStream in(data);
+                QString reply;
+                in >> reply;
+                QByteArray answer;
+                QDataStream out(&answer, QIODevice::WriteOnly);
+                out << QByteArray("png");
+                if (msg == "grabScreen(QString)")
+                    QCopChannel::send(reply, "screen(QByteArray)", answer);
+            });
         Program *recorder = start(args << QStringLiteral("--force"));
         QVERIFY(recorder);
         QVERIFY(recorder->printedError("recording to"));
