@@ -24,7 +24,7 @@ std::atomic<int> &layoutGenerationCounter()
 
 int layoutGeneration()
 {
-    return layoutGenerationCounter().load();
+    return layoutGenerationCounter();
 }
 
 int &checkedGeneration()
