@@ -23,9 +23,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcApp, "ezx.application", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcKeys, "ezx.keys", QtInfoMsg)
 
-// As the kernel's event device buffers a keypad's events: a person's fastest typing fits, and
-// a flood costs no more than this much work once it ends.
-constexpr int MaxWaitingKeys = 64;
+// As a keypad driver's buffer: a person's fastest typing fits (the queue fills only while the
+// windows are slower than the keys), and what a flood leaves is at most this much work once it
+// ends, which on a slow build (an emulated phone, a sanitizer) still takes well under 2 s.
+constexpr int MaxWaitingKeys = 32;
 constexpr int MaxWaitingScreens = 16;
 // Windows that each took a key inside the handler of the one below; a deeper key waits.
 constexpr int MaxKeyNesting = 8;

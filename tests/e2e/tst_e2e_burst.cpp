@@ -124,6 +124,10 @@ int deepestNesting(const QByteArray &err)
     return deepest;
 }
 
+#ifndef BURST_ANSWER_MS
+#define BURST_ANSWER_MS 2000
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Press>)
@@ -237,9 +241,10 @@ void TestE2eBurst::keysThatOpenWindows()
     sinceBurst.start();
     const QString shot = m_phone->filePath(QStringLiteral("after.png"));
     QByteArray err;
-    const int status = m_phone->ezxphone(
-        { QStringLiteral("screenshot"), shot, QStringLiteral("--wait"), QStringLiteral("2000") },
-        nullptr, &err);
+    const int status
+        = m_phone->ezxphone({ QStringLiteral("screenshot"), shot, QStringLiteral("--wait"),
+                                QString::number(BURST_ANSWER_MS) },
+            nullptr, &err);
     const qint64 answeredMs = sinceBurst.elapsed();
     m_phone->sorbenix.pump();
     const QByteArray &log = m_phone->sorbenix.err;
