@@ -36,6 +36,7 @@
 #include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
+#include "glyphtext.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "phonepaint.h"
@@ -298,6 +299,7 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     setClock(at);
     // Each layout starts as a fresh program does, with no text drawn yet.
     Ezx::Paint::clearTextCache();
+    Ezx::Paint::GlyphText::clear();
     desk = DesktopState();
     auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     screen->show();
@@ -305,6 +307,20 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     screen->setFocus(Qt::OtherFocusReason);
     settle();
     return screen;
+}
+
+// A screen that has run a while has shown every digit, as the baseline's label has drawn every
+// glyph of a time before it is measured.
+void showEveryDigit(ScreenX *screen)
+{
+    QTimer *header = headerTimer(screen);
+    for (const QTime &shown : { QTime(10, 23), QTime(16, 56), QTime(19, 8), QTime(9, 59) }) {
+        setClock(shown);
+        screen->Clocktick();
+        if (header)
+            header->start(0);
+        settle();
+    }
 }
 
 // Voluntary context switches of every thread of the process, ended ones included.
@@ -433,6 +449,8 @@ int main(int argc, char **argv)
         const QTime start = wakeupSeconds > 0 ? QTime(9, 30, 42, 500) : QTime(9, 30, 52, 500);
         // Start-up's own work settles first.
         auto screen = newScreen(backup, *layout, start.addSecs(-8));
+        showEveryDigit(screen.get());
+        setClock(start.addSecs(-8));
         QEventLoop loop;
         const auto wait = [&loop](int ms) {
             QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -467,6 +485,7 @@ int main(int argc, char **argv)
         auto screen = newScreen(backup, layout, QTime(9, 0, 30));
         stopTimers(screen.get());
         QTimer *header = headerTimer(screen.get());
+        showEveryDigit(screen.get());
         // A minute tick is followed by the header's timer, as on a phone.
         const auto tick = [&](bool newMinute) {
             screen->Clocktick();
