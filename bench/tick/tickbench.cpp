@@ -130,19 +130,6 @@ void moveFigures()
     file.write(text);
 }
 
-// Sets the phone clock running from that time, then leaves the state file alone long enough
-// that readers take it from their cache again, as they do on a phone whose clock is not being
-// set.
-void setClock(const QTime &time)
-{
-    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
-    moveFigures();
-    QThread::msleep(60);
-    // On a phone the state file changes rarely, and its readers have it at hand; setting the
-    // clock is the benchmark's doing, not the tick's.
-    Ezx::PhoneClock::now();
-}
-
 // Runs what the tick left queued (posted events, deferred deletes, timers due now) until the
 // event loop has nothing more to do.
 void settle()
@@ -152,6 +139,20 @@ void settle()
         if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
             return;
     }
+}
+
+// Sets the phone clock running from that time, then leaves the state file alone long enough
+// that readers take it from their cache again, as they do on a phone whose clock is not being
+// set.
+void setClock(const QTime &time)
+{
+    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
+    moveFigures();
+    QThread::msleep(60);
+    // On a phone the state file changes rarely, and its readers have it at hand; setting the
+    // clock is the benchmark's doing, not the tick's, and so is what its watchers do about it.
+    Ezx::PhoneClock::now();
+    settle();
 }
 
 // Counts the paint events of every widget in a window; with repaintTwice each painted widget

@@ -3,6 +3,7 @@
 #include "currenttheme.h"
 #include "devicepath.h"
 #include "devicepicture.h"
+#include "filestamp.h"
 #include "zconfig.h"
 
 #include <QFile>
@@ -32,15 +33,13 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool flag) const
     const QString path = iconPath(name);
     if (path.isEmpty())
         return QPixmap();
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const Ezx::FileStamp st = Ezx::FileStamp::of(path);
+    if (!st.exists || !st.regular)
         return QPixmap();
     // Keyed by the file's version as well, so a theme rewritten in place is seen too.
-    const QString key
-        = QStringLiteral("ezx-icon:%1:%2:%3:%4.%5")
-              .arg(path, QString::number(qint64(st.st_ino)), QString::number(qint64(st.st_size)),
-                  QString::number(qint64(st.st_mtim.tv_sec)),
-                  QString::number(qint64(st.st_mtim.tv_nsec)));
+    const QString key = QStringLiteral("ezx-icon:%1:%2:%3:%4")
+                            .arg(path, QString::number(qint64(st.inode)),
+                                QString::number(qint64(st.size)), QString::number(st.modified));
     QPixmap icon;
     if (QPixmapCache::find(key, &icon))
         return icon;
