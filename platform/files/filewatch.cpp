@@ -177,10 +177,17 @@ quint64 version(const QString &hostPath)
     w.drain();
     auto file = w.files.find(hostPath);
     if (file == w.files.end()) {
-        if (w.files.size() >= MaxEntries)
+            if (w.files.size() >= MaxEntries)
             w.files.clear();
-        file = w.files.insert(hostPath,
-            { hostPath.left(qMax<qsizetype>(1, slash)), hostPath.mid(slash + 1), 0, false });
+        // One name for each folder: "a//b/" is "a/b".
+        QString folder = hostPath.left(slash);
+        while (folder.contains(QLatin1String("//")))
+            folder.replace(QLatin1String("//"), QLatin1String("/"));
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (folder.isEmpty())
+            folder = QStringLiteral("/");
+        file = w.files.insert(hostPath, { folder, hostPath.mid(slash + 1), 0, false });
     }
     const Folder &folder = w.folder(file->folder);
     if (folder.wd < 0)
@@ -199,9 +206,14 @@ quint64 version(const QString &hostPath)
 
 bool stat(const QString &hostPath, struct stat *st, bool followLinks)
 {
+    return stat(QFile::encodeName(hostPath), st, followLinks);
+}
+
+bool stat(const QByteArray &nativePath, struct stat *st, bool followLinks)
+{
     stats.fetchAndAddRelaxed(1);
-    const QByteArray native = QFile::encodeName(hostPath);
-    return (followLinks ? ::stat(native.constData(), st) : ::lstat(native.constData(), st)) == 0;
+    const char *path = nativePath.constData();
+    return (followLinks ? ::stat(path, st) : ::lstat(path, st)) == 0;
 }
 
 quint64 statsMade()

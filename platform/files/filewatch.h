@@ -20,6 +20,7 @@ quint64 version(const QString &hostPath);
 
 // Every stat() of the program's readers goes through this door, so that tests can count them.
 bool stat(const QString &hostPath, struct stat *st, bool followLinks = true);
+bool stat(const QByteArray &nativePath, struct stat *st, bool followLinks = true);
 // How many stats this process made through the door so far.
 quint64 statsMade();
 

@@ -155,12 +155,13 @@ FilePtr load(const QString &path, bool warn = true)
 {
     if (path.isEmpty())
         return emptyFile();
-    // A settled version read while the file's watch stood where it stands now is the file.
+    // What was read while the file's watch stood where it stands now is the file, however
+    // fresh: any change since would have moved the watch.
     const quint64 version = Ezx::FileWatch::version(path);
     if (version != 0) {
         QMutexLocker lock(&parsedFiles->mutex);
         const CacheEntry *entry = parsedFiles->entries.object(path);
-        if (entry && entry->settled && entry->version == version)
+        if (entry && entry->version == version)
             return entry->file;
     }
     struct stat st;
