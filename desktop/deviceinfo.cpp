@@ -58,6 +58,9 @@ void ScreenX::showIMEI()
 
     auto *notice = new ZNoticeDlg(
         NoticeType, NoticeMs, QString(), QString::fromLatin1(imei), this, "z", true, 0);
+    // Titled like the versions notice; the IMEI is a name of its own in every language.
+    notice->setTitle(Language::text(Calls, QStringLiteral("IMEI"), QStringLiteral("IMEI")));
+    notice->setTitleIcon(RES_ICON_Reader().getIcon("ok_pop", false));
     notice->show();
     desk.popupOpen = 0;
 }

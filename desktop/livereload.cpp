@@ -91,6 +91,8 @@ QByteArray LiveReload::fingerprint(const QString &settingsFile, const QString &s
 void LiveReload::gather(const QString &path)
 {
     m_changedPath = path;
+    if (!m_gathering.isActive())
+        qCDebug(lcReload).noquote() << QStringLiteral("gathering changes from") << path;
     m_gathering.start(GatherMs);
 }
 
@@ -102,9 +104,12 @@ void LiveReload::check()
     }
     // An editor that saves by renaming a new file over the old one ends the watch on it.
     watch();
-    if (fingerprint(m_settingsFile, m_skinDir) == m_seen)
-        return;
-    ask(QStringLiteral("%1 changed").arg(m_changedPath));
+    if (fingerprint(m_settingsFile, m_skinDir) != m_seen)
+        ask(QStringLiteral("%1 changed").arg(m_changedPath));
+    // What a test waits for to know that nothing more is coming.
+    qCDebug(lcReload).noquote() << (m_gathering.isActive()
+            ? QStringLiteral("compared, more to come")
+            : QStringLiteral("compared, all seen"));
 }
 
 void LiveReload::ask(const QString &reason)

@@ -303,6 +303,8 @@ void ScreenX::wallpaperIntervalCheck()
         return;
     desk.wallpaperCheckTime = Ezx::PhoneClock::now();
     const int minutes = Settings::readNumber(config, Settings::WallInterval);
+    desk.lastWallpaperChange
+        = WallpaperChanger::intervalStart(desk.lastWallpaperChange, desk.wallpaperCheckTime);
     if (WallpaperChanger::intervalDue(desk.lastWallpaperChange, desk.wallpaperCheckTime, minutes)) {
         Walltimertick();
         desk.lastWallpaperChange = desk.wallpaperCheckTime;

@@ -79,4 +79,9 @@ bool intervalDue(const QDateTime &last, const QDateTime &now, int minutes)
     return last.secsTo(now) >= qint64(minutes) * 60;
 }
 
+QDateTime intervalStart(const QDateTime &last, const QDateTime &now)
+{
+    return last.isValid() && now < last ? now : last;
+}
+
 } // namespace WallpaperChanger

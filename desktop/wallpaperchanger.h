@@ -41,4 +41,9 @@ QString nextImage(const QStringList &images, const QString &current);
 // True once at least `minutes` minutes have passed from `last` to `now`.
 bool intervalDue(const QDateTime &last, const QDateTime &now, int minutes);
 
+// The time the interval runs from: the last change, or now when the clock has been set back
+// before it, so that the changer steps an interval after the set-back instead of waiting for
+// the clock to pass the last change again.
+QDateTime intervalStart(const QDateTime &last, const QDateTime &now);
+
 } // namespace WallpaperChanger

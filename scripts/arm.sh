@@ -1,10 +1,18 @@
-# What scripts/cross.sh and scripts/package.sh --arch share, sourced with $top set:
+# What scripts/cross.sh, scripts/crossbuild.sh, scripts/armmachine.sh and scripts/package.sh
+# --arch share, sourced with $top set:
 #   arm_setup ARCH   installs the cross tools, makes the target's Debian root if it is not there
-#                    and sets arch, triplet, qemu, sysroot and build (build-ARCH/)
-#   arm_build [TARGET...]   the cross build, Release, in build-ARCH/
+#                    and sets arch, triplet, qemu, sysroot and build (build-ARCH/, or
+#                    $SORBENIX_CROSS_BUILD)
+#   arm_build [TARGET...]   the cross build, Release, in $build
 # The root is extracted without running any of its scripts, from the Debian sources this
-# machine's apt uses, into .cache/cross/ARCH (kept between runs), and its packages are entered
-# in its dpkg database (scripts/register-debs.sh).
+# machine's apt uses, into ~/.cache/sorbenix/cross/ARCH (or under $XDG_CACHE_HOME), kept between
+# runs and worktrees and made again when its package list or its sources change; its packages
+# are entered in its dpkg database (scripts/register-debs.sh).
+
+# The target packages the root holds: the build's libraries and headers, and what the package
+# check (dbus-daemon: the package depends on it) and the fonts of the screenshots need.
+arm_root_packages=(libc6-dev libstdc++-12-dev qt6-base-dev libqt6dbus6 libqt6network6 libqt6test6
+  qt6-qpa-plugins libgl-dev libglx-dev libegl-dev libopengl-dev fonts-dejavu-core dbus-daemon)
 
 # The machine's apt entries of this Debian release (SUITE, SUITE-updates, SUITE-security) that
 # serve ARCH, as one-line entries: /etc/apt/sources.list and the .list and .sources (deb822)
@@ -76,41 +84,61 @@ apt_debian_sources() {
   ' "${files[@]}"
 }
 
-arm_extract() {
-  local suite sources=()
+# arm_root DIR ARCH PACKAGE...: makes DIR an extracted Debian root of ARCH holding the packages
+# and what they depend on, unless the one there was made from the same list and sources. DIR is
+# a link to DIR.HASH of that list, swapped in one rename when the list changes: a build that
+# reads the root meanwhile (a second worktree, a parallel ./test) never sees half of one, and
+# another run that makes it is waited for.
+arm_root() {
+  local dir=$1 target=$2 suite sources=() wanted real
+  shift 2
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   [ -n "$suite" ] || { echo "cross: /etc/os-release names no Debian release" >&2; return 1; }
-  mapfile -t sources < <(apt_debian_sources "$suite" "$arch")
+  mapfile -t sources < <(apt_debian_sources "$suite" "$target")
   if [ ${#sources[@]} -eq 0 ]; then
     echo "cross: the apt sources of this machine have no entry for $suite" >&2
     return 1
   fi
-  rm -rf "$sysroot"
-  mkdir -p "$(dirname "$sysroot")"
-  echo "cross: extracting a $suite $arch root into $sysroot from:"
-  printf '  %s\n' "${sources[@]}"
-  # dbus-daemon is there for the package check: the package depends on it.
-  mmdebstrap --quiet --mode=root --variant=extract --architectures="$arch" \
-    --include=libc6-dev,libstdc++-12-dev,qt6-base-dev,libqt6dbus6,libqt6network6,libqt6test6,qt6-qpa-plugins,libgl-dev,libglx-dev,libegl-dev,libopengl-dev,fonts-dejavu-core,dbus-daemon \
-    --extract-hook="\"$top/scripts/register-debs.sh\" \"\$1\"" \
-    "$suite" "$sysroot" "${sources[@]}" </dev/null
-  touch "$sysroot/.complete"
+  wanted=$(printf '%s\n' "suite $suite $target" "${sources[@]}" "$@" \
+    "$(sha256sum <"$top/scripts/register-debs.sh")")
+  real=$dir.$(echo "$wanted" | sha256sum | cut -c1-16)
+  mkdir -p "$(dirname "$dir")"
+  (
+    flock 9
+    if [ "$(readlink "$dir" 2>/dev/null)" = "${real##*/}" ] && [ -f "$real/.complete" ]; then
+      exit 0
+    fi
+    rm -rf "$real"
+    echo "cross: extracting a $suite $target root into $real from:"
+    printf '  %s\n' "${sources[@]}"
+    mmdebstrap --quiet --mode=root --variant=extract --architectures="$target" \
+      --include="$(IFS=,; echo "$*")" \
+      --extract-hook="\"$top/scripts/register-debs.sh\" \"\$1\"" \
+      "$suite" "$real" "${sources[@]}" </dev/null || { rm -rf "$real"; exit 1; }
+    echo "$wanted" >"$real/.complete"
+    [ -L "$dir" ] || rm -rf "$dir"
+    ln -sfn "${real##*/}" "$dir.link"
+    mv -T "$dir.link" "$dir"
+    for old in "$dir".*; do
+      [ "$old" = "$real" ] || [ "$old" = "$dir.lock" ] || rm -rf "$old"
+    done
+  ) 9>"$dir.lock"
 }
 
 # Fonts as this machine renders them: fontconfig's choices (hinting, sub-pixel order, bitmap
 # fonts) are links in /etc/fonts/conf.d that its package's script makes, which an extracted
-# root never runs; the root takes this machine's links to the files it has too.
+# root never runs; the root ROOT takes this machine's links to the files it has too.
 arm_fonts() {
-  local link target
+  local root=$1 link target
   for link in /etc/fonts/conf.d/*.conf; do
     [ -L "$link" ] || continue
     target=$(readlink "$link")
     case $target in
-      /*) [ -f "$sysroot$target" ] || continue ;;
-      *) [ -f "$sysroot/etc/fonts/conf.d/$target" ] || continue ;;
+      /*) [ -f "$root$target" ] || continue ;;
+      *) [ -f "$root/etc/fonts/conf.d/$target" ] || continue ;;
     esac
-    [ -e "$sysroot/etc/fonts/conf.d/${link##*/}" ] ||
-      ln -s "$target" "$sysroot/etc/fonts/conf.d/${link##*/}"
+    [ -e "$root/etc/fonts/conf.d/${link##*/}" ] ||
+      ln -s "$target" "$root/etc/fonts/conf.d/${link##*/}"
   done
 }
 
@@ -122,14 +150,19 @@ arm_setup() {
     *) echo "cross: no such architecture: $arch (armel or armhf)" >&2; return 2 ;;
   esac
   qemu=qemu-arm
-  "$top/scripts/setup.sh" mmdebstrap qemu-user "crossbuild-essential-$arch" dpkg-dev
-  sysroot=$top/.cache/cross/$arch
-  build=$top/build-$arch
-  # A root from before its packages were registered is made again.
-  if [ ! -f "$sysroot/.complete" ] || [ ! -s "$sysroot/var/lib/dpkg/status" ]; then
-    arm_extract
-  fi
-  arm_fonts
+  "$top/scripts/setup.sh" $(arm_tools "$arch")
+  sysroot=${XDG_CACHE_HOME:-$HOME/.cache}/sorbenix/cross/$arch
+  build=${SORBENIX_CROSS_BUILD:-$top/build-$arch}
+  arm_root "$sysroot" "$arch" "${arm_root_packages[@]}"
+  (
+    flock 9
+    arm_fonts "$sysroot"
+  ) 9>"$sysroot.lock"
+}
+
+# arm_tools ARCH: the machine's packages that arm_setup installs.
+arm_tools() {
+  echo mmdebstrap qemu-user "crossbuild-essential-$1" dpkg-dev
 }
 
 arm_build() {

@@ -10,4 +10,4 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=${SORBENIX_BUILD_TYPE:-RelWithDeb
   -DSORBENIX_WERROR=ON "$@" >/dev/null
 targets=()
 for t in ${SORBENIX_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j "$jobs" "${targets[@]}"
+cmake --build "$build" -j "${SORBENIX_JOBS:-$jobs}" "${targets[@]}"

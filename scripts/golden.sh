@@ -30,6 +30,21 @@ states=(
   'screen-settings_Sky_en-us'
   'screen-settings_Night_es-es'
   'shortcut-editor_Sky_en-us'
+  'shortcut-bar-page_*_en-us'
+  'folder-picker_*_en-us'
+  'wallpaper-type_*_en-us'
+  'interval-picker_*_en-us'
+  'skin-chooser_*_en-us'
+  'buttons-editor_*_en-us'
+  'main-menu-chooser_*_en-us'
+  'sysinfo-chooser_*_en-us'
+  'notes-chooser_*_en-us'
+  'date-chooser_*_en-us'
+  'clock-chooser_*_en-us'
+  'theme-chooser_*_en-us'
+  'imei-notice_*_en-us'
+  'firmware-notice_*_en-us'
+  'quit-question_*_en-us'
 )
 only=()
 for state in "${states[@]}"; do only+=(--only "$state"); done

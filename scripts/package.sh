@@ -28,20 +28,22 @@ else
   arm_build "${targets[@]}"
   # dpkg-shlibdeps finds the libraries in the root and asks dpkg-query which package holds
   # each: a database beside the build that is the root's own with the root's path before every
-  # file it lists.
+  # file it lists (its real path: the root's folder is a link, and dpkg-shlibdeps looks up the
+  # files it resolved).
+  real=$(readlink -f "$sysroot")
   admin=$build/package-dpkg
   rm -rf "$admin"
   mkdir -p "$admin/info" "$admin/updates"
   cp "$sysroot/var/lib/dpkg/status" "$sysroot/var/lib/dpkg/arch" "$admin/"
   for file in "$sysroot"/var/lib/dpkg/info/*; do
     case $file in
-      *.list) sed "s|^|$sysroot|" "$file" >"$admin/info/${file##*/}" ;;
+      *.list) sed "s|^|$real|" "$file" >"$admin/info/${file##*/}" ;;
       *) ln -s "$file" "$admin/info/${file##*/}" ;;
     esac
   done
   export DPKG_ADMINDIR=$admin DEB_HOST_ARCH=$arch
   cpack_options=(-D "CPACK_DEBIAN_PACKAGE_ARCHITECTURE=$arch"
-    -D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$sysroot/lib/$triplet;$sysroot/usr/lib/$triplet")
+    -D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$real/lib/$triplet;$real/usr/lib/$triplet")
 fi
 
 rm -f "$build"/sorbenix_*.deb

@@ -3,6 +3,7 @@
 #include "devicepath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace FolderListing {
 
@@ -56,6 +57,20 @@ QString parent(const QString &folder)
 {
     const QString above = folder.left(qMax(0, int(folder.lastIndexOf(QLatin1Char('/')))));
     return above.isEmpty() ? QStringLiteral("/") : above;
+}
+
+QString startFolder(const QString &path)
+{
+    // A setting is any text ("No", a relative name, "a/../.."): only a phone folder counts.
+    const QString clean = QDir::cleanPath(path);
+    if (!clean.startsWith(QLatin1Char('/')) || clean.startsWith(QLatin1String("/..")))
+        return QStringLiteral("/");
+    for (QString at = clean; !isRoot(at); at = parent(at)) {
+        const QString host = Ezx::devicePath(at);
+        if (!host.isEmpty() && QFileInfo(host).isDir())
+            return at;
+    }
+    return QStringLiteral("/");
 }
 
 } // namespace FolderListing

@@ -25,4 +25,8 @@ QString join(const QString &folder, const QString &name);
 // The folder above: cut at the last "/"; the root for a first-level folder.
 QString parent(const QString &folder);
 
+// Where a picker for a setting opens: the path itself when it is a folder of the phone, else the
+// nearest folder above it (the folder of a file), else the root.
+QString startFolder(const QString &path);
+
 } // namespace FolderListing

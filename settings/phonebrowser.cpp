@@ -19,10 +19,10 @@ const QString Parent = QStringLiteral("..");
 
 } // namespace
 
-PhoneBrowser::PhoneBrowser(const QString &startFolder)
+PhoneBrowser::PhoneBrowser(const QString &startFolder, const QString &titleKey)
     : m_list(new ZListBox(QLatin1String(RowLayout), this))
 {
-    buildFrame(QStringLiteral("WALL"), QStringLiteral("SELECT"), m_list, [this] { brClicked(); });
+    buildFrame(QStringLiteral("WALL"), titleKey, m_list, [this] { brClicked(); });
     CargarBrowser(startFolder);
     buildSoftKeys([this] { selected(); }, [this] { slot_cancel(); });
 }

@@ -14,7 +14,8 @@ class PhoneBrowser : public MyBaseDlg
 {
     Q_OBJECT
 public:
-    explicit PhoneBrowser(const QString &startFolder);
+    // Titled with the WALL text of the setting it chooses.
+    PhoneBrowser(const QString &startFolder, const QString &titleKey);
     ~PhoneBrowser() override;
 
     QString folder() const { return currentFolder; }

@@ -1,6 +1,7 @@
 #pragma once
-// The wallpaper changer's folder picker: Select writes the highlighted row's path as
-// AM/Wallpath, whatever the row is; the centre key only walks.
+// The wallpaper changer's folder picker: Select writes a folder as AM/Wallpath: the highlighted
+// folder, or on the ".." row or a file the folder shown (a file or ".." is never written). The
+// centre key only walks.
 
 #include "phonebrowser.h"
 

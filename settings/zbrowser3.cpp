@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 ZBrowser3::ZBrowser3(const QString &startFolder)
-    : PhoneBrowser(startFolder)
+    : PhoneBrowser(startFolder, QStringLiteral("IMAGE"))
 {
 }
 

@@ -57,6 +57,9 @@ ZScreen::~ZScreen() = default;
 
 void ZScreen::CargarBrowser()
 {
+    // The bar's own page is titled after it.
+    setMainWidgetTitle(text(
+        Screen, screenOptionsPage == 1 ? QStringLiteral("ICONBAR") : QStringLiteral("SCREEN")));
     m_list->clear();
     const QStringList &rows = pageRows();
     for (int i = 0; i < rows.size(); ++i) {

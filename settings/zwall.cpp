@@ -2,6 +2,7 @@
 
 #include "configfiles.h"
 #include "devicepath.h"
+#include "folderlisting.h"
 #include "globals.h"
 #include "lookup.h"
 #include "pendingevents.h"
@@ -38,12 +39,14 @@ const QString AM = QStringLiteral("AM");
 constexpr Settings::Walltype Kinds[] = { Settings::Walltype::Default,
     Settings::Walltype::Wallchanger, Settings::Walltype::Wallclock };
 
-// A chooser's row that shows what is stored now: highlighted, not checked, so confirming at
-// once keeps it.
+// A chooser's row that shows what is stored now: marked and highlighted, as in every chooser,
+// so confirming at once keeps it.
 void highlight(ZSingleSelectDlg &dialog, int index)
 {
-    if (index >= 0)
-        dialog.getListBox()->setCurrentItem(index);
+    if (index < 0)
+        return;
+    dialog.getListBox()->checkItem(index, true);
+    dialog.getListBox()->setCurrentItem(index);
 }
 
 } // namespace
@@ -122,14 +125,16 @@ void ZWall::brClicked()
         if (chooseKind())
             reloadAt(0);
     } else if ((changer && row == 1) || (skin && row == 2)) {
-        ZBrowser2 picker(QStringLiteral("/"));
+        ZBrowser2 picker(FolderListing::startFolder(
+            Settings::stored(ZConfig(Settings::configPath(), true), Settings::WallPath)));
         picker.exec();
         reloadAt(row);
     } else if ((changer && row == 2) || (skin && row == 3)) {
         chooseInterval();
         reloadAt(row);
     } else if (kind == Settings::Walltype::Animate) {
-        ZBrowser3 picker(QStringLiteral("/"));
+        ZBrowser3 picker(FolderListing::startFolder(
+            Settings::stored(ZConfig(Settings::configPath(), true), Settings::AnimationImage)));
         picker.exec();
         reloadAt(1);
     } else if (skin && row == 1) {

@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcSkin, "sorbenix.skin", QtInfoMsg)
@@ -30,6 +31,59 @@ constexpr char SettingsName[] = "settings.cfg";
 constexpr qint64 SettingsLimit = 1024 * 1024;
 constexpr int ScreenWidth = 240;
 constexpr int Hidden = Ezx::Screen::Parked;
+constexpr int ScreenHeight = 320;
+// A picture of more pixels than this many screens costs memory and a shrink every time it is
+// drawn, for nothing the screen can show.
+constexpr int LargeScreens = 4;
+// Text of the skin's own quoted in a finding: enough to find it, never a whole garbage line.
+constexpr int QuoteLength = 40;
+
+QString quoted(const QString &text)
+{
+    if (text.size() <= QuoteLength)
+        return text;
+    return text.left(QuoteLength) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 0);
+}
+
+// Why a picture the settings need would not show, or what it costs; "" when all is well.
+QString pictureFault(const QString &name, const Ezx::DevicePicture::Inspection &picture)
+{
+    using Status = Ezx::DevicePicture::Inspection::Status;
+    const QString size
+        = QStringLiteral("%1 x %2").arg(picture.size.width()).arg(picture.size.height());
+    switch (picture.status) {
+    case Status::Missing:
+    case Status::NotAPicture:
+        return QStringLiteral("%1 cannot be read as a picture").arg(name);
+    case Status::Damaged:
+        return QStringLiteral("%1 is damaged or cut short (%2): the desktop draws nothing there")
+            .arg(name,
+                picture.error.isEmpty() ? QStringLiteral("it does not decode") : picture.error);
+    case Status::TooLarge:
+        return QStringLiteral("%1 is %2 pixels and would take %3 MB, more than the %4 MB a "
+                              "picture may take: the desktop draws nothing there (the screen "
+                              "is %5 x %6)")
+            .arg(name, size, megabytes(picture.memoryBytes), megabytes(picture.limitBytes))
+            .arg(ScreenWidth)
+            .arg(ScreenHeight);
+    case Status::Ok:
+        break;
+    }
+    if (qint64(picture.size.width()) * picture.size.height()
+        > qint64(LargeScreens) * ScreenWidth * ScreenHeight)
+        return QStringLiteral("%1 is %2 pixels, far larger than the %3 x %4 screen: it takes %5 "
+                              "MB while shown; scale it down")
+            .arg(name, size)
+            .arg(ScreenWidth)
+            .arg(ScreenHeight)
+            .arg(megabytes(picture.memoryBytes));
+    return QString();
+}
 
 struct Entry
 {
@@ -95,6 +149,11 @@ QList<Finding> Reader::run()
     checkRightEdge(QStringLiteral("NOTES"), 6, 200);
     checkRightEdge(QStringLiteral("ALBUMART"), Hidden, 30);
     checkPictures();
+    // As a compiler lists them: by line, those about no one line last.
+    std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding &a, const Finding &b) {
+        const auto order = [](int line) { return line > 0 ? line : INT_MAX; };
+        return order(a.line) < order(b.line);
+    });
     return m_findings;
 }
 
@@ -123,16 +182,16 @@ void Reader::parse(const QByteArray &data)
                 add(number, group, QString(),
                     readAs.isEmpty()
                         ? QStringLiteral("'%1' is not a group header; write it as [%2]")
-                              .arg(line, meant)
+                              .arg(quoted(line), quoted(meant))
                         : QStringLiteral("'%1' is not a group header; write it as [%2] (the "
                                          "desktop reads the keys below it as [%3] keys)")
-                              .arg(line, meant, readAs));
+                              .arg(quoted(line), quoted(meant), readAs));
             } else {
                 readAs = group;
             }
             knownGroup = known.contains(group);
             if (!knownGroup && !group.isEmpty())
-                add(number, group, QString(),
+                add(number, quoted(group), QString(),
                     QStringLiteral("unknown group (did you mean [%1]?)")
                         .arg(nearest(group, known)));
             continue;
@@ -142,12 +201,12 @@ void Reader::parse(const QByteArray &data)
         if (key.isEmpty()) {
             add(number, group, QString(),
                 QStringLiteral("'%1' is neither a [GROUP] header nor a Key = Value line")
-                    .arg(line));
+                    .arg(quoted(line)));
             continue;
         }
         const QString value = line.mid(eq + 1).trimmed();
         if (group.isEmpty()) {
-            add(number, QString(), key, QStringLiteral("a key before any [GROUP] header"));
+            add(number, QString(), quoted(key), QStringLiteral("a key before any [GROUP] header"));
         } else if (knownGroup) {
             checkEntry(number, group, key, value);
         }
@@ -163,7 +222,7 @@ void Reader::checkEntry(int line, const QString &group, const QString &key, cons
             if (SkinCatalogue::find(other, key))
                 elsewhere.append(QLatin1Char('[') + other + QLatin1Char(']'));
         }
-        add(line, group, key,
+        add(line, group, quoted(key),
             elsewhere.isEmpty() ? QStringLiteral("unknown key (did you mean %1?)")
                                       .arg(nearest(key, SkinCatalogue::keysOf(group)))
                                 : QStringLiteral("not a key of this group; it belongs in %1")
@@ -179,12 +238,12 @@ void Reader::checkEntry(int line, const QString &group, const QString &key, cons
     if (SkinCatalogue::isNumber(known->kind) && !isInt)
         add(line, group, key,
             QStringLiteral("'%1' is not a number, so the desktop takes %2 (expected %3)")
-                .arg(value, QLatin1String(known->fallback), expected));
+                .arg(quoted(value), QLatin1String(known->fallback), expected));
     else if (SkinCatalogue::isPosition(known->kind))
         add(line, group, key,
-            QStringLiteral("%1 is off the screen (expected %2)").arg(value, expected));
+            QStringLiteral("%1 is off the screen (expected %2)").arg(quoted(value), expected));
     else
-        add(line, group, key, QStringLiteral("'%1' is not %2").arg(value, expected));
+        add(line, group, key, QStringLiteral("'%1' is not %2").arg(quoted(value), expected));
 }
 
 void Reader::checkRightEdge(const QString &group, int defaultLeft, int defaultWidth)
@@ -242,11 +301,13 @@ void Reader::checkPictures()
 void Reader::needPicture(const QString &name, const QString &group, const QString &key)
 {
     const QString path = QDir(m_dir).filePath(name);
-    if (!QFileInfo(path).isFile())
-        add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(name));
-    else if (!Ezx::DevicePicture::canRead(path))
-        add(lineOf(group, key), group, key,
-            QStringLiteral("%1 cannot be read as a picture").arg(name));
+    if (!QFileInfo(path).isFile()) {
+        add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(quoted(name)));
+        return;
+    }
+    const QString fault = pictureFault(quoted(name), Ezx::DevicePicture::inspect(path));
+    if (!fault.isEmpty())
+        add(lineOf(group, key), group, key, fault);
 }
 
 void Reader::needFolder(
@@ -263,10 +324,18 @@ void Reader::needFolder(
     QStringList unreadable;
     for (int n = first; n <= last; ++n) {
         const QString name = QStringLiteral("%1.png").arg(n);
-        if (!QFileInfo(dir.filePath(name)).isFile())
+        if (!QFileInfo(dir.filePath(name)).isFile()) {
             missing.append(name);
-        else if (!Ezx::DevicePicture::canRead(dir.filePath(name)))
+            continue;
+        }
+        const Ezx::DevicePicture::Inspection picture
+            = Ezx::DevicePicture::inspect(dir.filePath(name));
+        using Status = Ezx::DevicePicture::Inspection::Status;
+        if (picture.status == Status::Missing || picture.status == Status::NotAPicture)
             unreadable.append(name);
+        else if (const QString fault = pictureFault(folder + QLatin1Char('/') + name, picture);
+                 !fault.isEmpty())
+            add(lineOf(group, key), group, key, fault);
     }
     if (!missing.isEmpty())
         add(lineOf(group, key), group, key,

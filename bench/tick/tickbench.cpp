@@ -391,7 +391,8 @@ int main(int argc, char **argv)
     }
     if (movingFigures) {
         const QString proc = phone.path() + QStringLiteral("/proc");
-        if (!QFile::remove(proc) || !QDir().mkpath(proc)) {
+        // The demo phone's proc is a folder of its own; an older copy's was a link to the PC's.
+        if ((QFileInfo(proc).isSymLink() && !QFile::remove(proc)) || !QDir().mkpath(proc)) {
             std::fprintf(stderr, "bench_tick: cannot make the phone's own proc\n");
             return 1;
         }

@@ -19,4 +19,17 @@ QImage image(const QString &hostPath, const char *format = nullptr);
 // Whether the file holds a picture that can be decoded, without decoding it.
 bool canRead(const QString &hostPath);
 
+// What image() would make of a file, told apart for someone who has to mend it: decoded in
+// full, so a cut-off file shows, and refused beyond Qt's allocation limit as image() is.
+struct Inspection
+{
+    enum class Status { Ok, Missing, NotAPicture, TooLarge, Damaged };
+    Status status = Status::Missing;
+    QSize size; // known for every status but Missing and NotAPicture
+    qint64 memoryBytes = 0; // what the decoded picture takes
+    qint64 limitBytes = 0; // the largest decoded picture Qt accepts
+    QString error; // the decoder's words for Damaged
+};
+Inspection inspect(const QString &hostPath);
+
 } // namespace Ezx::DevicePicture

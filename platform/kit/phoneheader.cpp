@@ -166,7 +166,7 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
         p.fillRect(event->rect(), g);
         text = theme.idleText;
     } else {
-        Paint::bar(p, rect(), theme.header);
+        Paint::bar(p, rect(), theme.header, theme.headerText);
         p.fillRect(QRect(0, height() - 1, width(), 1), theme.header.darker(160));
     }
 

@@ -1,5 +1,6 @@
 #include "phonepaint.h"
 
+#include "contrast.h"
 #include "phonetheme.h"
 
 #include <QCache>
@@ -237,13 +238,13 @@ void outlinedText(QPainter &p, const QRect &rect, int flags, const QString &text
     p.drawText(rect, flags, text);
 }
 
-void bar(QPainter &p, const QRect &rect, const QColor &base)
+void bar(QPainter &p, const QRect &rect, const QColor &base, const QColor &text)
 {
     QLinearGradient g(rect.topLeft(), rect.bottomLeft());
-    g.setColorAt(0.0, base.lighter(150));
-    g.setColorAt(0.45, base.lighter(112));
+    g.setColorAt(0.0, shadeUnder(base, base.lighter(150), text));
+    g.setColorAt(0.45, shadeUnder(base, base.lighter(112), text));
     g.setColorAt(0.55, base);
-    g.setColorAt(1.0, base.darker(135));
+    g.setColorAt(1.0, shadeUnder(base, base.darker(135), text));
     p.fillRect(rect, g);
 }
 
@@ -258,13 +259,13 @@ FittedText fitText(const QString &text, int width, int size, int minSize, bool b
     return { smallest, QFontMetrics(smallest).elidedText(text, Qt::ElideRight, width) };
 }
 
-void highlight(QPainter &p, const QRect &rect, const QColor &base)
+void highlight(QPainter &p, const QRect &rect, const QColor &base, const QColor &text)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(rect.topLeft(), rect.bottomLeft());
-    g.setColorAt(0.0, base.lighter(135));
-    g.setColorAt(1.0, base.darker(115));
+    g.setColorAt(0.0, shadeUnder(base, base.lighter(135), text));
+    g.setColorAt(1.0, shadeUnder(base, base.darker(115), text));
     QPainterPath path;
     path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.fillPath(path, g);

@@ -66,11 +66,12 @@ struct FittedText
 };
 FittedText fitText(const QString &text, int width, int size, int minSize, bool bold);
 
-// A glossy bar in the given colour: lighter at the top, darker at the bottom.
-void bar(QPainter &p, const QRect &rect, const QColor &base);
+// A glossy bar in the given colour: lighter at the top, darker at the bottom, but never so far
+// from the base that the text drawn on it (which reads on the base) stops reading.
+void bar(QPainter &p, const QRect &rect, const QColor &base, const QColor &text);
 
-// A list row's highlight: a rounded bar in the highlight colour.
-void highlight(QPainter &p, const QRect &rect, const QColor &base);
+// A list row's highlight: a rounded bar in the highlight colour, shaded as bar() is.
+void highlight(QPainter &p, const QRect &rect, const QColor &base, const QColor &text);
 
 // A radio mark: a white disc with a ring, and a dot when checked (never as light as the disc).
 void radio(QPainter &p, const QRect &rect, bool checked, const QColor &ring, const QColor &dot);

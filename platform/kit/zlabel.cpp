@@ -3,6 +3,7 @@
 #include "glyphtext.h"
 #include "phonepaint.h"
 #include "phonetheme.h"
+#include "surface.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -96,12 +97,14 @@ void ZLabel::setOutline(bool on, const QColor &outlineColor, const QColor &textC
     m_outline = on;
     m_outlineColor = outlineColor;
     m_textColor = textColor;
+    m_ownColor = true;
     update();
 }
 
 void ZLabel::setFontColor(const QColor &color)
 {
     m_textColor = color;
+    m_ownColor = true;
     update();
 }
 
@@ -244,6 +247,12 @@ QList<ZLabel::Line> ZLabel::shownLines() const
     return shown;
 }
 
+QColor ZLabel::fontColor() const
+{
+    return m_ownColor ? m_textColor
+                      : Ezx::surfaceText(Ezx::surfaceOf(this), Ezx::PhoneTheme::current());
+}
+
 QRect ZLabel::textRect() const
 {
     QRect box;
@@ -311,7 +320,7 @@ void ZLabel::paintEvent(QPaintEvent *event)
     text.size = size();
     text.font = font();
     text.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-    text.textColor = m_textColor;
+    text.textColor = fontColor();
     text.outlineColor = m_outlineColor;
     text.outline = m_outline;
     for (const Line &line : lines)

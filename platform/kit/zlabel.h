@@ -33,13 +33,15 @@ public:
     int alignment() const { return m_alignment; }
 
     // Outline on: the text in textColor with an outline in outlineColor. Off: plain text in
-    // textColor. setFontColor() changes only the text colour.
+    // textColor. setFontColor() changes only the text colour. Until either sets a colour, the
+    // text has the theme's text colour for what the label stands on (a window, a popup, the
+    // options menu), and follows a theme change.
     void setOutline(
         bool on, const QColor &outlineColor = Qt::black, const QColor &textColor = Qt::white);
     bool hasOutline() const { return m_outline; }
     QColor outlineColor() const { return m_outlineColor; }
     void setFontColor(const QColor &color);
-    QColor fontColor() const { return m_textColor; }
+    QColor fontColor() const;
 
     void setNumLines(int lines);
     int numLines() const { return m_numLines; }
@@ -89,6 +91,7 @@ private:
     bool m_outline = false;
     QColor m_outlineColor = Qt::black;
     QColor m_textColor = Qt::black;
+    bool m_ownColor = false;
     int m_numLines = 1;
     int m_leading = 0;
     QString m_truncate;

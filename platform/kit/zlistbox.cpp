@@ -417,7 +417,8 @@ void ZListBox::paintRow(QPainter &p, int index, const QRect &row)
     const bool current = index == m_current;
     const int visibleWidth = width() - ScrollBarWidth - 2;
     if (current)
-        Paint::highlight(p, row.adjusted(2, 1, -ScrollBarWidth - 3, -1), theme.highlight);
+        Paint::highlight(
+            p, row.adjusted(2, 1, -ScrollBarWidth - 3, -1), theme.highlight, theme.highlightText);
     else
         p.fillRect(QRect(8, row.bottom(), visibleWidth - 16, 1), QColor(0, 0, 0, 28));
 

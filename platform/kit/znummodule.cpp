@@ -160,7 +160,8 @@ void ZNumModule::paintEvent(QPaintEvent *event)
     const QRect field = numberRect();
     QPainterPath path;
     path.addRoundedRect(QRectF(field).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    p.fillPath(path, Qt::white);
+    // A field of the window's colours inside the popup, so the digits read in every theme.
+    p.fillPath(path, theme.window);
     p.setPen(QPen(hasFocus() ? theme.highlight : theme.popupBorder, hasFocus() ? 2 : 1));
     p.drawPath(path);
 
@@ -176,6 +177,6 @@ void ZNumModule::paintEvent(QPaintEvent *event)
         QPointF(ax + 8, field.bottom() - 15), QPointF(ax + 4, field.bottom() - 8) }));
 
     p.setFont(PhoneTheme::font(22, true));
-    p.setPen(theme.popupText);
+    p.setPen(theme.windowText);
     p.drawText(field.adjusted(6, 0, -22, 0), Qt::AlignCenter, QString::number(m_value));
 }

@@ -136,6 +136,7 @@ void ZOptionsMenu::changeItem(int id, const QString &text, const QPixmap &icon)
         if (m_open)
             setGeometry(placement());
         update();
+        Q_EMIT itemChanged(id);
     }
 }
 
@@ -391,7 +392,7 @@ void ZOptionsMenu::paintEvent(QPaintEvent *event)
             break;
         const bool current = i == m_current;
         if (current)
-            Paint::highlight(p, row.adjusted(-2, 1, 2, -1), theme.highlight);
+            Paint::highlight(p, row.adjusted(-2, 1, 2, -1), theme.highlight, theme.highlightText);
         if (!item.icon.isNull()) {
             const QPixmap icon = item.icon.height() > IconSize || item.icon.width() > IconSize
                 ? item.icon.scaled(

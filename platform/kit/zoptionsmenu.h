@@ -72,6 +72,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void activated(int id);
+    // changeItem() replaced the item's text and icon.
+    void itemChanged(int id);
     void shown();
     void hidden();
 

@@ -1,5 +1,6 @@
 #include "zpopup.h"
 
+#include "contrast.h"
 #include "keyrouting.h"
 #include "phonekeys.h"
 #include "phonepaint.h"
@@ -331,7 +332,7 @@ void ZPopup::paintEvent(QPaintEvent *event)
         const QRect titleRect(m_box.left(), m_box.top(), m_box.width(), TitleHeight);
         p.save();
         p.setClipPath(box);
-        Paint::bar(p, titleRect, theme.popupTitle);
+        Paint::bar(p, titleRect, theme.popupTitle, theme.popupTitleText);
         p.restore();
         if (!m_titleIcon.isNull()) {
             const QPixmap icon = shownTitleIcon();
@@ -350,7 +351,8 @@ void ZPopup::paintEvent(QPaintEvent *event)
 
     if (!m_instructText.isEmpty() && m_instructRect.height() > 0) {
         p.setFont(m_instructFont);
-        p.setPen(m_hasInstructColor ? m_instructColor : theme.popupText);
+        p.setPen(
+            m_hasInstructColor ? readableText(m_instructColor, { theme.popup }) : theme.popupText);
         const int lh = QFontMetrics(m_instructFont).height();
         QRect line(m_instructRect.left(), m_instructRect.top(), m_instructRect.width(), lh);
         for (const QString &text :

@@ -161,7 +161,7 @@ void ZSoftKey::paintEvent(QPaintEvent *event)
     const bool solid = !isTransparent();
     const QColor textColor = solid ? theme.softKeyText : theme.idleText;
     if (solid) {
-        Paint::bar(p, rect(), theme.softKey);
+        Paint::bar(p, rect(), theme.softKey, theme.softKeyText);
         p.fillRect(QRect(0, 0, width(), 1), theme.softKey.lighter(190));
     } else {
         QLinearGradient g(0, 0, 0, height());

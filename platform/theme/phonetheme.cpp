@@ -1,5 +1,6 @@
 #include "phonetheme.h"
 
+#include "contrast.h"
 #include "currenttheme.h"
 #include "devicepath.h"
 #include "filestamp.h"
@@ -36,6 +37,21 @@ void readSize(const ZConfig &file, const char *group, int &into)
     into = qBound(MinFontSize, size, MaxFontSize);
 }
 
+// Every text colour reads on the background the kit draws it on; a list stands on a window or
+// in a popup.
+void makeReadable(PhoneTheme &t)
+{
+    t.windowText = readableText(t.windowText, { t.window });
+    t.headerText = readableText(t.headerText, { t.header });
+    t.softKeyText = readableText(t.softKeyText, { t.softKey });
+    t.listText = readableText(t.listText, { t.window, t.popup });
+    t.listSubText = readableText(t.listSubText, { t.window, t.popup });
+    t.highlightText = readableText(t.highlightText, { t.highlight });
+    t.popupText = readableText(t.popupText, { t.popup });
+    t.popupTitleText = readableText(t.popupTitleText, { t.popupTitle });
+    t.menuText = readableText(t.menuText, { t.menu });
+}
+
 } // namespace
 
 QColor parseThemeColor(const QString &text, const QColor &fallback)
@@ -67,7 +83,7 @@ PhoneTheme PhoneTheme::fallback()
     t.softKeyText = Qt::white;
     t.listText = QColor(0x1c, 0x22, 0x2b);
     t.listSubText = QColor(0x5a, 0x66, 0x75);
-    t.highlight = QColor(0x2f, 0x7a, 0xd6);
+    t.highlight = QColor(0x2a, 0x70, 0xc8);
     t.highlightText = Qt::white;
     t.popup = QColor(0xfb, 0xfc, 0xfe);
     t.popupText = QColor(0x1c, 0x22, 0x2b);
@@ -78,6 +94,7 @@ PhoneTheme PhoneTheme::fallback()
     t.menuText = QColor(0x1c, 0x22, 0x2b);
     t.idleText = Qt::white;
     t.idleOutline = Qt::black;
+    makeReadable(t);
     return t;
 }
 
@@ -113,6 +130,7 @@ PhoneTheme PhoneTheme::fromDirectory(const QString &hostDir)
     const ZConfig phone(hostDir + QStringLiteral("/phone_p.ini"), false);
     readColor(phone, "Font_DigitalClockStd", "Color", t.idleText);
     readColor(phone, "Font_DigitalClockStd", "OutlineColor", t.idleOutline);
+    makeReadable(t);
     return t;
 }
 

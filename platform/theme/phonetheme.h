@@ -14,6 +14,9 @@
 //               Font_PopupTitleStd/Color, Color_PopupBorder/Color
 //               Color_Menu/Color, Font_MenuStd/Color,Size      options menu
 //   phone_p.ini Font_DigitalClockStd/Color,OutlineColor         text over the wallpaper
+//
+// A text colour that would not read on its background (contrast.h) is shaded until it does;
+// the text over the wallpaper has its outline instead.
 
 #include <QColor>
 #include <QFont>

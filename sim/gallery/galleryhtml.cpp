@@ -9,6 +9,7 @@ namespace Sim {
 namespace {
 
 constexpr char Style[] = R"(
+[hidden] { display: none !important; } /* the filters hide with the attribute, whatever the display */
 body { font: 14px/1.4 sans-serif; margin: 0 1.5em 2em; background: #f3f3f1; color: #222; }
 h1 { font-size: 1.4em; margin: .8em 0 .2em; }
 h2 { font-size: 1.1em; margin: 1.4em 0 .4em; }

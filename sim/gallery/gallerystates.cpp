@@ -14,6 +14,19 @@ namespace {
 #define BARE_TRACK "\"/MMC/Music/Velvet Circuit/Loose Ends/01 Open Sky.mp3\""
 // The options menu's sixth item: the screen options.
 #define SCREEN_OPTIONS "key SOFTLEFT;key DOWN;key DOWN;key DOWN;key DOWN;key DOWN;key RETURN"
+// A row of the screen options, opened: the first is 0.
+#define DOWNS_0 ""
+#define DOWNS_1 ";key DOWN"
+#define DOWNS_2 DOWNS_1 DOWNS_1
+#define DOWNS_3 DOWNS_2 DOWNS_1
+#define DOWNS_4 DOWNS_3 DOWNS_1
+#define DOWNS_5 DOWNS_4 DOWNS_1
+#define DOWNS_6 DOWNS_5 DOWNS_1
+#define DOWNS_7 DOWNS_6 DOWNS_1
+#define DOWNS_8 DOWNS_7 DOWNS_1
+#define SCREEN_ROW(n) SCREEN_OPTIONS DOWNS_##n ";key RETURN"
+// The wallpaper page of the screen options.
+#define WALLPAPER SCREEN_ROW(1)
 
 } // namespace
 
@@ -67,11 +80,35 @@ const QList<State> &states()
             SCREEN_OPTIONS, N::Nothing },
         { "shortcut-editor", "The shortcut editor of the bar's page", O::Standard, "", "",
             SCREEN_OPTIONS ";key DOWN;key DOWN;key RETURN;key RETURN", N::Nothing },
-        { "folder-picker", "The wallpaper changer's folder picker", O::Standard,
-            "Walltype=Wallchanger", "",
-            SCREEN_OPTIONS ";key DOWN;key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key DOWN;"
-                           "key RETURN;key DOWN;key RETURN;key DOWN;key DOWN;key RETURN",
+        { "shortcut-bar-page", "The screen options' page of the shortcut bar", O::Standard, "", "",
+            SCREEN_ROW(2), N::Nothing },
+        { "folder-picker", "The wallpaper changer's folder picker, open at its folder", O::Standard,
+            "Walltype=Wallchanger", "", WALLPAPER ";key DOWN;key RETURN", N::Nothing },
+        { "wallpaper-type", "The wallpaper type chooser, the changer marked", O::Standard,
+            "Walltype=Wallchanger", "", WALLPAPER ";key RETURN", N::Nothing },
+        { "interval-picker", "The wallpaper changer's interval picker", O::Standard,
+            "Walltype=Wallchanger", "", WALLPAPER ";key DOWN;key DOWN;key RETURN", N::Nothing },
+        { "skin-chooser", "The skin chooser of the wallpaper page", O::Standard,
+            "Walltype=Wallclock WallclockSelected=02", "", WALLPAPER ";key DOWN;key RETURN",
             N::Nothing },
+        { "buttons-editor", "The buttons' programs (the Buttons row)", O::Standard, "", "",
+            SCREEN_ROW(3), N::Nothing },
+        { "main-menu-chooser", "The main menu chooser", O::Standard, "", "", SCREEN_ROW(4),
+            N::Nothing },
+        { "sysinfo-chooser", "The system information chooser", O::Standard, "", "", SCREEN_ROW(5),
+            N::Nothing },
+        { "notes-chooser", "The notes chooser", O::Standard, "", "", SCREEN_ROW(6), N::Nothing },
+        { "date-chooser", "The date chooser", O::Standard, "", "", SCREEN_ROW(7), N::Nothing },
+        { "clock-chooser", "The clock chooser", O::Standard, "", "", SCREEN_ROW(8), N::Nothing },
+        { "theme-chooser", "The phone's theme chooser (the Phone theme row)", O::Standard, "", "",
+            SCREEN_OPTIONS ";key RETURN", N::Nothing, "Themesetup" },
+        { "imei-notice", "The IMEI notice (*#06# on the dialer)", O::Standard, "BarPosition=Down",
+            "", "key ASTERISK;key NUMBERSIGN;key 0;key 6;key NUMBERSIGN", N::Nothing },
+        { "firmware-notice", "The phone information notice (*#4782# on the dialer)", O::Standard,
+            "BarPosition=Down", "",
+            "key ASTERISK;key NUMBERSIGN;key 4;key 7;key 8;key 2;key NUMBERSIGN", N::Nothing },
+        { "quit-question", "The question before quitting (F3 held)", O::Standard,
+            "BarPosition=Down", "", "key F3 --long", N::Nothing },
     };
     return rows;
 }
@@ -79,6 +116,17 @@ const QList<State> &states()
 #undef COVER_TRACK
 #undef BARE_TRACK
 #undef SCREEN_OPTIONS
+#undef SCREEN_ROW
+#undef WALLPAPER
+#undef DOWNS_0
+#undef DOWNS_1
+#undef DOWNS_2
+#undef DOWNS_3
+#undef DOWNS_4
+#undef DOWNS_5
+#undef DOWNS_6
+#undef DOWNS_7
+#undef DOWNS_8
 
 namespace {
 

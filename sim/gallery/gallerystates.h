@@ -35,6 +35,9 @@ struct State
     // ezxphone command lines separated by ";", run in turn; words as a shell splits them.
     const char *steps;
     Needs needs;
+    // The application whose window is pictured ("--app" of ezxphone screenshot); null: the
+    // idle screen.
+    const char *app = nullptr;
 };
 
 // Every state, in the order the contact sheet shows them.

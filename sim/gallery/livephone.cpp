@@ -79,8 +79,15 @@ QImage LivePhone::take(const Shot &shot, QString *error)
             m_background->setStandardErrorFile(QProcess::nullDevice());
             m_background->start(m_driver.ezxphone(), background);
         }
+        const QString app = QString::fromUtf8(shot.state->app);
         if (m_driver.commands(shot.steps(), error))
-            image = m_driver.settled(error);
+            image = m_driver.settled(error, app);
+        // An application in front of the idle screen leaves with its Back key.
+        QString ignored;
+        if (!app.isEmpty())
+            m_driver.command({ QStringLiteral("key"), QStringLiteral("SOFTRIGHT"),
+                                 QStringLiteral("--app"), app },
+                &ignored);
     }
     toRest();
     return image;

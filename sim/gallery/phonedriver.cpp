@@ -72,11 +72,14 @@ bool PhoneDriver::commands(const QList<QStringList> &lines, QString *error) cons
     return true;
 }
 
-QImage PhoneDriver::screenshot(QString *error) const
+QImage PhoneDriver::screenshot(QString *error, const QString &app) const
 {
-    if (!command({ QStringLiteral("screenshot"), m_shotFile, QStringLiteral("--wait"),
-                     QString::number(ScreenshotWaitMs) },
-            error))
+    QStringList args { QStringLiteral("screenshot"), m_shotFile, QStringLiteral("--wait"),
+        QString::number(ScreenshotWaitMs) };
+    if (!app.isEmpty())
+        args << QStringLiteral("--app") << app;
+    // An application started by a step may take a moment to register.
+    if (!command(args, error, app.isEmpty() ? 0 : StepPatienceMs))
         return QImage();
     QImage image(m_shotFile, "PNG");
     if (image.isNull())
@@ -84,9 +87,9 @@ QImage PhoneDriver::screenshot(QString *error) const
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage PhoneDriver::settled(QString *error) const
+QImage PhoneDriver::settled(QString *error, const QString &app) const
 {
-    QImage last = screenshot(error);
+    QImage last = screenshot(error, app);
     int same = 1;
     for (int shots = 1; !last.isNull() && same < SettledShots; ++shots) {
         if (shots >= MaxShots) {
@@ -94,7 +97,7 @@ QImage PhoneDriver::settled(QString *error) const
             return QImage();
         }
         QThread::msleep(SettleGapMs);
-        const QImage next = screenshot(error);
+        const QImage next = screenshot(error, app);
         same = next == last ? same + 1 : 1;
         last = next;
     }

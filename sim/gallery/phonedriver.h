@@ -21,15 +21,16 @@ public:
     bool command(const QStringList &args, QString *error, int patienceMs = 0) const;
     // The commands in turn, each with the patience of a step.
     bool commands(const QList<QStringList> &lines, QString *error) const;
-    // What the phone shows once this many screenshots in a row are the same.
-    QImage settled(QString *error) const;
+    // What the phone shows once this many screenshots in a row are the same: the idle screen,
+    // or the window of the application named.
+    QImage settled(QString *error, const QString &app = QString()) const;
 
     QString ezxphone() const { return m_ezxphone; }
     const QProcessEnvironment &environment() const { return m_env; }
     QString shotFile() const { return m_shotFile; }
 
 private:
-    QImage screenshot(QString *error) const;
+    QImage screenshot(QString *error, const QString &app) const;
 
     QString m_ezxphone;
     QProcessEnvironment m_env;

@@ -66,6 +66,11 @@ const Verb Verbs[] = {
         "Switches the Bluetooth radio (Bluetooth 1 or 0) as the phone's Bluetooth service does:\n"
         "on creates the marker file /tmp/BT.on, off removes it.",
         Sim::runBluetooth },
+    { "memory", "memory FREE_KB [SWAP_KB]",
+        "Sets the phone's free memory (free and buffers, as the idle screen counts them) and free\n"
+        "swap, in kB, in its /proc/meminfo; the system figures show them at the next clock tick.\n"
+        "The demo phone starts with 13312 kB free and no swap.",
+        Sim::runMemory },
     { "keypadlock", "keypadlock on|off",
         "Sets the platform's own keypad lock (KeypadLock 1 or 0) and sends keypadLockChanged(int)\n"
         "to every application on its \"EZX/Platform/\" channel, which redraws its screen. The\n"
@@ -88,8 +93,9 @@ const Verb Verbs[] = {
         "stays in the foreground until then (add '&' to go on in the same shell). It plays the\n"
         "track it played last, or the card's first one; RIGHT and LEFT from the idle screen go\n"
         "to the next and the previous track of that folder.\n"
-        "track: the running player plays PATH (Rockbox's naming: /MMC/... the card, /Phone/...\n"
-        "the phone): the first line of /tmp/rbcurrent, then UPDATE_MUSIC.\n"
+        "track: the running player plays PATH, a phone path (/mmc/mmca1/Music/...) or in\n"
+        "Rockbox's own naming (/MMC/... the card, /Phone/... the phone): the first line of\n"
+        "/tmp/rbcurrent, then UPDATE_MUSIC. What the player prints names the phone's paths.\n"
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
         Sim::runPlayer },
     { "key", "key NAME [--long] [--app NAME]",
@@ -116,16 +122,20 @@ const Verb Verbs[] = {
         "signalLanguageChange() to every application on its \"EZX/Platform/\" channel.",
         Sim::runLanguage },
     { "idle", "idle [--app NAME]",
-        "Asks the application in front to return to idle: askReturnToIdle(int) with 1.",
+        "Asks the application in front to return to idle: askReturnToIdle(int) with 1. The idle\n"
+        "screen then drops its shortcut highlight and redraws the bar; the popups and dialogs it\n"
+        "shows remain, for F2 to close one at a time.",
         Sim::runIdle },
     { "clock", "clock set \"YYYY-MM-DD HH:MM:SS\" [--run] | clock real",
         "set: freezes the phone's clock at a local time (years 1970 to 9999), or with --run\n"
         "lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
-    { "record", "record FILE [--app NAME] [--force]",
-        "Writes the phone's session to FILE until interrupted (Ctrl-C): a header with the phone's\n"
-        "state at the start (its state keys, clock, theme, language and the idle screen's skin),\n"
+    { "record", "record FILE [--app NAME] [--restart] [--force]",
+        "Asks the idle screen to return to its start-up state (with --restart, restarts it), then\n"
+        "writes the phone's session to FILE until interrupted (Ctrl-C): a header with the phone's\n"
+        "state at the start (its state keys, clock, theme, language, the idle screen's skin and\n"
+        "the phone's profile, as 'profile save' writes it),\n"
         "then one line per QCop message on the bus, with its time in seconds, its side (in: from\n"
         "the user or another program, out: from the idle screen, serve: from the simulator's\n"
         "server), channel, message and data in the notation of send, and one line per change of\n"
@@ -138,8 +148,8 @@ const Verb Verbs[] = {
         "prints one line per difference (missing, extra, changed data; with a speed also early\n"
         "or late) and exits 0 when there is none, 1 otherwise, 2 on a bad session file, naming\n"
         "its first bad line. The in lines are sent at their times, on a phone of its own: a\n"
-        "private bus and a copy of the demo phone with the session's starting state and the\n"
-        "clock frozen.\n"
+        "private bus and a copy of the demo phone with the session's starting state, its\n"
+        "profile and the clock frozen. A launch's UUID is shown with its application's name.\n"
         "  --speed N              N times as fast as recorded (1 unless given)\n"
         "  --as-fast-as-possible  each line once the idle screen has answered the ones before\n"
         "  --tolerance MS         how early or late an answer may come (1000 unless given)\n"
@@ -147,6 +157,20 @@ const Verb Verbs[] = {
         "  --live                 on the running phone, as it is\n"
         "  --screenshot-at T PNG  saves what the phone shows at T seconds of the recording",
         Sim::runReplay },
+    { "profile", "profile save FILE [--with-skin] [--force] | restore FILE | diff A B | show [A]",
+        "A phone's idle-screen setup as one text file: the idle screen's settings (shortcuts,\n"
+        "buttons, screen options, wallpaper, skin) and the system settings it reads (time and\n"
+        "date format, theme, language, alert profile); no phone numbers, messages or notes.\n"
+        "  save FILE     writes the phone's profile (a skin that is not shipped by name, or its\n"
+        "                files too with --with-skin); FILE must be new unless --force\n"
+        "  restore FILE  writes it into the phone, each file in one atomic change; the running\n"
+        "                idle screen follows. Prints what changed. A bad profile is refused,\n"
+        "                naming its line (exit 2), and nothing is written\n"
+        "  diff A B      one line per difference (\"shortcut 3: Contacts → Camera\"); exit 1\n"
+        "                when they differ\n"
+        "  show [A]      the setup, one line per setting\n"
+        "A and B are profile files, or 'phone' for the running phone (the default of show).",
+        Sim::runProfile },
     { "skin", "skin check DIR|NAME",
         "Checks a skin folder: its settings.cfg (headers, groups, keys, values, positions on\n"
         "the screen) and the pictures the settings need. Prints one line per finding, with the\n"
@@ -154,20 +178,36 @@ const Verb Verbs[] = {
         "without '/' that is no folder here is a skin of the program directory (screen/NAME).\n"
         "A skin that does not exist is a bad argument (exit 2). docs/skins.md describes every key.",
         Sim::runSkin },
+    { "keymap", "keymap KMAP QMAP",
+        "Turns a console key map (the loadkeys format of the packaged keypad.kmap, its plain\n"
+        "table of \"keycode N = SYMBOL\" lines) into QMAP, the key map file that Qt's evdev\n"
+        "keyboard takes as QT_QPA_EVDEV_KEYBOARD_PARAMETERS=DEVICE:keymap=QMAP. A line it\n"
+        "cannot read is named with its number (exit 1).",
+        Sim::runKeyMap },
     { "reload", "reload [--app NAME]",
         "Asks the idle screen (Sorbenix unless --app names another) to lay the desktop out\n"
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
+    { "private", "private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]",
+        "Runs PROGRAM on a private phone of its own: a copy of the demo phone (or of --root DIR)\n"
+        "on a bus of its own, with ezxphone serve and the idle screen ready on it and the clock\n"
+        "set to TIME (\"YYYY-MM-DD HH:MM:SS\") first. PROGRAM finds the phone in EZX_ROOT and\n"
+        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone. When it ends,\n"
+        "the phone stops and its folder goes; the exit status is PROGRAM's. A private phone\n"
+        "ends with its owner, however that ends; the next one removes what a killed one left.",
+        Sim::runPrivate },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
-        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N] [--phone "
-        "DIR]",
+        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N]\n"
+        "        [--phone DIR] [--profile FILE]",
         "Pictures every state of the idle screen (the standard layout in each bar position and\n"
         "style, each skin, the music player, the options menu, the lock, the popups, the own\n"
         "menu and the settings dialogs) in every theme and language, each on a private phone of\n"
-        "its own: a copy of the demo phone (or of --phone DIR) with its own bus, the clock\n"
-        "frozen at 2026-04-03 09:30:00. Without --live, the phone ./run shows is never touched.\n"
+        "its own: a copy of the demo phone (or of --phone DIR, keeping that phone's idle-screen\n"
+        "settings: its bar, wallpaper and skin) with its own bus, the clock frozen at\n"
+        "2026-04-03 09:30:00; --profile FILE puts a saved profile on each phone first. Without\n"
+        "--live, the phone ./run shows is never touched.\n"
         "Writes one 240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and\n"
         "DIR/index.html, a contact sheet to open in a browser. SKIN is a skin of the program\n"
         "directory, DIR a skin folder anywhere, standard the standard layout and the states\n"
@@ -200,15 +240,18 @@ bool needsPhoneFiles(const QString &verb)
     static const QStringList busOnly = { QStringLiteral("send"), QStringLiteral("watch"),
         QStringLiteral("lcd"), QStringLiteral("notify"), QStringLiteral("hardkey"),
         QStringLiteral("key"), QStringLiteral("screenshot"), QStringLiteral("idle"),
-        QStringLiteral("reload"), QStringLiteral("skin") };
+        QStringLiteral("reload"), QStringLiteral("keymap") };
     return !busOnly.contains(verb);
 }
 
 // Verbs that choose their phone themselves: the gallery and a replay bring phones of their own
-// unless told --live.
+// unless told --live, and private always does; the skin check reads skin folders only and
+// needs no phone at all; a profile compares files without any phone.
 bool choosesItsPhone(const QString &verb)
 {
-    return verb == QLatin1String("gallery") || verb == QLatin1String("replay");
+    return verb == QLatin1String("gallery") || verb == QLatin1String("replay")
+        || verb == QLatin1String("private") || verb == QLatin1String("skin")
+        || verb == QLatin1String("profile");
 }
 
 bool isHelp(const QString &arg)

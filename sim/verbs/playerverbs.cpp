@@ -10,6 +10,7 @@
 #include "quitonsignal.h"
 #include "verbs.h"
 
+#include "buslosswatcher.h"
 #include "devicepath.h"
 #include "platformserver.h"
 #include "qcopchannel.h"
@@ -73,9 +74,10 @@ bool waitFor(const std::function<bool()> &done)
     return done();
 }
 
-// The phone file a track names: the player's own roots ("/MMC/" the card, "/Phone/" the
-// phone's user storage, as the idle screen maps them) or a phone path as it is.
-QString trackFile(const QString &track)
+// The phone path a track names: the player's own roots ("/MMC/" the card, "/Phone/" the
+// phone's user storage, as the idle screen maps them) or a phone path as it is. What the
+// simulator says names tracks so, as every other verb names the phone's files.
+QString trackPath(const QString &track)
 {
     const std::pair<QLatin1String, QLatin1String> roots[] = {
         { QLatin1String("/MMC/"), QLatin1String("/mmc/mmca1/") },
@@ -83,9 +85,15 @@ QString trackFile(const QString &track)
     };
     for (const auto &[player, phone] : roots) {
         if (track.startsWith(player))
-            return Ezx::devicePath(phone + track.mid(player.size()));
+            return phone + track.mid(player.size());
     }
-    return Ezx::devicePath(track);
+    return track;
+}
+
+// The host file of a track.
+QString trackFile(const QString &track)
+{
+    return Ezx::devicePath(trackPath(track));
 }
 
 // Track files as the player lists them: by name, ignoring case.
@@ -149,6 +157,12 @@ int startPlayer()
             QStringLiteral("a player already runs on %1").arg(Ezx::Wire::RockboxPortraitChannel));
 
     QuitOnSignal quitOnSignal;
+    // A player outlives no phone: it ends when its bus does.
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, [&verb] {
+        printError(verb, QStringLiteral("the bus is gone; the player ends"));
+        QCoreApplication::exit(1);
+    });
     QCopChannel window { QLatin1String(Ezx::Wire::RockboxPortraitChannel) };
     QCopChannel control { QLatin1String(Ezx::Wire::RockboxControlChannel) };
     bool paused = false;
@@ -183,7 +197,7 @@ int startPlayer()
             QString track;
             if (step) {
                 track = steppedTrack(nowPlaying(), msg == "RIGHT" ? 1 : -1);
-                line += QLatin1String(" => ") + track;
+                line += QLatin1String(" => ") + trackPath(track);
             }
             printLine(line);
             if (!step)
@@ -202,7 +216,7 @@ int startPlayer()
     }
     printError(verb,
         QStringLiteral("Rockbox runs on %1, playing '%2'")
-            .arg(QLatin1String(Ezx::Wire::RockboxPortraitChannel), track));
+            .arg(QLatin1String(Ezx::Wire::RockboxPortraitChannel), trackPath(track)));
     QCopChannel::send(QLatin1String(Ezx::Wire::SorbenixChannel), "UPDATE_MUSIC");
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
 }

@@ -4,9 +4,11 @@
 #include "helperlinks.h"
 #include "messagetext.h"
 #include "quitonsignal.h"
+#include "registryname.h"
 #include "servechannels.h"
 #include "verbs.h"
 
+#include "buslosswatcher.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
@@ -20,8 +22,6 @@
 namespace Sim {
 
 namespace {
-
-constexpr char RegistryDump[] = "/tmp/AMmenu";
 
 // The keys a phone at rest has; their values are the platform's defaults.
 const char *const SeededKeys[] = {
@@ -57,16 +57,6 @@ bool PhoneServer::seedPhoneState()
     return Ezx::PhoneState::setNumber(Ezx::PhoneState::PhonePid, PhoneAppId) && ok;
 }
 
-QString PhoneServer::registryName(const QUuid &id)
-{
-    const ZConfig dump(Ezx::devicePath(QLatin1String(RegistryDump)), false);
-    const QString group = id.toString(QUuid::WithoutBraces);
-    QString name = dump.readEntry(group, QStringLiteral("Name"));
-    if (name.isEmpty())
-        name = dump.readEntry(group.toUpper(), QStringLiteral("Name"));
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
-}
-
 void PhoneServer::listen(const QString &channel)
 {
     auto *receiver = new QCopChannel(channel, this);
@@ -80,8 +70,7 @@ void PhoneServer::received(const QString &channel, const QByteArray &msg, const 
     QString line = formatMessage(channel, msg, data);
     if (channel == QLatin1String(Ezx::Wire::LauncherChannel) && msg == "launchApp") {
         QDataStream in(data);
-        const QUuid id = Qt2::readUuid(in);
-        line += QLatin1String(" => ") + registryName(id);
+        line += QLatin1String(" => ") + registryName(Qt2::readUuid(in));
     } else if (channel == QLatin1String(Ezx::Wire::PlatformServerChannel)
         && msg == "killall(QString)") {
         QDataStream in(data);
@@ -111,6 +100,11 @@ int runServe(const QStringList &args)
     HelperLinks::install(QCoreApplication::applicationDirPath());
 
     QuitOnSignal quitOnSignal;
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, [&verb] {
+        printError(verb, QStringLiteral("the bus is gone; the phone stops"));
+        QCoreApplication::exit(1);
+    });
     PhoneServer server;
     printError(verb, QStringLiteral("serving; the phone is %1").arg(Ezx::deviceRoot()));
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;

@@ -19,9 +19,6 @@ public:
     // Writes the keys of a phone at rest that the state file lacks, and the phone's id.
     static bool seedPhoneState();
 
-    // The registry Name of an application in the phone's /tmp/AMmenu, or "unknown".
-    static QString registryName(const QUuid &id);
-
 private:
     void listen(const QString &channel);
     void received(const QString &channel, const QByteArray &msg, const QByteArray &data);

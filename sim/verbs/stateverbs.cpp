@@ -1,7 +1,8 @@
-// state, slider, call, airplane, bluetooth and keypadlock: the phone state file, and who is told
-// about a change.
+// state, slider, call, airplane, bluetooth, keypadlock and memory: the phone state file (and
+// the kernel's memory file), and who is told about a change.
 
 #include "console.h"
+#include "phonememory.h"
 #include "platformchannels.h"
 #include "verbs.h"
 
@@ -144,6 +145,27 @@ int runKeypadLock(const QStringList &args)
     if (const int status = setState(verb, Ezx::PhoneState::KeypadLock, locked); status != ExitOk)
         return status;
     tellApplications("keypadLockChanged(int)", locked);
+    return ExitOk;
+}
+
+int runMemory(const QStringList &args)
+{
+    const QString verb = QStringLiteral("memory");
+    if (args.isEmpty() || args.size() > 2)
+        return usageError(verb, QStringLiteral("needs FREE_KB and optionally SWAP_KB"));
+    qint64 kb[2] = { 0, DemoSwapKb };
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        kb[i] = args.at(i).toLongLong(&ok, 10);
+        // Seven digits are what the idle screen reads of a figure.
+        if (!ok || kb[i] < 0 || kb[i] > 9999999)
+            return usageError(verb,
+                QStringLiteral("'%1' is not a number of kB from 0 to 9999999").arg(args.at(i)));
+    }
+    QString error;
+    if (!writePhoneMemInfo(kb[0], kb[1], &error))
+        return failure(verb, error);
+    // The idle screen reads the file at its next clock tick.
     return ExitOk;
 }
 

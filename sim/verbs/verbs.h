@@ -14,12 +14,14 @@ int runSlider(const QStringList &args);
 int runCall(const QStringList &args);
 int runAirplane(const QStringList &args);
 int runBluetooth(const QStringList &args);
+int runMemory(const QStringList &args);
 int runKeypadLock(const QStringList &args);
 int runLcd(const QStringList &args); // eventverbs.cpp
 int runNotify(const QStringList &args);
 int runHardkey(const QStringList &args);
 int runApp(const QStringList &args); // appverbs.cpp
 int runPlayer(const QStringList &args); // playerverbs.cpp
+int runKeyMap(const QStringList &args); // keymapverb.cpp
 
 // Driving the application in front and the phone's setup.
 int runKey(const QStringList &args); // screenverbs.cpp
@@ -32,6 +34,9 @@ int runClock(const QStringList &args);
 // Recording a phone session and replaying it.
 int runRecord(const QStringList &args); // recordverb.cpp
 int runReplay(const QStringList &args); // replayverb.cpp
+int runPrivate(const QStringList &args); // privateverb.cpp
+// A phone's idle-screen setup as one file: save, restore, diff, show.
+int runProfile(const QStringList &args); // profileverb.cpp
 
 // A skin author's: check a skin's files, ask the idle screen to lay the desktop out again.
 int runSkin(const QStringList &args); // skinverbs.cpp

@@ -122,11 +122,11 @@ void TestDeviceInfo::notices_data()
 
     QTest::newRow("IMEI") << false << "354806001234567"
                           << "BP" << QByteArray() << "354806001234567"
-                          << ""
+                          << "IMEI"
                           << "";
     QTest::newRow("IMEI failing") << false << ""
                                   << "BP" << QByteArray() << ""
-                                  << ""
+                                  << "IMEI"
                                   << "*** FAIL: error 2";
     QTest::newRow("versions") << true << "1"
                               << "BP 8.4" << QByteArray("R52\nold\n")
@@ -159,6 +159,10 @@ void TestDeviceInfo::notices()
     QVERIFY(Ezx::PhoneState::setText(Ezx::PhoneState::BpVersion, bp));
     if (!file.isEmpty())
         QVERIFY(m_phone->write(QStringLiteral("/etc/base_version.txt"), file));
+    // Both notices carry the theme's "ok_pop" in their title.
+    QVERIFY(m_phone->write("/ezxlocal/download/appwrite/setup/ezx_theme.cfg",
+        "[THEME_GROUP_LOG]\nCurrentSkin = /theme\n"));
+    QVERIFY(writeImage(m_phone->path("/theme/ok_pop.png"), solidImage(16, 16, Qt::darkGreen)));
     ScreenX screen(nullptr, nullptr, 0);
     QPointer<zCalls> dialer = screen.dialer();
     desk.popupOpen = 1;
@@ -175,7 +179,7 @@ void TestDeviceInfo::notices()
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->instructText(), text);
     QCOMPARE(notice->title(), title);
-    QCOMPARE(notice->titleIcon().isNull(), true); // no theme, no "ok_pop"
+    QCOMPARE(notice->titleIcon().size(), QSize(16, 16));
     QCOMPARE(desk.popupOpen, 0);
     // A fresh dialer waits for the next digit; the one that asked goes.
     QVERIFY(screen.dialer() != dialer.data());

@@ -12,6 +12,7 @@
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "phonepaint.h"
+#include "phonestate.h"
 #include "picturecache.h"
 #include "screenx.h"
 #include "zimage.h"
@@ -81,7 +82,10 @@ private Q_SLOTS:
     void changedPictureShowsAfterReload();
     void headerRepaintsOnlyAChangedTime_data();
     void headerRepaintsOnlyAChangedTime();
-    void steadyTickRebuildsNoMenuItem();
+    void airplanePaintsTheSignalArea_data();
+    void airplanePaintsTheSignalArea();
+    void tickChangesMenuItemsOnlyWhenTheyChange_data();
+    void tickChangesMenuItemsOnlyWhenTheyChange();
     void steadyTickStatsNoFile_data();
     void steadyTickStatsNoFile();
     void minuteTickDrawsNoGlyphTwice_data();
@@ -305,10 +309,52 @@ void TestRepaint::headerRepaintsOnlyAChangedTime()
     QVERIFY(painted.right() < line.right() - 20);
 }
 
-// A tick where nothing but the seconds moved leaves every item of the options menu as it was:
-// no icon looked up and scaled again.
-void TestRepaint::steadyTickRebuildsNoMenuItem()
+void TestRepaint::airplanePaintsTheSignalArea_data()
 {
+    QTest::addColumn<int>("from");
+    QTest::newRow("on") << 0;
+    QTest::newRow("off") << 1;
+}
+
+// Airplane mode switched by another program repaints the header's signal area, and no other
+// place of the desktop.
+void TestRepaint::airplanePaintsTheSignalArea()
+{
+    QFETCH(int, from);
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, from));
+    makeScreen("standard-Up", QTime(9, 5, 30));
+    auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    QTRY_COMPARE(header->showsAirplane(), from != 0);
+
+    PaintRecorder recorder(m_screen.get());
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 1 - from));
+    QTRY_COMPARE(header->showsAirplane(), from == 0);
+    QTRY_VERIFY(recorder.painted.contains(header));
+    QCoreApplication::processEvents();
+    const QRegion signal(
+        Ezx::PhoneHeader::signalRect().translated(header->mapTo(m_screen.get(), QPoint())));
+    QCOMPARE(recorder.painted.value(header), signal);
+    // What shows through the header there is painted with it, and no more.
+    for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it)
+        QVERIFY2((it.value() - signal).isEmpty(), it.key()->metaObject()->className());
+}
+
+void TestRepaint::tickChangesMenuItemsOnlyWhenTheyChange_data()
+{
+    QTest::addColumn<bool>("switchAirplane");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("steady") << false << 0;
+    QTest::newRow("airplane switched") << true << 1;
+}
+
+// A tick where nothing but the seconds moved changes no item of the options menu; one after
+// airplane mode changed changes that item once, and the next tick nothing.
+void TestRepaint::tickChangesMenuItemsOnlyWhenTheyChange()
+{
+    QFETCH(bool, switchAirplane);
+    QFETCH(int, changes);
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 0));
     makeScreen("standard-Up", QTime(9, 5, 30));
     m_screen->activateWindow();
     m_screen->setFocus();
@@ -317,19 +363,21 @@ void TestRepaint::steadyTickRebuildsNoMenuItem()
     auto *menu = m_screen->findChild<ZOptionsMenu *>();
     QVERIFY(menu);
     QVERIFY(menu->count() > 0);
-    QList<qint64> icons;
-    QStringList texts;
-    for (int i = 0; i < menu->count(); ++i) {
-        icons.append(menu->pixmap(menu->idAt(i)).cacheKey());
-        texts.append(menu->text(menu->idAt(i)));
-    }
 
+    QSignalSpy changed(menu, &ZOptionsMenu::itemChanged);
+    QStringList texts;
+    for (int i = 0; i < menu->count(); ++i)
+        texts.append(menu->text(menu->idAt(i)));
+    if (switchAirplane)
+        QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 1));
     tickAt(QTime(9, 5, 40));
     tickAt(QTime(9, 5, 45));
-    for (int i = 0; i < menu->count(); ++i) {
-        QCOMPARE(menu->pixmap(menu->idAt(i)).cacheKey(), icons.at(i));
-        QCOMPARE(menu->text(menu->idAt(i)), texts.at(i));
+    QCOMPARE(changed.count(), changes);
+    for (const QList<QVariant> &change : changed) {
+        const int id = change.at(0).toInt();
+        QVERIFY(menu->text(id) != texts.at(menu->indexOf(id)));
     }
+    QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 0));
 }
 
 void TestRepaint::steadyTickStatsNoFile_data()

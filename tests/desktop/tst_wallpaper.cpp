@@ -75,6 +75,8 @@ private Q_SLOTS:
     void changerStops();
     void intervalCheck_data();
     void intervalCheck();
+    void changerAfterClockSetBack_data();
+    void changerAfterClockSetBack();
     void themeChangeAtNextRefresh_data();
     void themeChangeAtNextRefresh();
 
@@ -175,7 +177,7 @@ void TestWallpaper::changerListsAChangedFolderOnly()
 {
     QVERIFY(m_phone->write("/mmc/many/a.jpg", "x"));
     const QByteArray folder = QFile::encodeName(m_phone->path("/mmc/many"));
-    const auto stampFolder = [&folder](qint64 secondsAgo) {
+    const auto stampFolder = [&folder](time_t secondsAgo) {
         const timeval when[2]
             = { { time(nullptr) - secondsAgo, 0 }, { time(nullptr) - secondsAgo, 0 } };
         return ::utimes(folder.constData(), when) == 0;
@@ -570,6 +572,42 @@ void TestWallpaper::intervalCheck()
         config.readEntry("AM", "Wall"), QString(advances ? "/mmc/pics/b.png" : "/mmc/pics/a.png"));
     QCOMPARE(desk.lastWallpaperChange, advances ? now : now.addSecs(-elapsed));
     QCOMPARE(desk.wallChangerOn, changerOn);
+}
+
+void TestWallpaper::changerAfterClockSetBack_data()
+{
+    QTest::addColumn<int>("back"); // seconds the clock is set back just after a change
+    QTest::newRow("one hour") << 3600;
+    QTest::newRow("one day") << 86400;
+}
+
+// A clock set back (by the user, or the network's time) starts the interval again from the new
+// time: the changer steps at its interval, not once the clock has caught up with the last change.
+void TestWallpaper::changerAfterClockSetBack()
+{
+    QFETCH(int, back);
+    QVERIFY(writeImage(m_phone->path("/mmc/pics/a.png"), solidImage(240, 320, Green)));
+    QVERIFY(writeImage(m_phone->path("/mmc/pics/b.png"), solidImage(240, 320, Yellow)));
+    m_phone->config("AM", "Walltype", "Wallchanger");
+    m_phone->config("AM", "Wallpath", "/mmc/pics");
+    m_phone->config("AM", "Wall", "/mmc/pics/a.png");
+    m_phone->config("AM", "Wallinterval", "3");
+    const QDateTime changed(QDate(2024, 3, 1), QTime(12, 0, 0));
+    QVERIFY(Ezx::PhoneClock::set(changed, Ezx::PhoneClock::Mode::Frozen));
+    m_screen = makeScreen();
+    desk.lastWallpaperChange = changed;
+    const auto wallAt = [this](const QDateTime &when) {
+        if (!Ezx::PhoneClock::set(when, Ezx::PhoneClock::Mode::Frozen))
+            return QStringLiteral("clock not set");
+        m_screen->ShowClock();
+        return ZConfig(m_phone->path("/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"))
+            .readEntry("AM", "Wall");
+    };
+    const QDateTime setBack = changed.addSecs(-back);
+    QCOMPARE(wallAt(setBack), QStringLiteral("/mmc/pics/a.png"));
+    QCOMPARE(wallAt(setBack.addSecs(179)), QStringLiteral("/mmc/pics/a.png"));
+    QCOMPARE(wallAt(setBack.addSecs(180)), QStringLiteral("/mmc/pics/b.png"));
+    QCOMPARE(wallAt(setBack.addSecs(360)), QStringLiteral("/mmc/pics/a.png"));
 }
 
 void TestWallpaper::themeChangeAtNextRefresh_data()

@@ -1,6 +1,7 @@
 // The gallery's pages in a real browser, Debian's chromium without a window: the contact sheet
 // loads from a file URL with every picture and nothing outside its folder, shows one picture
-// per state and narrows to the filter the address asks for; the report of a changed picture
+// per state and narrows to the filter the address asks for, in what it draws (no heading left
+// without its pictures); the report of a changed picture
 // shows its expected, actual and difference pictures. Skips where chromium is not installed.
 
 #include "filetree.h"
@@ -8,6 +9,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -84,6 +86,34 @@ int count(const QByteArray &dom, const char *what)
     return int(dom.count(what));
 }
 
+// Run after the page's own scripts, in the page: each state section the browser lays out with
+// any height, with the number of its pictures it lays out, as "state:pictures" words.
+constexpr char DrawnProbe[] = R"(<script>
+window.addEventListener('load', function () {
+  function drawn(element) {
+    return getComputedStyle(element).display !== 'none' &&
+      element.getBoundingClientRect().height > 0;
+  }
+  var words = [];
+  document.querySelectorAll('section.state').forEach(function (section) {
+    if (!drawn(section)) return;
+    var pictures = Array.prototype.filter.call(section.querySelectorAll('figure'), drawn);
+    words.push(section.dataset.state + ':' + pictures.length);
+  });
+  document.body.dataset.drawn = words.join(' ');
+});
+</script>
+)";
+
+// The sections as drawn: the page with the probe, beside it so that its pictures load.
+QStringList drawnSections(const QByteArray &dom)
+{
+    const QStringList values = attributeValues(dom, QStringLiteral("data-drawn"));
+    QStringList words = values.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
 } // namespace
 
 class TestE2eGalleryPage : public QObject
@@ -93,6 +123,8 @@ class TestE2eGalleryPage : public QObject
 private Q_SLOTS:
     void initTestCase();
     void contactSheetLoadsAndFilters();
+    void filtersDrawOnlyWhatTheyShow_data();
+    void filtersDrawOnlyWhatTheyShow();
     void reportShowsTheThreePictures();
 
 private:
@@ -120,27 +152,69 @@ void TestE2eGalleryPage::initTestCase()
         QSKIP("chromium is not installed (./test installs Debian's with scripts/setup.sh "
               "chromium; it could not here)");
     QVERIFY(m_dir.isValid());
-    // Skin 01 in both themes: three states each, and its album art skipped.
-    const GalleryRun run = GalleryRun::of({ QStringLiteral("01"), QStringLiteral("--language"),
-        QStringLiteral("en-us"), QStringLiteral("--out"), path("sheet") });
+    // In both themes: skin 01, the music player's cover over skin 01 and the standard layout,
+    // and two states of the standard layout only (those a skin filter must empty).
+    const GalleryRun run = GalleryRun::of({ QStringLiteral("01"), QStringLiteral("standard"),
+        QStringLiteral("--language"), QStringLiteral("en-us"), QStringLiteral("--only"),
+        QStringLiteral("skin-01_*"), QStringLiteral("--only"), QStringLiteral("music-cover-*"),
+        QStringLiteral("--only"), QStringLiteral("dialer_*"), QStringLiteral("--only"),
+        QStringLiteral("quit-question_*"), QStringLiteral("--out"), path("sheet") });
     QVERIFY2(run.status == 0, run.all());
+    QFile page(path("sheet/index.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QByteArray probed = page.readAll();
+    QVERIFY(probed.contains("</body>"));
+    probed.replace("</body>", QByteArray(DrawnProbe) + "</body>");
+    QFile probe(path("sheet/probe.html"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write(probed);
 }
 
 void TestE2eGalleryPage::contactSheetLoadsAndFilters()
 {
     const QByteArray page = dom(path("sheet/index.html"));
-    QCOMPARE(count(page, "<img "), 6);
+    QCOMPARE(count(page, "<img "), 10);
     // The page counts the pictures that loaded once it has.
-    QVERIFY2(page.contains("data-loaded=\"6\""), page.left(2000));
+    QVERIFY2(page.contains("data-loaded=\"10\""), page.left(2000));
     QVERIFY(!page.contains("class=\"broken\""));
     checkAllLocal(page, path("sheet"));
-    QCOMPARE(shownThemes(page), QStringList({ "Sky", "Night", "Sky", "Night", "Sky", "Night" }));
-    QVERIFY(page.contains("6 of 6 pictures shown"));
+    QStringList both;
+    for (int i = 0; i < 5; ++i)
+        both << QStringLiteral("Sky") << QStringLiteral("Night");
+    QCOMPARE(shownThemes(page), both);
+    QVERIFY(page.contains("10 of 10 pictures shown"));
 
     const QByteArray night = dom(path("sheet/index.html"), QStringLiteral("theme=Night"));
-    QVERIFY(night.contains("3 of 6 pictures shown"));
-    const QStringList themes = shownThemes(night);
-    QCOMPARE(themes, QStringList({ "Night", "Night", "Night" }));
+    QVERIFY(night.contains("5 of 10 pictures shown"));
+    QCOMPARE(shownThemes(night), QStringList(5, QStringLiteral("Night")));
+}
+
+void TestE2eGalleryPage::filtersDrawOnlyWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("filter"); // the address's fragment
+    QTest::addColumn<QStringList>("drawn"); // "state:pictures", sorted
+    QTest::newRow("no filter") << ""
+                               << QStringList { "dialer:2", "music-cover:4", "quit-question:2",
+                                      "skin:2" };
+    QTest::newRow("a theme") << "theme=Night"
+                             << QStringList { "dialer:1", "music-cover:2", "quit-question:1",
+                                    "skin:1" };
+    QTest::newRow("a skin") << "skin=01" << QStringList { "music-cover:2", "skin:2" };
+    QTest::newRow("the standard layout in a theme")
+        << "skin=standard&theme=Night"
+        << QStringList { "dialer:1", "music-cover:1", "quit-question:1" };
+    QTest::newRow("a skin, a theme and a language")
+        << "skin=01&theme=Night&language=en-us" << QStringList { "music-cover:1", "skin:1" };
+}
+
+// A filtered-out state leaves nothing on the page: no heading over an empty row of pictures.
+void TestE2eGalleryPage::filtersDrawOnlyWhatTheyShow()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, drawn);
+    const QByteArray page = dom(path("sheet/probe.html"), filter);
+    QVERIFY2(page.contains("data-drawn="), page.left(2000));
+    QCOMPARE(drawnSections(page), drawn);
 }
 
 void TestE2eGalleryPage::reportShowsTheThreePictures()

@@ -2,7 +2,8 @@
 // or of its skin shows in the next screenshots, a burst of writes is laid out once or twice,
 // the program's own writes start nothing, and "ezxphone reload" asks at once. The idle screen
 // runs from a program directory of its own (a link to the binary beside a copy of its files),
-// so the skins edited here are nobody else's.
+// so the skins edited here are nobody else's. "Nothing more happens" is the live reload's own
+// word (its trace lines) that it compared every change it saw, after round trips to the program.
 
 #include "demophone.h"
 #include "testmain.h"
@@ -14,12 +15,16 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr char Config[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char Relayout[] = "laying the desktop out again";
+constexpr char Gathering[] = "gathering changes from";
+constexpr char MoreToCome[] = "compared, more to come";
+constexpr char AllSeen[] = "compared, all seen";
 // What the tests wait for a change to show at most; the desktop takes a fraction of a second.
 constexpr int ReloadMs = 10000;
 
@@ -74,10 +79,32 @@ private:
         return m_program.filePath(QStringLiteral("screen/01/settings.cfg"));
     }
     void editSkin(const QString &from, const QString &to);
-    int relayouts()
+    int relayouts() { return count(Relayout); }
+    int count(const char *trace)
     {
         m_phone->sorbenix.pump();
-        return int(m_phone->sorbenix.err.count(Relayout));
+        return int(m_phone->sorbenix.err.count(trace));
+    }
+    // The live reload's last word is that it compared all it saw.
+    bool quiet()
+    {
+        m_phone->sorbenix.pump();
+        const QByteArray &err = m_phone->sorbenix.err;
+        return err.lastIndexOf(AllSeen)
+            >= std::max(err.lastIndexOf(Gathering), err.lastIndexOf(MoreToCome));
+    }
+    // Quiet, and still so after two round trips to the program (screenshots, which it answers
+    // from its event loop): a change on disk before them has been gathered by the second.
+    bool settled()
+    {
+        if (!quiet())
+            return false;
+        const int gathered = count(Gathering);
+        for (int trip = 0; trip < 2; ++trip) {
+            if (m_phone->screenshot().isNull() || !quiet() || count(Gathering) != gathered)
+                return false;
+        }
+        return true;
     }
 
     std::unique_ptr<DemoPhone> m_phone;
@@ -89,6 +116,8 @@ void TestE2eReload::initTestCase()
     DemoPhone::checkHost();
     // The program directory: the shipped files, and the binary as a link, so appDir is here.
     QVERIFY(m_program.isValid());
+    // The live reload's trace lines of what it gathers and compares.
+    qputenv("QT_LOGGING_RULES", "sorbenix.reload.debug=true");
     const QString bin = QFileInfo(QStringLiteral(SORBENIX)).absolutePath();
     for (const char *folder : { "languages", "screen", "base" })
         QVERIFY(TestSupport::copyTree(bin + QLatin1Char('/') + QLatin1String(folder),
@@ -140,12 +169,8 @@ void TestE2eReload::start(const QByteArray &walltype)
     m_phone->startServe();
     if (QTest::currentTestFailed())
         return;
-    m_phone->launch(m_phone->sorbenix, m_program.filePath(QStringLiteral("sorbenix")), {});
-    QVERIFY(m_phone->sorbenix.process.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel))
-            || !m_phone->sorbenix.running(),
-        DemoPhone::StartMs);
-    QVERIFY(m_phone->sorbenix.running());
+    m_phone->sorbenixPath = m_program.filePath(QStringLiteral("sorbenix"));
+    m_phone->startSorbenix();
 }
 
 void TestE2eReload::editSkin(const QString &from, const QString &to)
@@ -175,11 +200,9 @@ void TestE2eReload::skinEditMovesTheTime()
     QCOMPARE(after.top(), before.top());
     QCOMPARE(after.left() - before.left(), 120);
     // Its own write of the clock area's place after each layout starts nothing more.
-    QTest::qWait(600);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), ReloadMs);
     const int laidOut = relayouts();
     QVERIFY2(laidOut >= 1 && laidOut <= 2, m_phone->sorbenix.err);
-    QTest::qWait(600);
-    QCOMPARE(relayouts(), laidOut);
 }
 
 void TestE2eReload::barMovesWithItsSetting_data()
@@ -234,13 +257,13 @@ void TestE2eReload::burstOfWritesIsLaidOutOnce()
     // The desktop watches its files once it is built, which a slow machine takes a while for;
     // it answers a screenshot only then. Edits before that are in its first layout.
     QVERIFY(!m_phone->screenshot().isNull());
-    QTest::qWait(500);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), ReloadMs);
     QCOMPARE(relayouts(), 0);
     for (int left = 11; left <= 20; ++left)
         editSkin(QStringLiteral("Left = %1\nTop = 60").arg(left - 1),
             QStringLiteral("Left = %1\nTop = 60").arg(left));
     QTRY_VERIFY_WITH_TIMEOUT(relayouts() >= 1, ReloadMs);
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), ReloadMs);
     QVERIFY2(relayouts() <= 2, m_phone->sorbenix.err);
     QTRY_VERIFY_WITH_TIMEOUT(redArea(m_phone->screenshot()).left() >= 20, ReloadMs);
 }
@@ -256,8 +279,9 @@ void TestE2eReload::reloadVerbAsksAtOnce()
         m_phone->ezxphone({ QStringLiteral("reload") }, nullptr, &err) == 0 && relayouts() >= 1,
         DemoPhone::StartMs);
     QVERIFY(m_phone->sorbenix.err.contains("reload() asked"));
-    // Each ask, one layout, once the asks sent while it started have been answered.
-    QTest::qWait(1000);
+    // Each ask, one layout, once the asks sent while it started have been answered: they went
+    // before the round trips, on the bus, which keeps the order.
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), ReloadMs);
     const int before = relayouts();
     QCOMPARE(m_phone->ezxphone({ QStringLiteral("reload") }, nullptr, &err), 0);
     QTRY_COMPARE(relayouts(), before + 1);

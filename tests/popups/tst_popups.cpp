@@ -143,7 +143,7 @@ void TestPopups::init()
         "[TEXT]\nEXIT_TEXT = Leave?\n"));
     QVERIFY(m_phone->write("/ezxlocal/download/appwrite/setup/ezx_theme.cfg",
         "[THEME_GROUP_LOG]\nCurrentSkin = /theme\n"));
-    QVERIFY(m_phone->write("/theme/phone_p.ini", "[Font_DialingSmallStd]\nColor = 16711935\n"));
+    QVERIFY(m_phone->write("/theme/phone_p.ini", "[Font_DialingSmallStd]\nColor = 8388736\n"));
     QVERIFY(writeImage(
         m_phone->path("/theme/alert_vibrate_idle8.png"), solidImage(16, 16, Qt::darkGreen)));
     m_phone->config("AM", "BarPosition", "Down");
@@ -272,10 +272,11 @@ void TestPopups::dialerLook()
         left = popup->softKey()->text(ZSoftKey::LEFT);
         right = popup->softKey()->text(ZSoftKey::RIGHT);
         const QImage shot = popup->grab().toImage();
-        // The number's colour is the theme's: some pixel of the box is drawn in it.
+        // The number's colour is the theme's (one that reads on the box): some pixel is drawn in
+        // it.
         for (int y = 0; y < shot.height() && !colour.isValid(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
-                if (shot.pixelColor(x, y) == QColor(255, 0, 255)) {
+                if (shot.pixelColor(x, y) == QColor(128, 0, 128)) {
                     colour = shot.pixelColor(x, y);
                     break;
                 }
@@ -287,7 +288,7 @@ void TestPopups::dialerLook()
     QCOMPARE(title, QStringLiteral("Dial"));
     QCOMPARE(left, QStringLiteral("Call"));
     QCOMPARE(right, QStringLiteral("Back"));
-    QCOMPARE(colour, QColor(255, 0, 255));
+    QCOMPARE(colour, QColor(128, 0, 128));
 }
 
 void TestPopups::profileRows_data()

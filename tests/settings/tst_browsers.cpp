@@ -52,6 +52,9 @@ private Q_SLOTS:
     void upFromTheFirstLevel();
     void choosing_data();
     void choosing();
+    void startFolder_data();
+    void startFolder();
+    void titles();
     void tenThousandEntries();
     void linkLoops();
 
@@ -143,7 +146,7 @@ void TestBrowsers::listing()
         QVERIFY(QFile::setPermissions(m_phone->path(folder), QFile::WriteOwner));
     }
     ZBrowser2 picker(folder);
-    QCOMPARE(picker.getMainWidgetTitle(), QStringLiteral("SELECT"));
+    QCOMPARE(picker.getMainWidgetTitle(), QStringLiteral("WALLPATH"));
     QCOMPARE(picker.folder(), folder);
     QCOMPARE(rows(picker.findChild<ZListBox *>()), expected);
     if (folder == "/mmc/locked")
@@ -218,10 +221,19 @@ void TestBrowsers::choosing_data()
                                                            << "/mmc/t"
                                                            << "beta.txt" << centre << ""
                                                            << "/mmc/t/beta.txt";
+    // A file or ".." is never the changer's folder: the folder in view is.
     QTest::newRow("2: Select on the parent row") << "ZBrowser2"
                                                  << "/mmc/t"
-                                                 << ".." << select << "/mmc/t/.."
+                                                 << ".." << select << "/mmc/t"
                                                  << "";
+    QTest::newRow("2: Select on a file") << "ZBrowser2"
+                                         << "/mmc/t"
+                                         << "beta.txt" << select << "/mmc/t"
+                                         << "";
+    QTest::newRow("2: Select on a file in the root") << "ZBrowser2"
+                                                     << "/"
+                                                     << "anim.gif" << select << "/"
+                                                     << "";
 }
 
 void TestBrowsers::choosing()
@@ -254,6 +266,41 @@ void TestBrowsers::choosing()
         if (folder.endsWith(".txt"))
             QCOMPARE(list->count(), 0);
     }
+}
+
+void TestBrowsers::startFolder_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("a folder") << "/mmc/t/alpha"
+                              << "/mmc/t/alpha";
+    QTest::newRow("a file") << "/mmc/t/alpha/file.gif"
+                            << "/mmc/t/alpha";
+    QTest::newRow("a folder gone") << "/mmc/t/gone/deeper"
+                                   << "/mmc/t";
+    QTest::newRow("with a parent step") << "/mmc/t/alpha/.."
+                                        << "/mmc/t";
+    QTest::newRow("out of the phone") << "/../../etc"
+                                      << "/";
+    QTest::newRow("off") << "No"
+                         << "/";
+    QTest::newRow("empty") << ""
+                           << "/";
+}
+
+void TestBrowsers::startFolder()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, start);
+    QCOMPARE(FolderListing::startFolder(setting), start);
+}
+
+// Each picker is titled after the setting it chooses.
+void TestBrowsers::titles()
+{
+    // The run's language file gives every text as its key.
+    QCOMPARE(ZBrowser2("/").getMainWidgetTitle(), QStringLiteral("WALLPATH"));
+    QCOMPARE(ZBrowser3("/").getMainWidgetTitle(), QStringLiteral("IMAGE"));
 }
 
 void TestBrowsers::tenThousandEntries()

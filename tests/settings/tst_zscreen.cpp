@@ -102,13 +102,17 @@ void TestZScreen::pagesAndBack()
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         press(Qt::Key_Return);
-        seen << rows(list).join(' ');
+        seen << rows(list).join(' ') << dialog.getMainWidgetTitle();
         press(backKey);
-        seen << rows(list).join(' ') << QString::number(list->currentItem());
+        seen << rows(list).join(' ') << QString::number(list->currentItem())
+             << dialog.getMainWidgetTitle();
         press(backKey);
     });
     QCOMPARE(dialog.exec(), 0);
-    QCOMPARE(seen, QStringList({ MainRows.join(' '), BarRows.join(' '), MainRows.join(' '), "2" }));
+    // The bar's page is titled after the bar.
+    QCOMPARE(seen,
+        QStringList({ MainRows.join(' '), BarRows.join(' '), "ICONBAR", MainRows.join(' '), "2",
+            "SCREEN" }));
     QVERIFY(!dialog.isVisible());
     QVERIFY(!QFile::exists(m_phone->path(Config)));
 }

@@ -162,26 +162,35 @@ void TestZWall::baseName()
 
 void TestZWall::kindChooser_data()
 {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("marked"); // the row marked and highlighted when it opens
     QTest::addColumn<int>("choose"); // -1: cancelled
     QTest::addColumn<QString>("kind");
-    QTest::newRow("changer") << 1 << "Wallchanger";
-    QTest::newRow("skin") << 2 << "Wallclock";
-    QTest::newRow("theme wallpaper") << 0 << "Default";
-    QTest::newRow("cancelled: Animate kept") << -1 << "Animate";
+    QTest::newRow("changer") << "Animate" << -1 << 1 << "Wallchanger";
+    QTest::newRow("skin") << "Animate" << -1 << 2 << "Wallclock";
+    QTest::newRow("theme wallpaper") << "Animate" << -1 << 0 << "Default";
+    QTest::newRow("cancelled: Animate kept") << "Animate" << -1 << -1 << "Animate";
+    QTest::newRow("the changer stored, kept") << "Wallchanger" << 1 << 1 << "Wallchanger";
+    QTest::newRow("the skin stored, cancelled") << "Wallclock" << 2 << -1 << "Wallclock";
 }
 
 void TestZWall::kindChooser()
 {
+    QFETCH(QString, stored);
+    QFETCH(int, marked);
     QFETCH(int, choose);
     QFETCH(QString, kind);
-    QVERIFY(m_phone->write(Config, "[AM]\nWalltype = Animate\n"));
+    QVERIFY(m_phone->write(Config, "[AM]\nWalltype = " + stored.toUtf8() + "\n"));
+    QVERIFY(writeSkin("01", "[SCREEN]\n"));
     ZWall dialog;
     auto *list = dialog.findChild<ZListBox *>();
     list->setCurrentItem(0);
     whenShown<ZSingleSelectDlg>([&](ZSingleSelectDlg *choice) {
         QCOMPARE(choice->title(), QStringLiteral("WALLTYPE"));
         QCOMPARE(choiceTexts(choice), QStringList({ "DEFAULT", "WALLCHANGER", "WALLCLOCK" }));
-        QCOMPARE(choice->getCheckedItemIndex(), -1);
+        QCOMPARE(choice->getCheckedItemIndex(), marked);
+        if (marked >= 0)
+            QCOMPARE(choice->getListBox()->currentItem(), marked);
         if (choose < 0) {
             press(Ezx::Keys::Cancel);
             return;
@@ -261,6 +270,9 @@ void TestZWall::skinChooser()
         QCOMPARE(choice->title(), QStringLiteral("THEME"));
         // Folders only, hidden ones too, in plain text order; never "." or "..".
         QCOMPARE(choiceTexts(choice), QStringList({ ".hidden", "01", "B", "a" }));
+        // The skin in use is marked, as in every chooser.
+        QCOMPARE(choice->getCheckedItemIndex(), 1);
+        QCOMPARE(choice->getListBox()->currentItem(), 1);
         choice->getListBox()->setCurrentItem(2);
         press(Qt::Key_Return);
     });
@@ -287,18 +299,32 @@ void TestZWall::pickers_data()
     QTest::addColumn<QString>("picker");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("current"); // the row current afterwards
+    QTest::addColumn<QString>("opensAt");
+    QTest::addColumn<QString>("written"); // after Select on /mmc/pics/one.gif
     const QByteArray changer = "[AM]\nWalltype = Wallchanger\n";
     const QByteArray animate = "[AM]\nWalltype = Animate\n";
     const QByteArray skin = "[AM]\nWalltype = Wallclock\nWallclockSelected = 01\n";
-    QTest::newRow("changer folder") << changer << 1 << "ZBrowser2"
-                                    << "Wallpath" << 1;
+    const QString folder = QStringLiteral("/mmc/pics");
+    const QString file = QStringLiteral("/mmc/pics/one.gif");
+    QTest::newRow("changer folder, none yet") << changer << 1 << "ZBrowser2"
+                                              << "Wallpath" << 1 << "/" << folder;
+    QTest::newRow("changer folder, opened at it") << changer + "Wallpath = /mmc/pics\n"
+                                                  << 1 << "ZBrowser2"
+                                                  << "Wallpath" << 1 << folder << folder;
+    QTest::newRow("changer folder gone") << changer + "Wallpath = /mmc/pics/old\n"
+                                         << 1 << "ZBrowser2"
+                                         << "Wallpath" << 1 << folder << folder;
     QTest::newRow("animation") << animate << 1 << "ZBrowser3"
-                               << "AnimationImage" << 1;
+                               << "AnimationImage" << 1 << "/" << file;
+    QTest::newRow("animation, opened at its folder")
+        << animate + "AnimationImage = " + file.toUtf8() + "\n"
+        << 1 << "ZBrowser3"
+        << "AnimationImage" << 1 << folder << file;
     QTest::newRow("animation from a further row") << animate + "AnimationImage = /x/y.gif\n"
                                                   << 1 << "ZBrowser3"
-                                                  << "AnimationImage" << 1;
+                                                  << "AnimationImage" << 1 << "/" << file;
     QTest::newRow("the skin's changer folder") << skin << 2 << "ZBrowser2"
-                                               << "Wallpath" << 2;
+                                               << "Wallpath" << 2 << "/" << folder;
 }
 
 void TestZWall::pickers()
@@ -308,6 +334,8 @@ void TestZWall::pickers()
     QFETCH(QString, picker);
     QFETCH(QString, key);
     QFETCH(int, current);
+    QFETCH(QString, opensAt);
+    QFETCH(QString, written);
     QVERIFY(m_phone->write(Config, config));
     QVERIFY(writeSkin("01", Changer));
     QVERIFY(writeFile(m_phone->path("/mmc/pics/one.gif"), "GIF89a"));
@@ -315,9 +343,10 @@ void TestZWall::pickers()
     auto *list = dialog.findChild<ZListBox *>();
     list->setCurrentItem(row);
     QString opened;
+    QString at;
     whenShown<PhoneBrowser>([&](PhoneBrowser *browser) {
         opened = QString::fromLatin1(browser->metaObject()->className());
-        QCOMPARE(browser->folder(), QStringLiteral("/"));
+        at = browser->folder();
         // Down to /mmc/pics and its first entry: a folder for the one, a file for the other.
         browser->CargarBrowser("/mmc/pics");
         auto *rowsOf = browser->findChild<ZListBox *>();
@@ -326,10 +355,10 @@ void TestZWall::pickers()
     });
     dialog.brClicked();
     QCOMPARE(opened, picker);
-    QCOMPARE(m_phone->config("AM", key), QStringLiteral("/mmc/pics/one.gif"));
+    QCOMPARE(at, opensAt);
+    QCOMPARE(m_phone->config("AM", key), written);
     QCOMPARE(list->currentItem(), current);
-    QVERIFY(
-        rows(list).value(current).endsWith(key == "Wallpath" ? "/mmc/pics/one.gif" : "one.gif"));
+    QVERIFY(rows(list).value(current).endsWith(key == "Wallpath" ? written : "one.gif"));
 }
 
 SETTINGS_TEST_MAIN(TestZWall)

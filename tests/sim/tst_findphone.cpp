@@ -150,6 +150,13 @@ void TestFindPhone::recordedPhoneIsFound()
     QTRY_COMPARE(got.size(), 2); // press and release
     QCOMPARE(got.first(), QByteArray("key(int,int,int)"));
 
+    // The skin check needs no phone, and says nothing of one.
+    QCOMPARE(run({ QStringLiteral("skin"), QStringLiteral("check"),
+                     QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/01") },
+                 terminal(), &err),
+        0);
+    QVERIFY2(!err.contains("phone"), err);
+
     // Files go to the recorded phone.
     QCOMPARE(run({ QStringLiteral("airplane"), QStringLiteral("on") }, terminal(), &err), 0);
     QFile state(phoneFile(QStringLiteral("/ezxsim/phone.cfg")));

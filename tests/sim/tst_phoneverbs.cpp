@@ -3,7 +3,9 @@
 // is played by receivers of this process on its "EZX/Platform/" channel.
 
 #include "keynames.h"
+#include "meminfo.h"
 #include "messagedata.h"
+#include "phonememory.h"
 #include "testmain.h"
 #include "testprogram.h"
 
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void missingTargetsFail();
     void playerStepsThroughTheFolder_data();
     void playerStepsThroughTheFolder();
+    void memory_data();
+    void memory();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
 
@@ -392,6 +396,11 @@ void TestPhoneVerbs::badArgumentsExit2_data()
     QTest::newRow("clock bad option")
         << QStringList { "clock", "set", "2024-01-01 00:00:00", "--fast" };
     QTest::newRow("clock real with argument") << QStringList { "clock", "real", "now" };
+    QTest::newRow("memory alone") << QStringList { "memory" };
+    QTest::newRow("memory word") << QStringList { "memory", "lots" };
+    QTest::newRow("memory negative") << QStringList { "memory", "-5" };
+    QTest::newRow("memory past seven digits") << QStringList { "memory", "10000000" };
+    QTest::newRow("memory three numbers") << QStringList { "memory", "1", "2", "3" };
 }
 
 void TestPhoneVerbs::badArgumentsExit2()
@@ -515,13 +524,56 @@ void TestPhoneVerbs::playerStepsThroughTheFolder()
     QCopChannel::send(QStringLiteral("EZX/Application/rockboxui.portrait"), "quit()");
     QVERIFY(player.waitForFinished(10000));
     QCOMPARE(played, then);
+    // What the player says names the phone's files as every verb does; only its own file
+    // keeps Rockbox's "/MMC/".
+    const QByteArray said = player.readAllStandardError() + player.readAllStandardOutput();
+    QString firstOnPhone = first;
+    firstOnPhone.replace(QLatin1String("/MMC/"), QLatin1String("/mmc/mmca1/"));
+    QVERIFY2(said.contains("playing '" + firstOnPhone.toUtf8() + "'"), said);
+    QVERIFY2(!said.contains("/MMC/"), said);
+}
+
+void TestPhoneVerbs::memory_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<qint64>("free"); // what the idle screen reads back
+    QTest::addColumn<int>("swap");
+    QTest::addColumn<bool>("linked"); // the phone's /proc a link to the PC's, as it once was
+    QTest::newRow("free memory") << QStringList { "memory", "5120" } << qint64(5120) << 0 << false;
+    QTest::newRow("free memory and swap")
+        << QStringList { "memory", "30000", "1024" } << qint64(30000) << 1024 << false;
+    QTest::newRow("less than the buffers")
+        << QStringList { "memory", "1000" } << qint64(1000) << 0 << false;
+    QTest::newRow("nothing free") << QStringList { "memory", "0", "0" } << qint64(0) << 0 << false;
+    QTest::newRow("over a link to the PC's /proc")
+        << QStringList { "memory", "4096" } << qint64(4096) << 0 << true;
+}
+
+// The phone's memory file says what the verb was told, read as the idle screen reads it; the
+// demo phone ships one of its own rather than the PC's.
+void TestPhoneVerbs::memory()
+{
+    QFETCH(QStringList, args);
+    QFETCH(qint64, free);
+    QFETCH(int, swap);
+    QFETCH(bool, linked);
+    const MemInfo::Figures demo = MemInfo::read(QStringLiteral(DEMO_PHONE "/proc/meminfo"));
+    QCOMPARE(demo.memory, Sim::DemoFreeKb);
+    QVERIFY(!QFileInfo(QStringLiteral(DEMO_PHONE "/proc")).isSymLink());
+    if (linked)
+        QVERIFY(QFile::link(QStringLiteral("/proc"), phonePath(QStringLiteral("/proc"))));
+    QCOMPARE(run(args), 0);
+    const MemInfo::Figures figures = MemInfo::read(phonePath(QStringLiteral("/proc/meminfo")));
+    QCOMPARE(figures.memory, free);
+    QCOMPARE(figures.swap, swap);
+    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/proc"))).isSymLink());
 }
 
 void TestPhoneVerbs::helpOnEveryVerb_data()
 {
     QTest::addColumn<QString>("verb");
     for (const char *verb :
-        { "key", "screenshot", "idle", "theme", "language", "clock", "skin", "reload" })
+        { "key", "screenshot", "idle", "theme", "language", "clock", "skin", "reload", "memory" })
         QTest::newRow(verb) << QString::fromLatin1(verb);
 }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString Shipped = QStringLiteral(SORBENIX_SOURCE_DIR "/data/screen/");
@@ -33,6 +35,36 @@ QByteArray hostileSettings()
         + '\0' + QByteArray("ft = 3\n");
 }
 
+// A PNG of w x h pixels, RGB, every pixel black, built by hand so that no test holds the picture
+// decoded; without pixels its data stops after the header, as a picture cut short does.
+QByteArray png(int w, int h, bool withPixels = true)
+{
+    const auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xffffffffu;
+        for (const char c : bytes) {
+            crc ^= quint8(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto be32 = [](quint32 v) {
+        const char b[] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        return QByteArray(b, 4);
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(quint32(data.size())) + body + be32(crc32(body));
+    };
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    out += chunk("IHDR", be32(quint32(w)) + be32(quint32(h)) + QByteArray("\x08\x02\0\0\0", 5));
+    if (!withPixels)
+        return out;
+    const QByteArray rows(qsizetype(h) * (1 + 3 * qsizetype(w)), '\0');
+    out += chunk("IDAT", qCompress(rows).mid(4)); // zlib data without Qt's length in front
+    return out + chunk("IEND", QByteArray());
+}
+
 } // namespace
 
 class TestSkinCheck : public QObject
@@ -44,6 +76,7 @@ private Q_SLOTS:
     void shippedSkinsPass();
     void oneFaultOneFinding_data();
     void oneFaultOneFinding();
+    void findingsInLineOrder();
     void missingSkins_data();
     void missingSkins();
     void nearestName_data();
@@ -181,6 +214,35 @@ void TestSkinCheck::oneFaultOneFinding_data()
                                   << "[MONTH]\nLeft 150"
                                   << "[MONTH]"
                                   << "'Left 150' is neither";
+    QTest::newRow("long garbage line, quoted in part")
+        << "01"
+        << "[MONTH]"
+        << "[MONTH]\n" + QString(5000, QLatin1Char('x')) << "[MONTH]"
+        << "'" + QString(40, QLatin1Char('x')) + "... (5000 characters)' is neither";
+    // Wallpapers: "picture W H" writes a picture of that size, "cut" the first 40 bytes of one.
+    QTest::newRow("wallpaper of the screen's size") << "01"
+                                                    << "picture 240 320"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("wallpaper far larger than the screen")
+        << "01"
+        << "picture 3000 3000"
+        << ""
+        << "[SCREEN] Wallpaper"
+        << "skin.png is 3000 x 3000 pixels, far larger than the 240 x 320 screen: it takes 34 MB";
+    QTest::newRow("wallpaper beyond what the desktop loads")
+        << "01"
+        << "picture 6000 6000"
+        << ""
+        << "[SCREEN] Wallpaper"
+        << "skin.png is 6000 x 6000 pixels and would take 137 MB, more than the 128 MB a picture "
+           "may take: the desktop draws nothing there";
+    QTest::newRow("wallpaper cut short") << "01"
+                                         << "cut"
+                                         << ""
+                                         << "[SCREEN] Wallpaper"
+                                         << "skin.png is damaged or cut short";
 }
 
 void TestSkinCheck::oneFaultOneFinding()
@@ -197,6 +259,12 @@ void TestSkinCheck::oneFaultOneFinding()
     if (from.startsWith(QLatin1String("rm "))) {
         const QString path = dir + QLatin1Char('/') + from.mid(3);
         QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    } else if (from.startsWith(QLatin1String("picture ")) || from == QLatin1String("cut")) {
+        const QStringList size = from.split(QLatin1Char(' '));
+        QFile file(dir + QStringLiteral("/skin.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(from == QLatin1String("cut") ? png(240, 320, false)
+                                                : png(size.at(1).toInt(), size.at(2).toInt()));
     } else if (from.startsWith(QLatin1String("garble "))) {
         QFile file(dir + QLatin1Char('/') + from.mid(7));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -212,10 +280,35 @@ void TestSkinCheck::oneFaultOneFinding()
     }
 
     const QStringList findings = texts(SkinCheck::check(dir));
+    if (where.isEmpty()) {
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+        return;
+    }
     QCOMPARE(findings.size(), 1);
     QVERIFY2(findings.first().startsWith(dir + QLatin1Char('/')), qPrintable(findings.first()));
     QVERIFY2(findings.first().contains(where), qPrintable(findings.first()));
     QVERIFY2(findings.first().contains(what), qPrintable(findings.first()));
+}
+
+// Faults of the settings' lines and of the pictures they name come out by line, as a compiler
+// lists them, whatever part of the check found them.
+void TestSkinCheck::findingsInLineOrder()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("03"));
+    QVERIFY(TestSupport::copyTree(Shipped + QStringLiteral("03"), dir, TestSupport::Links::Keep));
+    QVERIFY(QFile::remove(dir + QStringLiteral("/hhand.png"))); // found at [SCREEN] Analog
+    QFile file(dir + QStringLiteral("/settings.cfg"));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\n[ALBUMART]\nWidht = 4\nnonsense\n");
+    file.close();
+    const QList<SkinCheck::Finding> findings = SkinCheck::check(dir);
+    QCOMPARE(findings.size(), 3);
+    QList<int> lines;
+    for (const SkinCheck::Finding &f : findings)
+        lines << f.line;
+    QVERIFY2(std::is_sorted(lines.cbegin(), lines.cend()), qPrintable(texts(findings).join('\n')));
+    QVERIFY(findings.first().message.contains(QLatin1String("hhand.png")));
 }
 
 void TestSkinCheck::missingSkins_data()

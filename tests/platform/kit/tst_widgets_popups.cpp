@@ -5,6 +5,7 @@
 #include "devicepath.h"
 #include "kittestmain.h"
 #include "phonekeys.h"
+#include "phonetheme.h"
 #include "zconfig.h"
 #include "zlistbox.h"
 #include "zmessagedlg.h"
@@ -90,6 +91,8 @@ private slots:
     void singleSelect();
     void noticeGoesAwayByItself();
     void titleIconByName();
+    void longTitleShrinks_data();
+    void longTitleShrinks();
 
 private:
     QTemporaryDir m_root;
@@ -292,6 +295,33 @@ void TstWidgetsPopups::titleIconByName()
     QCOMPARE(popup.titleIcon().size(), QSize(20, 20));
     popup.setTitleIcon(QStringLiteral("no_such_icon"));
     QVERIFY(popup.titleIcon().isNull());
+}
+
+void TstWidgetsPopups::longTitleShrinks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("icon"); // an icon before the title leaves it less room
+    const QString spanish = QStringLiteral("Información del teléfono móvil");
+    QTest::newRow("Spanish") << spanish << false;
+    QTest::newRow("Spanish, beside an icon") << spanish << true;
+}
+
+// A title too wide for the popup at the popup's size is drawn smaller, whole, not cut.
+void TstWidgetsPopups::longTitleShrinks()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, icon);
+    ZPopup popup(0, nullptr, nullptr, true, 0, 0);
+    if (icon) {
+        QPixmap picture(20, 20);
+        picture.fill(Qt::green);
+        popup.setTitleIcon(picture);
+    }
+    popup.setTitle(title);
+    const QFont normal = Ezx::PhoneTheme::font(Ezx::PhoneTheme::current().popupSize + 1, true);
+    QVERIFY2(QFontMetrics(normal).horizontalAdvance(title) > popup.width(),
+        "the title fits without shrinking");
+    QCOMPARE(popup.shownTitle(), title);
 }
 
 KIT_TEST_MAIN(TstWidgetsPopups)
