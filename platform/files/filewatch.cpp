@@ -177,7 +177,7 @@ quint64 version(const QString &hostPath)
     w.drain();
     auto file = w.files.find(hostPath);
     if (file == w.files.end()) {
-            if (w.files.size() >= MaxEntries)
+        if (w.files.size() >= MaxEntries)
             w.files.clear();
         // One name for each folder: "a//b/" is "a/b".
         QString folder = hostPath.left(slash);
