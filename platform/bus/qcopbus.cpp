@@ -110,11 +110,10 @@ void QCopBus::listen(const QString &channel)
     if (!m_connected)
         return;
     addRule(ruleFor(channel));
-    // Sent without waiting for the answer: the daemon handles a connection's messages in order,
-    // so our AddMatch comes before the name, and the name before anything this process sends
-    // afterwards; whoever hears from us sees the channel registered. Start-up asks for a dozen
-    // names and waits for none.
-    sendToDaemon("RequestName", { qcopBusName(channel), uint(0) });
+    // A blocking request: once the receiver exists, every process sees the channel registered.
+    // The daemon handles our AddMatch before it, so messages sent after this also arrive.
+    QDBusMessage reply;
+    callDaemon("RequestName", { qcopBusName(channel), uint(0) }, &reply);
 }
 
 void QCopBus::unlisten(const QString &channel)
