@@ -27,6 +27,8 @@ public:
     static int removeStale();
 
 private:
+    static QString freshTemplate(const QString &purpose);
+
     QTemporaryDir m_dir;
 };
 

@@ -132,7 +132,10 @@ public:
     void startServe()
     {
         QString error;
-        QVERIFY2(m_phone.startBus(&error) && m_phone.startServe(&error), qPrintable(error));
+        // The window server, when the options name one, comes first: serve draws on it.
+        QVERIFY2(m_phone.startBus(&error) && m_phone.startWindowServer(&error)
+                && m_phone.startServe(&error),
+            qPrintable(error));
     }
 
     void startSorbenix()

@@ -84,11 +84,11 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     QVERIFY2(first.status == 0, first.all());
 
     // Eight bar positions and styles, twenty-five popups, menus, dialogs, choosers and notices
-    // over the standard layout, and the music player with and without a cover; album art it
-    // has none.
+    // over the standard layout, the music player with and without a cover, and three programs
+    // in front on the window server; album art it has none.
     const QStringList names = pictures(path("first"));
-    QCOMPARE(names.size(), 35);
-    QCOMPARE(first.out.count("gallery: ["), 35);
+    QCOMPARE(names.size(), 38);
+    QCOMPARE(first.out.count("gallery: ["), 38);
     QVERIFY2(first.out.contains("gallery: skipped album-art-standard_Sky_en-us: "), first.out);
     for (const QString &name : names) {
         const QImage image(path("first/") + name);
@@ -97,13 +97,13 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     }
     QFile index(path("first/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
-    QCOMPARE(index.readAll().count("<img "), 35);
+    QCOMPARE(index.readAll().count("<img "), 38);
 
     // The second gallery is the first, pixel for pixel.
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
-    QVERIFY2(second.out.contains("gallery: 35 match, 0 differ"), second.out);
+    QVERIFY2(second.out.contains("gallery: 38 match, 0 differ"), second.out);
 }
 
 void TestE2eGallery::changedSkinPictureFailsItsStates()
@@ -210,7 +210,8 @@ void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
 
 void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
 {
-    // A phone whose bar the user reordered: the contacts first, the messages second.
+    // A phone whose bar the user reordered, the contacts first, the messages second, with a
+    // picture of the card as its wallpaper.
     const QString mine = path("mine");
     QVERIFY(TestSupport::copyTree(QStringLiteral(DEMO_PHONE), mine, TestSupport::Links::Keep));
     QFile backup(programDir() + QStringLiteral("/ezxsorbenixbackup.cfg"));
@@ -225,7 +226,10 @@ void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
         .replace("Icon2 = ", "Icon1 = ")
         .replace("Program0 = ", "Program2 = ")
         .replace("Exec0 = ", "Exec2 = ")
-        .replace("Icon0 = ", "Icon2 = ");
+        .replace("Icon0 = ", "Icon2 = ")
+        .replace(
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
     const QString setup = mine + QStringLiteral("/ezxlocal/download/appwrite/setup");
     QVERIFY(QDir().mkpath(setup));
     QFile file(setup + QStringLiteral("/ezx_sorbenix.cfg"));
@@ -244,7 +248,10 @@ void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
     QVERIFY2(own.status == 0, own.all());
     const QImage shown(path("own") + name);
     QVERIFY(!shown.isNull());
-    QVERIFY(shown != QImage(path("demo") + name));
+    const QImage demoShown(path("demo") + name);
+    // The bar's first slot, and the wallpaper below the bar.
+    QVERIFY(shown.copy(0, 24, 240, 50) != demoShown.copy(0, 24, 240, 50));
+    QVERIFY(shown.copy(0, 120, 240, 100) != demoShown.copy(0, 120, 240, 100));
 
     // Its profile, pictured on the demo phone, shows the same.
     QProcess save;
