@@ -22,7 +22,7 @@ frames=20
 totals() { awk '/^totals:/ { print $2 }' "$1"; }
 # Dumps a callgrind process and prints the instructions since its last dump.
 dump() {
-  callgrind_control -d "$1" >/dev/null
+  callgrind_control -d "$1" >/dev/null 2>&1
   sleep 1
   local last
   last=$(ls -t "$work"/callgrind.out."$1".* | head -1)
