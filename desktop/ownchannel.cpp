@@ -1,8 +1,11 @@
 // What arrives on the program's own channel: the player's news, a request to read the
-// desktop's files again and one to go back to the state the program starts in.
+// desktop's files again, one to go back to the state the program starts in and one to start
+// the program anew.
 
 #include "livereload.h"
 #include "screenx.h"
+
+#include <QCoreApplication>
 
 void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
 {
@@ -16,5 +19,10 @@ void ScreenX::SBstatus(const QByteArray &msg, const QByteArray &)
     } else if (msg == "reset()") {
         // "ezxphone record": a session starts where a fresh start of the program would.
         returnToStart();
+    } else if (msg == "restart()") {
+        // "ezxphone record --restart": the same process starts again (main() does it), so
+        // whoever waits for it, ./run for one, goes on waiting.
+        m_restartAsked = true;
+        QCoreApplication::quit();
     }
 }

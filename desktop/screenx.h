@@ -45,6 +45,8 @@ public:
     ZSoftKey *softKeyBar() const { return softKey; }
     ZScrollPanel *panel() const { return desktopPanel; }
     ZOptionsMenu *optionMenu() const { return optionsMenu; }
+    // True once "restart()" came: the program starts itself again when its loop has ended.
+    bool restartAsked() const { return m_restartAsked; }
 
 public Q_SLOTS:
     // Life cycle (desktop/lifecycle.cpp): the application asks to quit; a popup has closed;
@@ -78,7 +80,8 @@ public Q_SLOTS:
     // System information (desktop/sysinfo.cpp).
     void SystemInfo();
 
-    // The program's own channel (desktop/ownchannel.cpp): the player's news, "reload()".
+    // The program's own channel (desktop/ownchannel.cpp): the player's news, "reload()",
+    // "reset()", "restart()".
     void SBstatus(const QByteArray &msg, const QByteArray &data);
 
     // Now playing (desktop/nowplaying.cpp).
@@ -133,6 +136,9 @@ protected:
 
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
+
+    // The program's own channel (desktop/ownchannel.cpp): "restart()" came.
+    bool m_restartAsked = false;
 
     // Life cycle (desktop/lifecycle.cpp).
     void listenOnChannels();

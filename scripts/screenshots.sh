@@ -15,7 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 # The states the documents show.
 states=(standard-up standard-down standard-left standard-right skin-01 skin-02 skin-03 dialer
   alert-profiles missed-events own-menu own-menu-folder screen-settings theme-chooser
-  shortcut-editor folder-picker options-menu locked)
+  shortcut-editor folder-picker options-menu locked program-in-front call-screen)
 wanted() { [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; }
 
 work=$(mktemp -d)

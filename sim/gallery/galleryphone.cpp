@@ -5,15 +5,21 @@
 #include "phoneprofile.h"
 #include "walltype.h"
 
+#include "phonestate.h"
 #include "zconfig.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace Sim {
 
 namespace {
+
+constexpr int FrontWaitMs = 20000;
+constexpr int FrontPollMs = 40;
 
 PrivatePhone::Options phoneOptions(const PhoneKit &kit)
 {
@@ -46,14 +52,47 @@ QImage GalleryPhone::take(QString *error)
                                 { QStringLiteral("language"), m_shot.language } },
             error))
         return QImage();
-    if (!m_phone.startServe(error) || !m_phone.startIdleScreen(error))
+    const char *front = m_shot.state->front;
+    if (front) {
+        m_phone.options().windowServer
+            = QFileInfo(m_kit.ezxphone).absolutePath() + QLatin1String("/ezxscreen");
+        if (!QFileInfo(m_phone.options().windowServer).isExecutable()) {
+            *error = QStringLiteral("this state needs the phone's window server, and %1 is missing")
+                         .arg(m_phone.options().windowServer);
+            return QImage();
+        }
+    }
+    if (!m_phone.startWindowServer(error) || !m_phone.startServe(error)
+        || !m_phone.startIdleScreen(error))
         return QImage();
     const QStringList background = m_shot.background();
     if (!background.isEmpty())
         m_phone.startProgram(m_kit.ezxphone, background);
     if (!m_driver->commands(m_shot.steps(), error))
         return QImage();
+    if (front && !frontIs(QString::fromUtf8(front), error))
+        return QImage();
     return m_driver->settled(error, QString::fromUtf8(m_shot.state->app));
+}
+
+bool GalleryPhone::frontIs(const QString &app, QString *error)
+{
+    // The program starts on its own after the step that asked for it.
+    const QDeadlineTimer deadline(FrontWaitMs);
+    const QString state = m_phone.hostPath(QLatin1String(Ezx::PhoneState::FilePath));
+    for (;;) {
+        const ZConfig phone(state, false);
+        const QString front = phone.readEntry(
+            QLatin1String(Ezx::PhoneState::Group), QLatin1String(Ezx::PhoneState::Front));
+        if (front == app)
+            return true;
+        if (deadline.hasExpired()) {
+            *error = QStringLiteral("%1 did not come to the front (in front: %2)")
+                         .arg(app, front.isEmpty() ? QStringLiteral("nothing") : front);
+            return false;
+        }
+        QThread::msleep(FrontPollMs);
+    }
 }
 
 // The copy's files are written by their host paths, not through this process's own device

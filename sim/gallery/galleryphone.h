@@ -42,6 +42,8 @@ public:
 
 private:
     bool prepareRoot(QString *error);
+    // Waits until the window server has app in front.
+    bool frontIs(const QString &app, QString *error);
 
     const PhoneKit &m_kit;
     const Shot &m_shot;

@@ -36,6 +36,7 @@ constexpr char IdleScreenProgram[] = "sorbenix";
 constexpr char DefaultApp[] = "Sorbenix";
 constexpr char DefaultPlatform[] = "offscreen";
 constexpr char DefaultPurpose[] = "phone";
+constexpr char WindowServerSocket[] = "screen";
 
 // The user's settings that change how a Qt program looks or behaves; a private phone shows the
 // phone's own 240 x 320 whatever the user's desktop does.
@@ -87,6 +88,8 @@ QString childName(PrivatePhone::Child child)
         return QStringLiteral("serve");
     case PrivatePhone::Child::IdleScreen:
         return QStringLiteral("idle");
+    case PrivatePhone::Child::WindowServer:
+        return QStringLiteral("screen");
     }
     return QString();
 }
@@ -231,6 +234,32 @@ bool PrivatePhone::startBus(QString *error)
     return true;
 }
 
+bool PrivatePhone::startWindowServer(QString *error)
+{
+    if (m_options.windowServer.isEmpty())
+        return true;
+    // Wayland's socket lives in XDG_RUNTIME_DIR: one of the phone's own, for it alone.
+    const QString runtime = scratchPath(QStringLiteral("run"));
+    if (!QDir().mkpath(runtime)
+        || !QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        *error = QStringLiteral("cannot make the window server's folder %1").arg(runtime);
+        return false;
+    }
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    launch(m_screen, childName(Child::WindowServer), m_options.windowServer,
+        { QStringLiteral("--socket"), QLatin1String(WindowServerSocket) }, env);
+    const QStringList channels = { QLatin1String(Ezx::Wire::WindowServerChannel) };
+    const auto gone = [this] { return m_screen.state() == QProcess::NotRunning; };
+    if (!waitUntil([&] { return gone() || ownedBy(channels, m_screen); }, StartMs) || gone()) {
+        *error = failure(QStringLiteral("the window server did not start"), Child::WindowServer);
+        return false;
+    }
+    m_screenSocket = QLatin1String(WindowServerSocket);
+    return true;
+}
+
 bool PrivatePhone::startServe(QString *error)
 {
     launch(
@@ -255,8 +284,9 @@ bool PrivatePhone::startIdleScreen(QString *error)
         return false;
     }
     QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-        m_options.qtPlatform.isEmpty() ? QLatin1String(DefaultPlatform) : m_options.qtPlatform);
+    if (m_screenSocket.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+            m_options.qtPlatform.isEmpty() ? QLatin1String(DefaultPlatform) : m_options.qtPlatform);
     if (m_app != QLatin1String(DefaultApp))
         env.insert(QStringLiteral("EZX_APP_NAME"), m_app);
     launch(m_idle, childName(Child::IdleScreen), m_idleScreen, {}, env);
@@ -302,7 +332,8 @@ bool PrivatePhone::startIdleScreen(QString *error)
 
 bool PrivatePhone::start(QString *error)
 {
-    return copy(error) && startBus(error) && startServe(error) && startIdleScreen(error);
+    return copy(error) && startBus(error) && startWindowServer(error) && startServe(error)
+        && startIdleScreen(error);
 }
 
 QProcess *PrivatePhone::startProgram(const QString &program, const QStringList &args, Output output)
@@ -328,6 +359,8 @@ void PrivatePhone::stop()
         end(m_idle, StopMs);
     }
     end(m_serve, StopMs);
+    end(m_screen, StopMs);
+    m_screenSocket.clear();
     if (!m_connectionName.isEmpty()) {
         QDBusConnection::disconnectFromBus(m_connectionName);
         m_connectionName.clear();
@@ -357,6 +390,11 @@ QProcessEnvironment PrivatePhone::environment() const
         env.insert(QStringLiteral("EZX_ROOT"), m_root);
     if (!m_busAddress.isEmpty())
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    if (!m_screenSocket.isEmpty()) {
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchPath(QStringLiteral("run")));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_screenSocket);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    }
     const QProcessEnvironment &extra = m_options.extraEnvironment;
     for (const QString &name : extra.keys())
         env.insert(name, extra.value(name));
@@ -375,6 +413,8 @@ const QProcess &PrivatePhone::process(Child child) const
         return m_bus;
     case Child::Serve:
         return m_serve;
+    case Child::WindowServer:
+        return m_screen;
     case Child::IdleScreen:
         break;
     }

@@ -9,7 +9,8 @@
 // however it ends (the kernel's parent-death signal; Linux). A run killed before it could stop
 // leaves its folder, which the next private phone removes with whatever still runs on it.
 // stop() ends them in order: the idle screen the platform's way (quit() on its channel), then
-// serve, then the bus, each group killed after its leader. The folder goes with the object.
+// serve, the window server when there is one, then the bus, each group killed after its leader. The
+// folder goes with the object.
 //
 // What the programs print goes to files in the phone's folder, so nothing blocks on a full pipe
 // and no event loop is needed to keep it: output() and errors() give what each printed so far,
@@ -40,7 +41,7 @@ class PrivatePhone : public QObject
 {
     Q_OBJECT
 public:
-    enum class Child { Bus, Serve, IdleScreen };
+    enum class Child { Bus, Serve, IdleScreen, WindowServer };
 
     struct Options
     {
@@ -49,6 +50,10 @@ public:
         QString idleScreen; // the idle screen; empty: "sorbenix" beside ezxphone
         QString appName; // the idle screen's application name; empty: Sorbenix
         QString qtPlatform; // the idle screen's QT_QPA_PLATFORM; empty: offscreen
+        // The phone's window server (ezxscreen), started off-screen before serve: serve, the
+        // idle screen and the programs they start draw on it (QT_QPA_PLATFORM=wayland, so
+        // qtPlatform does not hold), and a screenshot shows what it composes. Empty: none.
+        QString windowServer;
         // False: the owner's session bus instead of one of its own, for an owner that runs in a
         // bus of its own already and talks on it (a test under dbus-run-session).
         bool ownBus = true;
@@ -74,6 +79,8 @@ public:
     // when it fails; the programs started so far keep running until stop().
     bool copy(QString *error);
     bool startBus(QString *error);
+    // Only when the options name a window server; true without one.
+    bool startWindowServer(QString *error);
     bool startServe(QString *error);
     // Ready once its channels are its own and it has sent a picture of its screen on request.
     bool startIdleScreen(QString *error);
@@ -134,6 +141,8 @@ private:
     QProcess m_bus;
     QProcess m_serve;
     QProcess m_idle;
+    QProcess m_screen;
+    QString m_screenSocket; // the window server's socket, once it serves
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QString m_screenReply;
     bool m_screenAnswered = false;

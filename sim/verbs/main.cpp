@@ -99,17 +99,19 @@ const Verb Verbs[] = {
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
         Sim::runPlayer },
     { "key", "key NAME [--long] [--app NAME]",
-        "Presses and releases a phone key in the application in front (Sorbenix unless --app\n"
-        "names another), through key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
+        "Presses and releases a phone key in the application in front (the one the phone's\n"
+        "window server has in front, or Sorbenix, unless --app names another), through\n"
+        "key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
         "Qt key name without \"Key_\": RETURN, ENTER, LEFT, UP, RIGHT, DOWN, PRIOR, NEXT,\n"
         "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys;\n"
         "the PC key table's ESCAPE (the cancel key), PAGEUP, PAGEDOWN, * and # work too.\n"
         "--long holds the key: six auto-repeated presses come between press and release.",
         Sim::runKey },
     { "screenshot", "screenshot FILE [--app NAME] [--wait MS]",
-        "Asks the application in front for a 240 x 320 PNG of what the phone shows and waits\n"
-        "(up to MS milliseconds, 5000 unless given) until FILE is written; prints its absolute\n"
-        "path.",
+        "Asks for a 240 x 320 PNG of what the phone shows and waits (up to MS milliseconds,\n"
+        "5000 unless given) until FILE is written; prints its absolute path. While the phone's\n"
+        "window server runs that is its composed screen, with the program in front; --app NAME\n"
+        "asks that application alone (--app Sorbenix: the idle screen).",
         Sim::runScreenshot },
     { "theme", "theme NAME",
         "Switches to the theme folder NAME beside the current one (THEME_GROUP_LOG/CurrentSkin\n"

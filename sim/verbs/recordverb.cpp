@@ -2,6 +2,7 @@
 // screen's start-up state.
 
 #include "argcodec.h"
+#include "channelowners.h"
 #include "console.h"
 #include "quitonsignal.h"
 #include "screengrab.h"
@@ -16,7 +17,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 namespace Sim {
@@ -58,30 +58,24 @@ bool reset(const QString &app, QString *error)
     return handled(app, error);
 }
 
-// Ends the idle screen and starts it again on the same phone, detached from this recording.
+// Asks the idle screen to start itself again, as the same process (so that ./run, which waits
+// for it, goes on), and waits until the new start holds its channel and draws.
 bool restart(const QString &app, QString *error)
 {
-    const QString channel = Ezx::platformChannelOf(app);
-    QCopChannel::send(QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app, "quit()");
+    const QString channel = QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app;
+    ChannelOwners owners;
+    if (!owners.start()) {
+        *error = QStringLiteral("cannot follow the channels on the session bus");
+        return false;
+    }
+    const QString before = owners.ownerOf(channel);
+    QCopChannel::send(channel, "restart()");
     flushBus();
-    if (!waitUntil([&] { return !QCopChannel::isRegistered(channel); }, StartMs)) {
-        *error = QStringLiteral("%1 did not end when asked to").arg(app);
-        return false;
-    }
-    QProcess idle;
-    idle.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/sorbenix"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (app != QLatin1String("Sorbenix"))
-        env.insert(QStringLiteral("EZX_APP_NAME"), app);
-    idle.setProcessEnvironment(env);
-    idle.setStandardInputFile(QProcess::nullDevice());
-    idle.setStandardOutputFile(QProcess::nullDevice());
-    idle.setStandardErrorFile(QProcess::nullDevice());
-    if (!idle.startDetached()) {
-        *error = QStringLiteral("cannot start %1").arg(idle.program());
-        return false;
-    }
-    if (!waitUntil([&] { return QCopChannel::isRegistered(channel); }, StartMs)) {
+    const auto started = [&] {
+        const QString now = owners.ownerOf(channel);
+        return !now.isEmpty() && now != before;
+    };
+    if (!waitUntil(started, StartMs)) {
         *error = QStringLiteral("%1 did not start again").arg(app);
         return false;
     }

@@ -132,7 +132,10 @@ public:
     void startServe()
     {
         QString error;
-        QVERIFY2(m_phone.startBus(&error) && m_phone.startServe(&error), qPrintable(error));
+        // The window server, when the options name one, comes first: serve draws on it.
+        QVERIFY2(m_phone.startBus(&error) && m_phone.startWindowServer(&error)
+                && m_phone.startServe(&error),
+            qPrintable(error));
     }
 
     void startSorbenix()
@@ -189,7 +192,7 @@ public:
         // A slow machine (an emulated ARM build) may take seconds to show its first desktop;
         // the wait stays under the 15 s a verb may take.
         const int status = ezxphone({ QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
-                                        QStringLiteral("12000") },
+                                        QString::number(TestSupport::scaledMs(12000)) },
             nullptr, &err);
         if (status != 0) {
             qWarning("ezxphone screenshot: %d %s", status, err.constData());

@@ -86,11 +86,11 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     QVERIFY2(first.status == 0, first.all());
 
     // Eight bar positions and styles, twenty-five popups, menus, dialogs, choosers and notices
-    // over the standard layout, and the music player with and without a cover; album art it
-    // has none.
+    // over the standard layout, the music player with and without a cover, and three programs
+    // in front on the window server; album art it has none.
     const QStringList names = pictures(path("first"));
-    QCOMPARE(names.size(), 35);
-    QCOMPARE(first.out.count("gallery: ["), 35);
+    QCOMPARE(names.size(), 38);
+    QCOMPARE(first.out.count("gallery: ["), 38);
     QVERIFY2(first.out.contains("gallery: skipped album-art-standard_Sky_en-us: "), first.out);
     for (const QString &name : names) {
         const QImage image(path("first/") + name);
@@ -99,13 +99,13 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     }
     QFile index(path("first/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
-    QCOMPARE(index.readAll().count("<img "), 35);
+    QCOMPARE(index.readAll().count("<img "), 38);
 
     // The second gallery is the first, pixel for pixel.
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
-    QVERIFY2(second.out.contains("gallery: 35 match, 0 differ"), second.out);
+    QVERIFY2(second.out.contains("gallery: 38 match, 0 differ"), second.out);
 }
 
 void TestE2eGallery::changedSkinPictureFailsItsStates()

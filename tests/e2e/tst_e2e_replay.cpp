@@ -286,15 +286,8 @@ void TestE2eReplay::restartedForTheRecording()
         { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") },
         QByteArray("out /AM/Launcher launchApp uuid:") + ContactsId + '\n',
         { QStringLiteral("--restart") }, &said);
-    // The idle screen the phone started has ended; another runs in its place until told.
-    const bool firstEnded = phone.sorbenix.ended();
-    const int told = phone.ezxphone(
-        { QStringLiteral("send"), QLatin1String(DemoPhone::AppChannel), QStringLiteral("quit()") });
-    QTRY_VERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(firstEnded);
-    QCOMPARE(told, 0);
+    // The same process started again: whoever waits for it, as ./run does, goes on waiting.
+    QVERIFY(phone.sorbenix.running());
     QVERIFY2(said.contains("restarted Sorbenix"), said);
     QVERIFY2(session.contains("\nstart restarted\n"), session);
     phone.stop();
