@@ -41,6 +41,11 @@ if [ -z "$bench" ]; then
   cmake --build "$build" --target bench_tick -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
   bench=$build/bench/tick/bench_tick
 fi
+ezxphone=${SORBENIX_EZXPHONE:-$build/bin/ezxphone}
+[ -x "$ezxphone" ] || cmake --build "$build" --target ezxphone -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+# A private phone's bus for each process, without serve or an idle screen: the desktop measured
+# is the benchmark's own, on a phone copy of its own.
+onphone() { "$ezxphone" private --no-serve -- "$@"; }
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -58,11 +63,11 @@ cases_of() { case $only in "$1"?*) echo "$only" ;; *) echo "$1" ;; esac; }
 for l in "${layouts[@]}"; do
   # Each layout's process measures its own baseline, every ratio is taken within one run, and
   # each has a session bus of its own, as a phone has one desktop.
-  dbus-run-session -- valgrind --tool=callgrind --callgrind-out-file="$out/cg-$l" \
+  onphone valgrind --tool=callgrind --callgrind-out-file="$out/cg-$l" \
     "$bench" --only "$(cases_of "$l")" --ticks "$ticks" $figures >/dev/null 2>"$out/valgrind-$l.log" &
   pids+=($!)
   if [ "$wakeups" = 1 ]; then
-    dbus-run-session -- "$bench" --wakeups 60 --only "$l" >"$out/wakeups-$l.md" 2>/dev/null &
+    onphone "$bench" --wakeups 60 --only "$l" >"$out/wakeups-$l.md" 2>/dev/null &
     pids+=($!)
   fi
 done
@@ -75,7 +80,7 @@ fi
 if [ -z "$gate" ]; then
   # Natively after the counted runs, one layout at a time: the times want a quiet machine.
   for l in "${layouts[@]}"; do
-    dbus-run-session -- "$bench" --only "$(cases_of "$l")" --ticks "$ticks" \
+    onphone "$bench" --only "$(cases_of "$l")" --ticks "$ticks" \
       >"$out/native-$l.md" 2>/dev/null
   done
 fi
