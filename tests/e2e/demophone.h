@@ -192,7 +192,7 @@ public:
         // A slow machine (an emulated ARM build) may take seconds to show its first desktop;
         // the wait stays under the 15 s a verb may take.
         const int status = ezxphone({ QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
-                                        QStringLiteral("12000") },
+                                        QString::number(TestSupport::scaledMs(12000)) },
             nullptr, &err);
         if (status != 0) {
             qWarning("ezxphone screenshot: %d %s", status, err.constData());
