@@ -196,13 +196,18 @@ const Verb Verbs[] = {
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
-    { "private", "private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]",
+    { "private",
+        "private [--root DIR] [--clock TIME] [--no-idle-screen|--no-serve] -- PROGRAM [ARG...]",
         "Runs PROGRAM on a private phone of its own: a copy of the demo phone (or of --root DIR)\n"
         "on a bus of its own, with ezxphone serve and the idle screen ready on it and the clock\n"
         "set to TIME (\"YYYY-MM-DD HH:MM:SS\") first. PROGRAM finds the phone in EZX_ROOT and\n"
-        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone. When it ends,\n"
+        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone, and the idle\n"
+        "screen's process id and the file of what it prints in EZX_IDLE_SCREEN_PID and\n"
+        "EZX_IDLE_SCREEN_ERRORS. When it ends,\n"
         "the phone stops and its folder goes; the exit status is PROGRAM's. A private phone\n"
-        "ends with its owner, however that ends; the next one removes what a killed one left.",
+        "ends with its owner, however that ends; the next one removes what a killed one left.\n"
+        "--no-idle-screen leaves the idle screen out, --no-serve serve too: for a program that\n"
+        "starts them itself (a benchmark measuring them) on the phone's bus.",
         Sim::runPrivate },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
