@@ -28,8 +28,13 @@ const Verb Verbs[] = {
         "Creates the phone state with defaults where it is missing, answers \"launchApp\" with\n"
         "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
         "killall(QString) and hosts the phone application (id 4242). Links the theme setup\n"
-        "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. Runs\n"
-        "until interrupted.",
+        "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. While\n"
+        "the phone's window server (ezxscreen) runs it also shows what the phone starts: the\n"
+        "stand-in program (ezxstandin) for every \"launchApp\", invokeAction(QString) and\n"
+        "composeMsg(QString,QString), the call screen for makeCall(QString), one that runs\n"
+        "already brought to the front, and the stand-in as the phone's message viewer\n"
+        "(/ezxlocal/Vorlaxen/usr/bin/msgview); all of them end with serve. Runs until\n"
+        "interrupted.",
         Sim::runServe },
     { "send", "send CHANNEL MESSAGE [ARG...] [--repeat N]",
         "Sends one message (N times, back to back, with --repeat). Each ARG adds data, "
