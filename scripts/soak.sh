@@ -82,17 +82,30 @@ act() {
   fi
 }
 
-# 100 000 messages from four senders at once: hard keys, platform keys, the player's news and
-# junk, each with data of its own.
+# 100 000 messages from many senders at once: hard keys, the player's news, junk, missed
+# calls coming and going, and the press and the release of every key that opens a window, each
+# from a sender of its own. The keys come in two groups taken in turn: the left soft key would
+# answer yes to the quit question that a held clear key (F3) asks.
+#   own menu, options menu, dialer, alert profiles, the phone: 0x103a 0x1038 0x35 0x1016 0x1030
+#   clear held (the quit question), cancel, dialer, own menu:   0x1032 0x1031 0x35 0x103a
 burst() {
-  local code=$((0x1000 + RANDOM % 0x60)) senders=()
-  "$phone" send /hardkey/bc 'keyMsg(int,int)' "int:$RANDOM" "int:$((RANDOM % 2))" --repeat 25000 &
+  local senders=() codes
+  if [ $((bursts % 2)) = 0 ]; then codes=(4154 4152 53 4118 4144); else codes=(4146 4145 53 4154); fi
+  for code in "${codes[@]}"; do
+    "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:1 int:0 --repeat 6000 &
+    senders+=($!)
+    "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:0 int:0 --repeat 6000 &
+    senders+=($!)
+  done
+  "$phone" send UNS/Server 'addItem(int,...)' int:0 int:0 --repeat 5000 &
   senders+=($!)
-  "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:1 int:0 --repeat 25000 &
+  "$phone" send UNS/Server 'removeItem(int,int)' int:0 int:0 --repeat 5000 &
   senders+=($!)
-  "$phone" send EZX/Application/Sorbenix UPDATE_MUSIC --repeat 25000 &
+  "$phone" send /hardkey/bc 'keyMsg(int,int)' "int:$RANDOM" "int:$((RANDOM % 2))" --repeat 10000 &
   senders+=($!)
-  "$phone" send EZX/System "junk(int)" "hex:$(random_hex)" --repeat 25000 &
+  "$phone" send EZX/Application/Sorbenix UPDATE_MUSIC --repeat 10000 &
+  senders+=($!)
+  "$phone" send EZX/System "junk(int)" "hex:$(random_hex)" --repeat $((70000 - ${#codes[@]} * 12000)) &
   senders+=($!)
   wait "${senders[@]}" 2>/dev/null || true
 }
