@@ -51,6 +51,11 @@ if [ -z "$bench" ]; then
 fi
 baseline=$(dirname "$bench")/bench_tick_baseline
 [ -x "$baseline" ] || { echo "tick: $baseline is missing (build bench_tick_baseline)" >&2; exit 1; }
+ezxphone=${SORBENIX_EZXPHONE:-$build/bin/ezxphone}
+[ -x "$ezxphone" ] || cmake --build "$build" --target ezxphone -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+# Each process on a private phone's bus, without serve or an idle screen: the desktop measured
+# is the benchmark's own, on a phone copy of its own.
+onphone() { "$ezxphone" private --no-serve -- "$@"; }
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -68,12 +73,12 @@ wants() { case "$1 $2" in "$only"*) return 0 ;; esac; return 1; }
 cases_of() { case $only in "$1"?*) echo "$only" ;; *) echo "$1" ;; esac; }
 hand_driven() { wants "$1" minute || wants "$1" second || wants "$1" steady || wants "$1" "60 s"; }
 
-dbus-run-session -- "$bench" --describe-baseline "$out/baseline" >/dev/null 2>"$out/describe.log" \
+onphone "$bench" --describe-baseline "$out/baseline" >/dev/null 2>"$out/describe.log" \
   || { cat "$out/describe.log" >&2; exit 1; }
 pids=()
 counted() { # NAME PROGRAM ARGS...: one process under callgrind, its counts in cg-NAME.*
   local name=$1; shift
-  dbus-run-session -- valgrind --tool=callgrind --callgrind-out-file="$out/cg-$name" \
+  onphone valgrind --tool=callgrind --callgrind-out-file="$out/cg-$name" \
     "$@" >/dev/null 2>"$out/valgrind-$name.log" &
   pids+=($!)
 }
@@ -89,7 +94,7 @@ for l in "${layouts[@]}"; do
     any_idle=1
   fi
   if [ "$wakeups" = 1 ] && wants "$l" wake-ups; then
-    dbus-run-session -- "$bench" --wakeups "$wakeup_seconds" --only "$l" >"$out/wakeups-$l.md" 2>/dev/null &
+    onphone "$bench" --wakeups "$wakeup_seconds" --only "$l" >"$out/wakeups-$l.md" 2>/dev/null &
     pids+=($!)
   fi
 done
@@ -102,10 +107,10 @@ if [ $failed != 0 ]; then
 fi
 if [ -z "$gate" ]; then
   # Natively after the counted runs, one process at a time: the times want a quiet machine.
-  dbus-run-session -- "$baseline" "$out/baseline" --ticks "$ticks" >"$out/native-baseline.md" 2>/dev/null
+  onphone "$baseline" "$out/baseline" --ticks "$ticks" >"$out/native-baseline.md" 2>/dev/null
   for l in "${layouts[@]}"; do
     hand_driven "$l" || continue
-    dbus-run-session -- "$bench" --only "$(cases_of "$l")" --ticks "$ticks" \
+    onphone "$bench" --only "$(cases_of "$l")" --ticks "$ticks" \
       >"$out/native-$l.md" 2>/dev/null
   done
 fi

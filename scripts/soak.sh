@@ -11,34 +11,26 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-30}
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  "$top/scripts/setup.sh"
-  exec dbus-run-session -- "$0" "$@"
-fi
 build=${SORBENIX_BUILD:-$top/build}
-[ -x "$build/bin/sorbenix" ] && [ -x "$build/bin/ezxphone" ] || SORBENIX_BUILD=$build "$top/scripts/build.sh"
 phone=$build/bin/ezxphone
+# On a private phone of its own (ezxphone private: a copy of the demo phone, a bus of its own,
+# serve and the idle screen), which takes along whatever runs on it however the soak ends.
+if [ "${1:-}" != --on-phone ]; then
+  command -v dbus-daemon >/dev/null || "$top/scripts/setup.sh"
+  [ -x "$build/bin/sorbenix" ] && [ -x "$phone" ] || SORBENIX_BUILD=$build "$top/scripts/build.sh"
+  exec "$phone" private -- "$0" --on-phone "$minutes"
+fi
+minutes=${2:-30}
+sorbenix=$EZX_IDLE_SCREEN_PID
 
 work=$(mktemp -d)
-export EZX_ROOT=$work/phone QT_QPA_PLATFORM=offscreen
-cp -a "$top/sim/root" "$EZX_ROOT"
-serve= sorbenix= player=
+player=
 cleanup() {
-  for pid in $player $sorbenix $serve; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$player" ] || kill "$player" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-"$phone" serve >"$work/serve.log" 2>&1 &
-serve=$!
-sleep 1
-"$build/bin/sorbenix" >"$work/sorbenix.log" 2>&1 &
-sorbenix=$!
-for _ in $(seq 50); do
-  "$phone" screenshot "$work/shot.png" >/dev/null 2>&1 && break
-  sleep 0.2
-done
 
 keys=(UP DOWN LEFT RIGHT UP DOWN LEFT RIGHT RETURN SOFTLEFT SOFTRIGHT 0 1 5 9 ASTERISK NUMBERSIGN
   F1 PRIOR NEXT)
@@ -120,9 +112,8 @@ while [ "$(date +%s)" -lt $end ]; do
   act >/dev/null 2>&1 || true
   actions=$((actions + 1))
   if ! kill -0 "$sorbenix" 2>/dev/null; then
-    wait "$sorbenix" && code=0 || code=$?
-    echo "soak: the idle screen ended after $actions actions (exit status $code)"
-    tail -n 20 "$work/sorbenix.log"
+    echo "soak: the idle screen ended after $actions actions"
+    tail -n 20 "$EZX_IDLE_SCREEN_ERRORS"
     exit 1
   fi
   sleep 0.05
@@ -146,9 +137,8 @@ while [ "$(date +%s)" -lt $end ]; do
       burst >/dev/null 2>&1
       burst_at=$minute bursts=$((bursts + 1))
       if ! kill -0 "$sorbenix" 2>/dev/null; then
-        wait "$sorbenix" && code=0 || code=$?
-        echo "soak: the idle screen ended in a burst (exit status $code)"
-        tail -n 20 "$work/sorbenix.log"
+        echo "soak: the idle screen ended in a burst"
+        tail -n 20 "$EZX_IDLE_SCREEN_ERRORS"
         exit 1
       fi
       echo "soak: minute $minute: a burst of 100 000 messages, resident $(rss) KiB"
