@@ -15,8 +15,12 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <tuple>
 
 using TestSupport::Program;
 
@@ -54,6 +58,11 @@ public:
         env.insert(QStringLiteral("EZX_ROOT"), phone(QString()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("EZX_APP_NAME"));
+        // A runtime folder of its own where the host gives none (Qt warns without one).
+        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        // A warning says so at the start of its line, for checkWarnings().
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(MessagePattern));
         return env;
     }
 
@@ -148,6 +157,43 @@ public:
     {
         stopSorbenix();
         serve.stop();
+        checkWarnings();
+    }
+
+    ~DemoPhone() { checkWarnings(); }
+
+    // The idle screen's and serve's warnings (and sanitizer reports) fail the running test, each
+    // but those it expects here, as QTest::ignoreMessage() does for the test's own; a pattern
+    // stands for any number of lines. Checked when the phone stops, at its end, and whenever a
+    // test that keeps its phone calls this; each check takes the lines since the one before,
+    // and forgets what was expected.
+    void expectWarning(const QString &pattern) { m_expected.append(QRegularExpression(pattern)); }
+    void checkWarnings()
+    {
+        QByteArrayList unexpected;
+        for (auto [program, name, checked] : { std::tuple(&serve, "serve", &m_checked[0]),
+                 std::tuple(&sorbenix, "sorbenix", &m_checked[1]) }) {
+            if (!program->process.isOpen())
+                continue;
+            program->pump();
+            // Whole lines only, while it still runs.
+            const qsizetype end
+                = program->running() ? program->err.lastIndexOf('\n') + 1 : program->err.size();
+            if (end <= *checked)
+                continue;
+            const QByteArray text = program->err.mid(*checked, end - *checked);
+            *checked = end;
+            for (const QByteArray &line : text.split('\n')) {
+                if (isWarning(line) && !expected(QString::fromUtf8(line)))
+                    unexpected.append(name + QByteArray(": ") + line);
+            }
+        }
+        m_expected.clear();
+        if (!unexpected.isEmpty() && QTest::currentTestFunction())
+            QTest::qFail(
+                ("unexpected warnings of the programs under test:\n" + unexpected.join('\n'))
+                    .constData(),
+                __FILE__, __LINE__);
     }
 
     Program serve;
@@ -157,5 +203,30 @@ public:
     QString sorbenixPath = QStringLiteral(SORBENIX);
 
 private:
+    static constexpr char MessagePattern[]
+        = "%{if-warning}warning: %{endif}%{if-critical}critical: %{endif}%{if-fatal}fatal: %{endif}"
+          "%{if-category}%{category}: %{endif}%{message}";
+
+    QString runtimeDir() const
+    {
+        const QString dir = m_root.filePath(QStringLiteral("runtime"));
+        if (QDir().mkpath(dir))
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return dir;
+    }
+    static bool isWarning(const QByteArray &line)
+    {
+        return line.startsWith("warning: ") || line.startsWith("critical: ")
+            || line.startsWith("fatal: ") || line.contains("runtime error:")
+            || line.contains("ERROR: AddressSanitizer") || line.contains("ERROR: LeakSanitizer");
+    }
+    bool expected(const QString &line) const
+    {
+        return std::any_of(m_expected.cbegin(), m_expected.cend(),
+            [&](const QRegularExpression &pattern) { return pattern.match(line).hasMatch(); });
+    }
+
+    QList<QRegularExpression> m_expected;
+    qsizetype m_checked[2] = { 0, 0 };
     QTemporaryDir m_root;
 };

@@ -78,6 +78,8 @@ class TestE2eBurst : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void programAnswersAfterABurst_data();
     void programAnswersAfterABurst();
@@ -92,6 +94,23 @@ void TestE2eBurst::initTestCase()
     // One phone for the whole table: each burst comes on top of the ones before it.
     m_phone = std::make_unique<DemoPhone>();
     m_phone->start();
+}
+
+// The bursts press keys of random codes, which the application names and drops.
+void TestE2eBurst::init()
+{
+    if (!m_phone)
+        return;
+    m_phone->expectWarning(QStringLiteral("^warning: ezx.application: No phone key has the code "));
+    // A fault, not a wish: a platform key reaches the desktop while its dialer runs and asks
+    // for the dialer again, which Qt refuses. Listed until the keys go to the popup in front.
+    m_phone->expectWarning(QStringLiteral("^warning: QDialog::exec: Recursive call detected$"));
+}
+
+void TestE2eBurst::cleanup()
+{
+    if (m_phone)
+        m_phone->checkWarnings();
 }
 
 void TestE2eBurst::cleanupTestCase()

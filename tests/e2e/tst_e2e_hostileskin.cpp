@@ -123,6 +123,11 @@ void TestE2eHostileSkin::extremeNumbers()
     QFETCH(bool, player);
 
     m_phone = std::make_unique<DemoPhone>();
+    // The skin check names what is wrong with the skin, and the settings what they replace.
+    m_phone->expectWarning(
+        QStringLiteral("^warning: sorbenix.skin: .*/screen/hostile/settings.cfg"));
+    m_phone->expectWarning(
+        QStringLiteral("^warning: ezx.config: .*/screen/hostile/settings.cfg: .* is out of range"));
     m_phone->copy();
     // A program directory of our own: the original's files and one skin, "hostile".
     const QString appDir = m_phone->filePath(QStringLiteral("app"));
