@@ -47,6 +47,9 @@ inline constexpr Key WallInterval { "AM", "Wallinterval", "5", Ezx::Numbers::Min
 inline constexpr Key ShortcutCount { "AM", "Icons", "0", Ezx::Numbers::Count };
 inline constexpr char ProgramsGroup[] = "PROGRAMS";
 
+// Where the bar stands below the header; the wallpaper changer puts it back to this.
+inline constexpr Key BarTop { "AM", "Top", "5" };
+
 // The eight hardware buttons' programs, BUTTONS/Exec1 to Exec8, with the same fields.
 inline constexpr char ButtonsGroup[] = "BUTTONS";
 QString buttonProgram(int n);
@@ -54,6 +57,13 @@ QString buttonProgram(int n);
 // A field of the nth entry of PROGRAMS or BUTTONS: "Program3", "Exec3", "Icon3".
 enum class EntryField { Program, Exec, Icon };
 QString entryKey(EntryField field, int n);
+
+// The system settings the idle screen reads (Files::System): the language file's name, the
+// time format (0 12-hour, any other 24-hour) and the date format (0 MM/DD/YYYY, 1 YYYY/MM/DD,
+// 2 DD/MM/YYYY).
+inline constexpr Key Language { "SYS_SYSTEM_SET", "LanguageType", "en-us" };
+inline constexpr Key TimeFormat { "SYS_SYSTEM_SET", "TimeFormat", "0" };
+inline constexpr Key DateFormat { "SYS_SYSTEM_SET", "DateFormat", "0" };
 
 // The value of the key in the configuration file, or its fallback.
 QString read(const Key &key);

@@ -6,7 +6,12 @@ include(GNUInstallDirs)
 set(SORBENIX_PROGRAM_DIR lib/sorbenix)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-install(TARGETS sorbenix ezxphone ezxthemesetup RUNTIME DESTINATION ${SORBENIX_PROGRAM_DIR})
+install(TARGETS sorbenix ezxphone ezxthemesetup ezxstandin RUNTIME DESTINATION ${SORBENIX_PROGRAM_DIR})
+# The phone's window server, where Qt's compositor was there to build it; its clients draw
+# through Qt's Wayland platform plugin.
+if(SORBENIX_WINDOW_SERVER)
+  install(TARGETS ezxscreen RUNTIME DESTINATION ${SORBENIX_PROGRAM_DIR})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${SORBENIX_PROGRAM_DIR})
 install(PROGRAMS ${packaging}/sorbenix ${packaging}/sorbenix-phone DESTINATION ${CMAKE_INSTALL_BINDIR})
 # ezxphone finds its files through /proc/self/exe, so a link is enough for it.
@@ -63,4 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # launcher runs are named here: the window-system plugins, a font, the session bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core | fonts-freefont-ttf, dbus-daemon")
+if(SORBENIX_WINDOW_SERVER)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-wayland")
+endif()
 include(CPack)

@@ -4,6 +4,7 @@
 #include "globals.h"
 #include "language.h"
 #include "lookup.h"
+#include "phoneclock.h"
 #include "qcopchannel.h"
 #include "screenx.h"
 #include "startup.h"
@@ -97,6 +98,19 @@ void ScreenX::Salir()
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
     if (app->getAppChannelName() == QLatin1String(Ezx::Wire::SorbenixChannel))
         app->exec();
+}
+
+void ScreenX::returnToStart()
+{
+    // What a fresh start on this phone would give: the desktop's memory (the highlight, the
+    // bar's slide and carousel, the notes rotation, the keys held) from its first values, the
+    // language, the keypad and the layout as the constructor has them.
+    iconTimer->stop();
+    desk = DesktopState();
+    languageFile = Lookup::languageFile(appDir);
+    Startup::unlockKeypad();
+    desk.lastWallpaperChange = desk.wallpaperCheckTime = Ezx::PhoneClock::now();
+    relayout();
 }
 
 void ScreenX::cancelcall()

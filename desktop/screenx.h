@@ -47,9 +47,11 @@ public:
     ZOptionsMenu *optionMenu() const { return optionsMenu; }
 
 public Q_SLOTS:
-    // Life cycle (desktop/lifecycle.cpp): the application asks to quit; a popup has closed.
+    // Life cycle (desktop/lifecycle.cpp): the application asks to quit; a popup has closed;
+    // the desktop goes back to the state the program starts in ("reset()" on its channel).
     void Salir();
     void cancelcall();
+    void returnToStart();
 
     // Layout (desktop/layout.cpp).
     void LeerDatos();

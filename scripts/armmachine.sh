@@ -10,7 +10,8 @@
 #    after the same keys (ezxphone key on a host build), and where a golden screen of that state
 #    exists, the golden (exact, but for the tolerances named below).
 # 2. The cross build's whole ctest inside the machine, split over parallel single-vCPU machines,
-#    each test with SORBENIX_TIME_FACTOR (5) times its time limit.
+#    each test with SORBENIX_TIME_FACTOR (10) times its time limit, and its own waits as long
+#    (tests/support's TestSupport::timeFactor(), and QtTest's limit of each test function).
 # 3. A table: boot time, first frame, test time, resident memory.
 # Exits 1 when any of it fails; every QEMU process it started is ended on the way out.
 # SORBENIX_MACHINES sets how many machines run the tests (default: up to 6, one per two cores).
@@ -29,7 +30,7 @@ started=$SECONDS
 . "$top/scripts/arm.sh"
 "$top/scripts/setup.sh" qemu-system-arm socat imagemagick kmod cpio e2fsprogs
 arm_setup "$arch"
-factor=${SORBENIX_TIME_FACTOR:-5}
+factor=${SORBENIX_TIME_FACTOR:-10}
 cores=$(nproc 2>/dev/null || echo 2)
 machines=${SORBENIX_MACHINES:-$(( cores / 2 < 1 ? 1 : cores / 2 > 6 ? 6 : cores / 2 ))}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sorbenix/machine
@@ -417,6 +418,7 @@ for i in $(seq "$machines"); do
   cat >"$job/run.sh" <<EOF
 . /job/guest.sh
 cd '$build'
+export SORBENIX_TIME_FACTOR=$factor QTEST_FUNCTION_TIMEOUT=$((300000 * factor))
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $((1500 * factor)) -I $i,,$machines \\
   $ctest_args >/job/ctest.log 2>&1
 done_job "ctest \$?"

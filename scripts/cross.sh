@@ -6,7 +6,8 @@
 # - the end-to-end tests, built for the host in build-ARCH-host/, against the ARM programs: there
 #   bin/sorbenix and bin/ezxphone are wrappers that run the ARM ones under the emulator (the
 #   host's own move to bin/host/);
-# - the idle screen of the ARM and the host programs at one frozen instant: the same PNG;
+# - the idle screen of the ARM and the host programs at one frozen instant: the same PNG, and
+#   the golden screen of that state;
 # - the package of the architecture (scripts/package.sh --arch), installed into a copy of the
 #   root, where its sorbenix must start and show that same idle screen.
 # Then prints the stripped sizes and the idle screen's resident memory under emulation.
@@ -22,6 +23,7 @@ case $arch in
 esac
 . "$top/scripts/arm.sh"
 arm_setup "$arch"
+"$top/scripts/setup.sh" imagemagick
 arm_build
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
@@ -39,7 +41,8 @@ ctest_count() {
 # run anyway. So the cross build's tests that start a helper, a peer, ezxphone, cmake or a shell
 # line stay out here; the end-to-end tests run below, from the host's side, instead.
 starts_programs=(tst_qcopchannel tst_zconfig tst_shell tst_startup tst_copydata tst_skincheck
-  tst_mymenu tst_zmsg tst_launch tst_zscreen tst_ezxphone tst_phoneverbs tst_findphone)
+  tst_mymenu tst_zmsg tst_launch tst_zscreen tst_ezxphone tst_phoneverbs tst_findphone
+  tst_zsettings fuzz_bushandlers_corpus)
 pattern="^($(IFS='|'; echo "${starts_programs[*]}"))\$"
 echo "cross: the cross build's tests under $qemu; left out, as they start other programs, which" \
   "QProcess cannot do under $qemu (clone with a pidfd: EINVAL): the e2e label (run below) and" \
@@ -152,8 +155,15 @@ shots="not taken"
 if idle "$work/host-phone" "$work/sorbenix-host" "$work/ezxphone-host" "$work/host.png" &&
   idle "$work/arm-phone" "$work/sorbenix-logged" "$host/bin/ezxphone" "$work/arm.png" \
     "$work/arm.smaps"; then
-  if cmp -s "$work/host.png" "$work/arm.png"; then
-    shots="the ARM one is byte-identical to the host's ($(stat -c %s "$work/arm.png") bytes of PNG)"
+  # Two pictures that are off the same way are identical too: the host's is held to the golden
+  # screen of the same state (the demo phone at that instant is the bar-up standard layout).
+  golden=$top/tests/golden/standard-up_Sky_en-us.png
+  if ! off=$(compare -metric AE -alpha off "$work/host.png" "$golden" null: 2>&1) ||
+    [ "$off" != 0 ]; then
+    shots="the host's differs from the golden screen $golden in ${off:-its size} pixels: $work/host.png"
+    status=1
+  elif cmp -s "$work/host.png" "$work/arm.png"; then
+    shots="the ARM one is byte-identical to the host's ($(stat -c %s "$work/arm.png") bytes of PNG), which is the golden screen's"
   else
     shots="the ARM one DIFFERS from the host's: $work/arm.png, $work/host.png"
     status=1
@@ -173,7 +183,7 @@ echo "cross: the $arch package"
 package="not made"
 if deb=$("$top/scripts/package.sh" --arch "$arch" | tail -1) && [ -f "$deb" ]; then
   root=$work/root
-  cp -al "$sysroot" "$root"
+  cp -al "$(readlink -f "$sysroot")" "$root"
   if dpkg --root="$root" --install "$deb" >"$work/dpkg.log" 2>&1; then
     for program in sorbenix ezxphone; do
       wrapper "$work/$program" "$(printf %q "$root/usr/lib/sorbenix/$program")" "$root" \

@@ -1,42 +1,29 @@
 #!/usr/bin/env bash
-# Records the sessions in tests/sessions/ anew, each on a fresh demo phone of its own with the
+# Records the sessions in tests/sessions/ anew, each on a private phone of its own (ezxphone
+# private, a copy of the demo phone on a bus of its own) with the
 # clock frozen at 09:30 on 3 April 2026: a launch from the bar, the lock and unlock from the soft
 # keys, a missed call opened from its popup, and a shortcut deleted in the settings before the
 # bar's first slot is launched. Needs a build (scripts/build.sh). With names as arguments
 # (launch lock ...), only those are recorded. "./test" replays every session there.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
-fi
 bin=${SORBENIX_BUILD:-$top/build}/bin
 out=$top/tests/sessions
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
-only=("$@")
 
-# record NAME STEP...: each STEP is an ezxphone command line, run 0.4 s after the one before.
-record() {
-  local name=$1; shift
-  if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
-    return
-  fi
-  local root; root=$(mktemp -d)
-  cp -a "$top/sim/root/." "$root/"
-  export EZX_ROOT=$root
-  "$bin/ezxphone" serve >/dev/null 2>&1 &
-  local serve=$!
-  for _ in $(seq 50); do "$bin/ezxphone" clock set "2026-04-03 09:30:00" >/dev/null 2>&1 && break; sleep 0.1; done
-  "$bin/sorbenix" >/dev/null 2>&1 &
-  local screen=$!
-  for _ in $(seq 100); do
-    sleep 0.1
-    "$bin/ezxphone" screenshot "$root/started.png" >/dev/null 2>&1 && break
+# On the private phone (its EZX_ROOT and bus are this process's): the recording of FILE and
+# the steps, each STEP an ezxphone command line run 0.4 s after the one before.
+if [ "${1:-}" = --on-phone ]; then
+  file=$2; shift 2
+  said=$(mktemp)
+  "$bin/ezxphone" record "$file" --force 2>"$said" &
+  recorder=$!
+  until grep -q "recording to" "$said"; do
+    kill -0 "$recorder" 2>/dev/null || { cat "$said" >&2; exit 1; }
+    sleep 0.05
   done
-  "$bin/ezxphone" record "$out/$name.rec" --force 2>/dev/null &
-  local recorder=$!
   sleep 0.4
-  local step
   for step in "$@"; do
     # shellcheck disable=SC2086 # each step is a verb and its words
     "$bin/ezxphone" $step >/dev/null
@@ -44,10 +31,19 @@ record() {
   done
   sleep 0.6
   kill -INT "$recorder"; wait "$recorder" || true
-  kill "$screen" "$serve" 2>/dev/null || true
-  wait "$screen" "$serve" 2>/dev/null || true
-  rm -rf "$root"
-  unset EZX_ROOT
+  rm -f "$said"
+  exit 0
+fi
+
+only=("$@")
+# record NAME STEP...: the session NAME on a private phone of its own, its clock frozen.
+record() {
+  local name=$1; shift
+  if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
+    return
+  fi
+  "$bin/ezxphone" private --clock "2026-04-03 09:30:00" -- \
+    "$0" --on-phone "$out/$name.rec" "$@" 2>/dev/null
   echo "sessions: $out/$name.rec"
 }
 

@@ -17,6 +17,9 @@ inline constexpr char LauncherChannel[] = "/AM/Launcher";
 inline constexpr char PlatformServerChannel[] = "EZX/Platform/Server";
 inline constexpr char ApplicationChannelPrefix[] = "EZX/Application/";
 inline constexpr char PlatformChannelPrefix[] = "EZX/Platform/";
+// The phone's window server (the simulator's ezxscreen): pictures of the composed screen
+// (grabScreen(QString) as an application's), keys typed on its keypad, raising a program.
+inline constexpr char WindowServerChannel[] = "EZX/WindowServer";
 // The longest channel name the platform's tools accept.
 inline constexpr int MaxChannelLength = 255;
 

@@ -30,6 +30,8 @@ struct FileStamp
             && modified == o.modified && changed == o.changed;
     }
     bool operator!=(const FileStamp &o) const { return !(*this == o); }
+    // Written anew since before: there now, and not the same version.
+    bool isNewerThan(const FileStamp &before) const { return exists && *this != before; }
     // Old enough, when seen, that a later change shows as other times.
     bool settled() const;
 };

@@ -73,6 +73,8 @@ ZApplication::ZApplication(int &argc, char **argv, Type type)
     // Warnings quote settings files and bus messages: never raw onto the terminal.
     Ezx::installPrintableMessages();
     setApplicationName(m_name);
+    // The window server knows a program's windows by this name (their Wayland app id).
+    setDesktopFileName(m_name);
     // Both channels exist before any program code runs, so the program finds its own channel
     // registered and the simulator can reach it at once.
     m_appChannel = new QCopChannel(getAppChannelName(), this);

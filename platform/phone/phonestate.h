@@ -23,6 +23,8 @@ inline constexpr char PhonePid[] = "PhonePid"; // the simulated phone applicatio
 inline constexpr char ClockMode[] = "ClockMode"; // "real", "frozen" or "running"
 inline constexpr char ClockBase[] = "ClockBase"; // "yyyy-MM-dd HH:mm:ss", local time
 inline constexpr char ClockSetAt[] = "ClockSetAt"; // host ms since the epoch when set
+// The application in front, while the window server runs (empty otherwise).
+inline constexpr char Front[] = "Front";
 
 QString filePath(); // the host path of the state file
 

@@ -127,14 +127,6 @@ void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &fill, con
     p.drawPath(path);
 }
 
-void drawCentredText(
-    QPainter &p, const QRectF &r, const QString &text, const QFont &f, const QColor &colour)
-{
-    p.setFont(f);
-    p.setPen(colour);
-    p.drawText(r, Qt::AlignCenter, text);
-}
-
 void drawHaloText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
     const QColor &colour, const QColor &halo, qreal haloWidth, Qt::Alignment align)
 {

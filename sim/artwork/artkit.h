@@ -44,10 +44,6 @@ QRectF drawTile(QPainter &p, const QRectF &r, const QColor &base);
 void fillOutlined(QPainter &p, const QPainterPath &path, const QBrush &fill, const QColor &outline,
     qreal outlineWidth);
 
-// Text centred in a rectangle.
-void drawCentredText(
-    QPainter &p, const QRectF &r, const QString &text, const QFont &f, const QColor &colour);
-
 // Text with a dark halo, as the clock digits and calendar words are drawn.
 void drawHaloText(QPainter &p, const QRectF &r, const QString &text, const QFont &f,
     const QColor &colour, const QColor &halo, qreal haloWidth,

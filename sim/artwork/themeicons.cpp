@@ -240,12 +240,4 @@ void draw(const Theme &theme, const QString &themeDir)
     }
 }
 
-QStringList names()
-{
-    QStringList list;
-    for (const Icon &icon : icons(skyTheme()))
-        list << icon.name;
-    return list;
-}
-
 } // namespace ThemeIcons

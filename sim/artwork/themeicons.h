@@ -3,15 +3,11 @@
 // pickers, the desktop's arrows and player keys, the alert profiles, the analog clock face.
 
 #include <QString>
-#include <QStringList>
 
 struct Theme;
 
 namespace ThemeIcons {
 
 void draw(const Theme &theme, const QString &themeDir);
-
-// The names drawn by draw(), without ".png".
-QStringList names();
 
 } // namespace ThemeIcons

@@ -7,13 +7,13 @@
 #include "galleryhtml.h"
 #include "galleryoptions.h"
 #include "imagecompare.h"
+#include "runfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace Sim {
 
@@ -155,7 +155,7 @@ int runGallery(const QStringList &args)
     const QString reportDir = choice.out + QLatin1Char('/') + QLatin1String(ReportDir);
     if (!choice.verify.isEmpty() && !(problem = writableFolder(reportDir)).isEmpty())
         return usageError(verb, problem);
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ezxphone-gallery-XXXXXX"));
+    const RunFolder work(QStringLiteral("gallery"));
     if (!work.isValid())
         return failure(verb, QStringLiteral("no temporary folder: %1").arg(work.errorString()));
 

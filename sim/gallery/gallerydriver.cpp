@@ -93,8 +93,8 @@ Taking takePictures(const Choice &choice, const QString &workDir, const Keeper &
         return taking;
     }
     const PhoneKit kit { ezxphone, programDir + QStringLiteral("/sorbenix"), choice.phone,
-        choice.programDir + QStringLiteral("/ezxsorbenixbackup.cfg"), workDir,
-        QLatin1String(Clock) };
+        choice.programDir + QStringLiteral("/ezxsorbenixbackup.cfg"), choice.ownPhone,
+        choice.profile, QLatin1String(Clock) };
     std::unique_ptr<LivePhone> live;
     if (choice.live) {
         live = std::make_unique<LivePhone>(
@@ -137,7 +137,7 @@ Taking takePictures(const Choice &choice, const QString &workDir, const Keeper &
                 if (live) {
                     image = live->take(shot, &outcome.error);
                 } else {
-                    GalleryPhone phone(kit, shot, index * Attempts + attempt);
+                    GalleryPhone phone(kit, shot);
                     image = phone.take(&outcome.error);
                 }
             }

@@ -1,8 +1,10 @@
 #include "galleryoptions.h"
 
 #include "phonefinder.h"
+#include "profile.h"
 #include "shippedphone.h"
 
+#include "devicefile.h"
 #include "devicepath.h"
 #include "zconfig.h"
 
@@ -23,6 +25,7 @@ constexpr char ThemeGroup[] = "THEME_GROUP_LOG";
 constexpr char ThemeKey[] = "CurrentSkin";
 constexpr char DefaultLanguage[] = "en-us";
 constexpr int MaxJobs = 16;
+constexpr qint64 MaxProfileBytes = 64 * 1024 * 1024;
 
 struct Options
 {
@@ -34,6 +37,7 @@ struct Options
     QStringList languages;
     QStringList only;
     QString phone;
+    QString profile;
     int jobs = 0;
     bool live = false;
 };
@@ -70,6 +74,8 @@ bool parse(const QStringList &args, Options *options, QString *problem)
             options->only.append(value);
         else if (arg == QLatin1String("--phone"))
             options->phone = value;
+        else if (arg == QLatin1String("--profile"))
+            options->profile = value;
         else if (arg == QLatin1String("--jobs")) {
             bool ok = false;
             options->jobs = value.toInt(&ok);
@@ -86,9 +92,10 @@ bool parse(const QStringList &args, Options *options, QString *problem)
         *problem = QStringLiteral("--verify and --record exclude each other");
         return false;
     }
-    if (options->live && (!options->phone.isEmpty() || options->jobs > 1)) {
+    if (options->live
+        && (!options->phone.isEmpty() || !options->profile.isEmpty() || options->jobs > 1)) {
         *problem = QStringLiteral("--live takes the running phone, one state at a time: "
-                                  "it goes with neither --phone nor --jobs");
+                                  "it goes with neither --phone, --profile nor --jobs");
         return false;
     }
     if (options->out.isEmpty() && options->record.isEmpty()) {
@@ -243,6 +250,25 @@ bool chooseFrom(const QStringList &args, Choice *choice, QString *problem)
     } else {
         choice->phone = options.phone.isEmpty() ? Sim::shippedDemoPhone(choice->programDir)
                                                 : QDir(options.phone).absolutePath();
+        choice->ownPhone = !options.phone.isEmpty();
+    }
+    if (!options.profile.isEmpty()) {
+        QByteArray bytes;
+        if (Ezx::DeviceFile::read(
+                QFileInfo(options.profile).absoluteFilePath(), bytes, MaxProfileBytes)
+            != Ezx::DeviceFile::Status::Ok) {
+            *problem = QStringLiteral("cannot read the profile %1").arg(options.profile);
+            return false;
+        }
+        ProfileError error;
+        choice->profile = readProfile(bytes, &error);
+        if (error.line > 0) {
+            *problem = QStringLiteral("%1: line %2: %3")
+                           .arg(options.profile)
+                           .arg(error.line)
+                           .arg(error.reason);
+            return false;
+        }
     }
     if (!QFileInfo(choice->phone).isDir()) {
         *problem = QStringLiteral("there is no phone folder %1").arg(choice->phone);

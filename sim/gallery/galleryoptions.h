@@ -4,10 +4,13 @@
 // it writes. Every fault of the command line is found here, before any phone starts.
 
 #include "gallerystates.h"
+#include "profile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace Sim {
 
@@ -17,6 +20,8 @@ struct Choice
     QList<Layout> extraSkins; // skin folders named on the command line
     QString programDir; // where ezxphone, sorbenix and their files are
     QString phone; // the device root each private phone copies
+    bool ownPhone = false; // phone is the user's (--phone): its idle-screen settings stay
+    std::optional<Profile> profile; // written into each private phone (--profile)
     QString out; // the gallery's folder, or empty
     QString verify; // the golden folder to compare with, or empty
     QString record; // the golden folder to write, or empty

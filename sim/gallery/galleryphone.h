@@ -1,20 +1,19 @@
 #pragma once
-// One private phone of the gallery, for one picture: a copy of the demo phone as its device
-// root, a D-Bus daemon of its own, "ezxphone serve" and "sorbenix" on them, the frozen clock,
-// the state's settings, theme and language written before the idle screen starts, and the
-// state's ezxphone commands. Nothing of it reaches the user's phone or bus. Everything it starts
-// ends with it, and its folder goes too. Blocking; one phone per thread.
+// One private phone of the gallery, for one picture: a PrivatePhone with the fixed memory file,
+// the frozen clock, the state's settings, theme and language written before the idle screen
+// starts, and the state's ezxphone commands. Nothing of it reaches the user's phone or bus.
+// Blocking; one phone per thread.
 
 #include "gallerystates.h"
 #include "phonedriver.h"
+#include "privatephone.h"
+#include "profile.h"
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace Sim {
 
@@ -25,15 +24,15 @@ struct PhoneKit
     QString sorbenix; // the idle screen, started from the gallery's program directory
     QString demoPhone; // the device root every phone copies
     QString backupConfig; // the idle screen's settings to start from
-    QString workDir; // where the phones' folders go
+    bool ownSettings = false; // a phone's own idle-screen settings go before the backup's
+    std::optional<Profile> profile; // written into every phone before the state's settings
     QString clock; // the frozen instant, "YYYY-MM-DD HH:MM:SS"
 };
 
 class GalleryPhone
 {
 public:
-    GalleryPhone(const PhoneKit &kit, const Shot &shot, int number);
-    ~GalleryPhone();
+    GalleryPhone(const PhoneKit &kit, const Shot &shot);
     GalleryPhone(const GalleryPhone &) = delete;
     GalleryPhone &operator=(const GalleryPhone &) = delete;
 
@@ -43,20 +42,13 @@ public:
 
 private:
     bool prepareRoot(QString *error);
-    bool startBus(QString *error);
-    bool startServe(QString *error);
-    bool startSorbenix(QString *error);
-    QProcess *startProgram(const QString &program, const QStringList &args);
+    // Waits until the window server has app in front.
+    bool frontIs(const QString &app, QString *error);
 
     const PhoneKit &m_kit;
     const Shot &m_shot;
-    QString m_folder;
-    QString m_root;
-    QString m_shotFile;
-    QProcessEnvironment m_env;
+    PrivatePhone m_phone;
     std::unique_ptr<PhoneDriver> m_driver; // once the bus is up
-    // Started last, ended first.
-    std::vector<std::unique_ptr<QProcess>> m_programs;
 };
 
 } // namespace Sim

@@ -38,6 +38,9 @@ struct State
     // The application whose window is pictured ("--app" of ezxphone screenshot); null: the
     // idle screen.
     const char *app = nullptr;
+    // On the phone's window server: the program that must be in front (the window server's
+    // Front) before the picture, which is then the composed screen. Null: no window server.
+    const char *front = nullptr;
 };
 
 // Every state, in the order the contact sheet shows them.

@@ -22,8 +22,8 @@ namespace {
 using Kind = SessionLine::Kind;
 
 constexpr char ClockFormat[] = "yyyy-MM-dd HH:mm:ss";
-constexpr char SystemGroup[] = "SYS_SYSTEM_SET";
-constexpr char LanguageKey[] = "LanguageType";
+constexpr const char *SystemGroup = Settings::Language.group;
+constexpr const char *LanguageKey = Settings::Language.name;
 constexpr qint64 MaxFileBytes = 1024 * 1024;
 
 bool isClockKey(const QString &key)

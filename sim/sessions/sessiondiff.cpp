@@ -1,5 +1,6 @@
 #include "sessiondiff.h"
 
+#include "registryname.h"
 #include "sessionfile.h"
 
 #include <QVector>
@@ -88,10 +89,20 @@ QList<Pair> lineUp(const QList<SaidMessage> &a, qsizetype aFrom, qsizetype aEnd,
     return pairs;
 }
 
+// The data, and for a launch the application's registry name beside its UUID.
+QString argsText(const SaidMessage &said)
+{
+    QString args = dataText(said.message, said.data);
+    const QString name = launchedName(said.channel, said.message, said.data);
+    if (!name.isEmpty())
+        args += QLatin1String(" (") + name + QLatin1Char(')');
+    return args;
+}
+
 QString messageText(const SaidMessage &said)
 {
     QString text = said.channel + QLatin1Char(' ') + QString::fromUtf8(said.message);
-    const QString args = dataText(said.message, said.data);
+    const QString args = argsText(said);
     if (!args.isEmpty())
         text += QLatin1Char(' ') + args;
     return text;
@@ -168,8 +179,7 @@ QString describeDifference(const Difference &d)
     case Difference::Kind::Changed:
         return seconds(d.recorded.ms) + QLatin1String(" changed") + line + QLatin1String(": ")
             + messageText(d.recorded) + QLatin1String(" became ")
-            + (d.replayed.data.isEmpty() ? QStringLiteral("no data")
-                                         : dataText(d.replayed.message, d.replayed.data));
+            + (d.replayed.data.isEmpty() ? QStringLiteral("no data") : argsText(d.replayed));
     case Difference::Kind::Early:
     case Difference::Kind::Late:
         return seconds(d.recorded.ms)

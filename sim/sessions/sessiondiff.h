@@ -41,7 +41,8 @@ struct Timing
 QList<Difference> compareSaid(const QList<SaidMessage> &recorded,
     const QList<SaidMessage> &replayed, const std::optional<Timing> &timing);
 
-// One line for a difference: "3.210 changed (line 12): /AM/Launcher launchApp ...".
+// One line for a difference: "3.210 changed (line 12): /AM/Launcher launchApp ...", a launch's
+// UUID followed by the application's name in the phone's registry.
 QString describeDifference(const Difference &difference);
 
 } // namespace Sim

@@ -2,6 +2,7 @@
 
 #include "argcodec.h"
 #include "messagetext.h"
+#include "profile.h"
 
 #include "phonestate.h"
 
@@ -415,10 +416,11 @@ bool Reader::line(int number, const QString &text)
                     .arg(Session::Format));
         bool ok = false;
         const int format = fields.at(1).toInt(&ok);
-        if (!ok || format != Session::Format)
+        if (!ok || format < Session::OldestFormat || format > Session::Format)
             return fail(number,
-                QStringLiteral("session format %1; this ezxphone reads format %2")
+                QStringLiteral("session format %1; this ezxphone reads formats %2 to %3")
                     .arg(fields.at(1))
+                    .arg(Session::OldestFormat)
                     .arg(Session::Format));
         return true;
     }
@@ -438,6 +440,7 @@ bool Reader::headerLine(int number, const QStringList &fields)
 {
     const QString &keyword = fields.first();
     const bool known = keyword == QLatin1String("version") || keyword == QLatin1String("app")
+        || keyword == QLatin1String("start") || keyword == QLatin1String("profile")
         || parseKind(keyword).has_value();
     if (!known) {
         if (fields.size() > 1 && (parseSide(fields.at(1)) || parseKind(fields.at(1))))
@@ -457,6 +460,23 @@ bool Reader::headerLine(int number, const QStringList &fields)
         if (!value.isNull())
             return fail(number, QStringLiteral("a second '%1' line").arg(keyword));
         value = fields.at(1);
+        return true;
+    }
+    if (keyword == QLatin1String("start")) {
+        if (fields.size() != 2
+            || (fields.at(1) != QLatin1String("reset")
+                && fields.at(1) != QLatin1String("restarted")))
+            return fail(number, QStringLiteral("'start' is reset or restarted"));
+        if (!m_session->start.isNull())
+            return fail(number, QStringLiteral("a second 'start' line"));
+        m_session->start = fields.at(1);
+        return true;
+    }
+    if (keyword == QLatin1String("profile")) {
+        if (fields.size() != 2)
+            return fail(number, QStringLiteral("'profile' needs one line of a profile, quoted"));
+        m_session->profile << fields.at(1);
+        m_session->profileLines << number;
         return true;
     }
     SessionLine setting;
@@ -482,9 +502,19 @@ bool Reader::headerComplete(int number)
         : m_session->app.isNull()                     ? "app"
         : !m_hasClock                                 ? "clock"
                                                       : nullptr;
-    if (!missing)
+    if (missing)
+        return fail(
+            number, QStringLiteral("the header has no '%1' line").arg(QLatin1String(missing)));
+    if (m_session->profile.isEmpty())
         return true;
-    return fail(number, QStringLiteral("the header has no '%1' line").arg(QLatin1String(missing)));
+    // The profile's lines, read as the profile file they came from.
+    ProfileError error;
+    readProfile(m_session->profile.join(QLatin1Char('\n')).toUtf8() + '\n', &error);
+    if (error.line == 0)
+        return true;
+    const int at = int(std::min<qsizetype>(error.line, m_session->profileLines.size())) - 1;
+    return fail(
+        m_session->profileLines.at(at), QStringLiteral("the profile: %1").arg(error.reason));
 }
 
 bool Reader::bodyLine(int number, qint64 ms, const QStringList &fields)
@@ -582,8 +612,12 @@ QStringList formatHeader(const Session &session)
     QStringList lines { QStringLiteral("%1 %2").arg(QLatin1String(Magic)).arg(Session::Format),
         QLatin1String("version ") + field(session.version),
         QLatin1String("app ") + field(session.app) };
+    if (!session.start.isEmpty())
+        lines << QLatin1String("start ") + session.start;
     for (const SessionLine &line : session.header)
         lines << settingText(line);
+    for (const QString &line : session.profile)
+        lines << QLatin1String("profile ") + quoted(line);
     return lines;
 }
 
@@ -616,6 +650,18 @@ QString dataText(const QByteArray &message, const QByteArray &data)
         return hex;
     const std::optional<QByteArray> again = encodeArgs(*fields, &reason);
     return again && *again == data ? text : hex;
+}
+
+std::optional<Profile> profileOf(const Session &session)
+{
+    if (session.profile.isEmpty())
+        return std::nullopt;
+    ProfileError error;
+    const Profile profile
+        = readProfile(session.profile.join(QLatin1Char('\n')).toUtf8() + '\n', &error);
+    if (error.line > 0)
+        return std::nullopt;
+    return profile;
 }
 
 Session readSession(const QByteArray &bytes, SessionError *error)

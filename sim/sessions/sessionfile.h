@@ -1,15 +1,19 @@
 #pragma once
 // A recorded phone session as text: what "ezxphone record" writes and "ezxphone replay" reads.
 // One line per item, complete in itself, so that a file cut at any line end is a session.
-// First the header (no times): the format, the program version, the idle screen's name and the
-// phone's state at the start; then the body, each line led by its time since the start in
-// seconds: the QCop messages with their sender side, and the changes of the phone's state.
+// First the header (no times): the format, the program version, the idle screen's name, how it
+// came to its start-up state, the phone's state at the start and its profile; then the body, each
+// line led by its time since the start in seconds: the QCop messages with their sender side, and
+// the changes of the phone's state.
 //
-//   ezxphone-session 1
+//   ezxphone-session 2
 //   version 0.1
 //   app Sorbenix
+//   start reset
 //   clock frozen 2026-04-03 09:30:00
 //   state Slider 0
+//   profile "[ezx_sorbenix.cfg PROGRAMS]"
+//   profile "Program1 = Messages"
 //   0.512 in EZX/Platform/Sorbenix key(int,int,int) int:4100 int:1 int:0
 //   0.530 out /AM/Launcher launchApp uuid:{af7e4016-5df9-4e25-832a-5519ef607553}
 //   0.840 wrote state KeypadLock 1
@@ -27,7 +31,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Sim {
+
+struct Profile;
 
 // Who sent a message: the user or another program to the idle screen (in), the idle screen
 // (out), or the phone's own servers, "ezxphone serve", in answer to something (serve).
@@ -64,10 +72,19 @@ struct SessionLine
 
 struct Session
 {
-    static constexpr int Format = 1;
+    // Format 2 added the start line and the profile; format 1 files are read as they were.
+    static constexpr int Format = 2;
+    static constexpr int OldestFormat = 1;
 
     QString version; // the program version that recorded it
     QString app; // the idle screen's application name
+    // How the idle screen came to its start-up state: "reset" (asked to), "restarted", or
+    // empty when the session does not say (format 1).
+    QString start;
+    // The phone's profile (its idle-screen setup) as lines of its file, and the session line
+    // of each.
+    QStringList profile;
+    QList<int> profileLines;
     QList<SessionLine> header; // the state at the start: no Message, no Unlisten
     QList<SessionLine> body; // in time order
 };
@@ -97,6 +114,9 @@ QString formatBodyLine(const SessionLine &line);
 // to exactly these bytes: decoded from the message's signature where that gives the same
 // bytes again, otherwise hex:BYTES.
 QString dataText(const QByteArray &message, const QByteArray &data);
+
+// The session's profile; nullopt when it carries none (format 1). readSession() has checked it.
+std::optional<Profile> profileOf(const Session &session);
 
 // Reads a session file's bytes up to its first bad line: *error names that line and the
 // reason (line 0 when there was none), and the session holds what came before it.

@@ -1,5 +1,7 @@
 #include "sessionrecorder.h"
 
+#include "phoneprofile.h"
+
 #include "devicepath.h"
 #include "wirenames.h"
 
@@ -72,7 +74,16 @@ bool SessionRecorder::start(QString *error)
     Session session;
     session.version = programVersion();
     session.app = m_app;
+    session.start = m_start;
     session.header = m_phone.lines();
+    Profile profile;
+    if (!readPhoneProfile(currentPhone(), false, &profile, error))
+        return false;
+    // The profile's own lines: its comments and blank lines stay out of the header.
+    for (const QString &line : QString::fromUtf8(formatProfile(profile)).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            session.profile << line;
+    }
     for (const QString &channel : sorted(m_othersListen))
         session.header << channelLine(SessionLine::Kind::Listen, channel, 0);
     for (const QString &line : formatHeader(session)) {

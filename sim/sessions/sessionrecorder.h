@@ -31,8 +31,12 @@ public:
     // out stays the caller's; app is the idle screen's application name.
     SessionRecorder(QFileDevice *out, const QString &app, QObject *parent = nullptr);
 
-    // Writes the header and starts following the bus and the phone's files. False, with
-    // *error set, when the bus cannot be watched or the file not written.
+    // How the idle screen came to its start-up state ("reset", "restarted"), for the header.
+    void setStartState(const QString &how) { m_start = how; }
+
+    // Writes the header, with the phone's profile, and starts following the bus and the
+    // phone's files. False, with *error set, when the bus cannot be watched, the phone's setup
+    // not read or the file not written.
     bool start(QString *error);
 
     // Writes what changed since the last line; for the end of a recording.
@@ -58,6 +62,7 @@ private:
 
     QFileDevice *m_out;
     QString m_app;
+    QString m_start;
     BusMonitor m_monitor;
     ChannelOwners m_owners;
     QFileSystemWatcher m_watcher;

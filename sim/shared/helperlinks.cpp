@@ -34,14 +34,28 @@ bool link(const QString &phonePath, const QString &program)
     return true;
 }
 
+// Takes away a link to program at the phone path; the phone's own file stays.
+void unlinkOurs(const QString &phonePath, const QString &program)
+{
+    const QFileInfo there(Ezx::devicePath(phonePath));
+    if (there.isSymLink() && there.symLinkTarget() == program)
+        QFile::remove(there.filePath());
+}
+
 } // namespace
 
-bool install(const QString &programDir)
+bool install(const QString &programDir, bool withStandIns)
 {
-    const QString program = programDir + QLatin1Char('/') + QLatin1String(ThemeSetupProgram);
-    if (!QFileInfo(program).isExecutable())
-        return true; // a simulator without it: the phone keeps what it has
-    return link(QLatin1String(ThemeSetupPath), program);
+    bool ok = true;
+    const QString themeSetup = programDir + QLatin1Char('/') + QLatin1String(ThemeSetupProgram);
+    // A simulator without it: the phone keeps what it has.
+    if (QFileInfo(themeSetup).isExecutable())
+        ok = link(QLatin1String(ThemeSetupPath), themeSetup);
+    const QString standIn = programDir + QLatin1Char('/') + QLatin1String(StandInProgram);
+    if (withStandIns && QFileInfo(standIn).isExecutable())
+        return link(QLatin1String(MessageViewerPath), standIn) && ok;
+    unlinkOurs(QLatin1String(MessageViewerPath), standIn);
+    return ok;
 }
 
 } // namespace Sim::HelperLinks

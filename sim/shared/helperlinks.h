@@ -11,8 +11,14 @@ namespace Sim::HelperLinks {
 inline constexpr char ThemeSetupPath[] = "/usr/SYSqtapp/systemsetup/themesetup";
 inline constexpr char ThemeSetupProgram[] = "ezxthemesetup";
 
+// The message viewer that the missed-events popup runs: the demo phone's stand-in program,
+// which a window server shows on the phone's screen.
+inline constexpr char MessageViewerPath[] = "/ezxlocal/Vorlaxen/usr/bin/msgview";
+inline constexpr char StandInProgram[] = "ezxstandin";
+
 // Links every helper whose program is in programDir; false (with a warning) for one that could
-// not be put in place.
-bool install(const QString &programDir);
+// not be put in place. The stand-ins only while a window server shows them: without one, a
+// link of ours is taken away again, so the phone behaves as it does without the program.
+bool install(const QString &programDir, bool withStandIns);
 
 } // namespace Sim::HelperLinks

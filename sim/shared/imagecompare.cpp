@@ -1,5 +1,7 @@
 #include "imagecompare.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 namespace Sim {
@@ -41,6 +43,22 @@ Comparison compare(const QImage &expected, const QImage &actual)
         }
     }
     return result;
+}
+
+int meanDistance(const QImage &a, const QImage &b, const QRect &area)
+{
+    if (area.isEmpty())
+        return 0;
+    qint64 sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green())
+                + qAbs(p.blue() - q.blue());
+        }
+    }
+    return int(sum / (qint64(area.width()) * area.height()));
 }
 
 } // namespace Sim

@@ -4,6 +4,7 @@
 // marking colour that a faded pixel never has.
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 namespace Sim {
@@ -18,5 +19,9 @@ struct Comparison
 
 // An exact comparison of the colours (alpha included) of two pictures of any format.
 Comparison compare(const QImage &expected, const QImage &actual);
+
+// How much two pictures differ inside area, which both must hold: the mean over its pixels of
+// the red, green and blue distances added up (0 to 765).
+int meanDistance(const QImage &a, const QImage &b, const QRect &area);
 
 } // namespace Sim

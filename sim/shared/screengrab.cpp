@@ -27,11 +27,16 @@ ScreenGrab::ScreenGrab(QObject *parent)
 
 void ScreenGrab::ask(const QString &app)
 {
+    askOn(Ezx::platformChannelOf(app));
+}
+
+void ScreenGrab::askOn(const QString &channel)
+{
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out << m_reply->channel();
     ++m_waiting;
-    QCopChannel::send(Ezx::platformChannelOf(app), Ezx::Wire::GrabScreenMessage, data);
+    QCopChannel::send(channel, Ezx::Wire::GrabScreenMessage, data);
 }
 
 void ScreenGrab::received(const QByteArray &msg, const QByteArray &data)
@@ -53,6 +58,11 @@ void ScreenGrab::received(const QByteArray &msg, const QByteArray &data)
 
 std::optional<QByteArray> ScreenGrab::grab(const QString &app, int waitMs)
 {
+    return grabFrom(Ezx::platformChannelOf(app), waitMs);
+}
+
+std::optional<QByteArray> ScreenGrab::grabFrom(const QString &channel, int waitMs)
+{
     ScreenGrab request;
     std::optional<QByteArray> picture;
     QEventLoop loop;
@@ -61,7 +71,7 @@ std::optional<QByteArray> ScreenGrab::grab(const QString &app, int waitMs)
         loop.quit();
     });
     QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    request.ask(app);
+    request.askOn(channel);
     loop.exec();
     return picture;
 }

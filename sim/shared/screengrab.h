@@ -22,6 +22,8 @@ public:
     // Sends a request to the application's platform channel; each request is answered with
     // one grabbed(), in order. Answers that come after they were given up on are left out.
     void ask(const QString &app);
+    // The same request on another channel that answers it (the window server's).
+    void askOn(const QString &channel);
     // Answers still to come.
     int waiting() const { return m_waiting; }
     // Forgets the requests sent so far: their answers, if they come, are dropped.
@@ -29,6 +31,7 @@ public:
 
     // Asks and runs the events until the answer or waitMs have passed; nothing then.
     static std::optional<QByteArray> grab(const QString &app, int waitMs);
+    static std::optional<QByteArray> grabFrom(const QString &channel, int waitMs);
 
 Q_SIGNALS:
     void grabbed(const QByteArray &png);

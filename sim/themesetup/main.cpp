@@ -4,6 +4,9 @@
 
 #include "themechooser.h"
 
+#include "buslosswatcher.h"
+#include "qcopchannelwatcher.h"
+#include "wirenames.h"
 #include "zapplication.h"
 
 #include <QRegularExpression>
@@ -25,6 +28,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "themesetup: the theme chooser is on VNC port %d\n", port);
     }
     ZApplication app(argc, argv);
+    // A program the phone started ends with the phone: when the platform's server (ezxphone
+    // serve) stops, or the bus goes.
+    QCopChannelWatcher server(QLatin1String(Ezx::Wire::PlatformServerChannel));
+    QObject::connect(&server, &QCopChannelWatcher::registeredChanged, &app, [](bool on) {
+        if (!on)
+            QCoreApplication::exit(1);
+    });
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, &app, [] { QCoreApplication::exit(1); });
     Sim::ThemeChooser chooser;
     QObject::connect(&chooser, &Sim::ThemeChooser::finished, &app, &QCoreApplication::exit);
     app.showMainWidget(&chooser);

@@ -99,17 +99,19 @@ const Verb Verbs[] = {
         "stop: closes the running player, then tells the idle screen UPDATE_SCREEN.",
         Sim::runPlayer },
     { "key", "key NAME [--long] [--app NAME]",
-        "Presses and releases a phone key in the application in front (Sorbenix unless --app\n"
-        "names another), through key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
+        "Presses and releases a phone key in the application in front (the one the phone's\n"
+        "window server has in front, or Sorbenix, unless --app names another), through\n"
+        "key(int,int,int) on its \"EZX/Platform/\" channel. NAME is a\n"
         "Qt key name without \"Key_\": RETURN, ENTER, LEFT, UP, RIGHT, DOWN, PRIOR, NEXT,\n"
         "F1..F35, 0..9, ASTERISK, NUMBERSIGN, or SOFTLEFT and SOFTRIGHT for the soft keys;\n"
         "the PC key table's ESCAPE (the cancel key), PAGEUP, PAGEDOWN, * and # work too.\n"
         "--long holds the key: six auto-repeated presses come between press and release.",
         Sim::runKey },
     { "screenshot", "screenshot FILE [--app NAME] [--wait MS]",
-        "Asks the application in front for a 240 x 320 PNG of what the phone shows and waits\n"
-        "(up to MS milliseconds, 5000 unless given) until FILE is written; prints its absolute\n"
-        "path.",
+        "Asks for a 240 x 320 PNG of what the phone shows and waits (up to MS milliseconds,\n"
+        "5000 unless given) until FILE is written; prints its absolute path. While the phone's\n"
+        "window server runs that is its composed screen, with the program in front; --app NAME\n"
+        "asks that application alone (--app Sorbenix: the idle screen).",
         Sim::runScreenshot },
     { "theme", "theme NAME",
         "Switches to the theme folder NAME beside the current one (THEME_GROUP_LOG/CurrentSkin\n"
@@ -131,9 +133,11 @@ const Verb Verbs[] = {
         "lets it run from there.\n"
         "real: the phone's clock follows the PC's again. Every program of the phone sees it.",
         Sim::runClock },
-    { "record", "record FILE [--app NAME] [--force]",
-        "Writes the phone's session to FILE until interrupted (Ctrl-C): a header with the phone's\n"
-        "state at the start (its state keys, clock, theme, language and the idle screen's skin),\n"
+    { "record", "record FILE [--app NAME] [--restart] [--force]",
+        "Asks the idle screen to return to its start-up state (with --restart, restarts it), then\n"
+        "writes the phone's session to FILE until interrupted (Ctrl-C): a header with the phone's\n"
+        "state at the start (its state keys, clock, theme, language, the idle screen's skin and\n"
+        "the phone's profile, as 'profile save' writes it),\n"
         "then one line per QCop message on the bus, with its time in seconds, its side (in: from\n"
         "the user or another program, out: from the idle screen, serve: from the simulator's\n"
         "server), channel, message and data in the notation of send, and one line per change of\n"
@@ -146,8 +150,8 @@ const Verb Verbs[] = {
         "prints one line per difference (missing, extra, changed data; with a speed also early\n"
         "or late) and exits 0 when there is none, 1 otherwise, 2 on a bad session file, naming\n"
         "its first bad line. The in lines are sent at their times, on a phone of its own: a\n"
-        "private bus and a copy of the demo phone with the session's starting state and the\n"
-        "clock frozen.\n"
+        "private bus and a copy of the demo phone with the session's starting state, its\n"
+        "profile and the clock frozen. A launch's UUID is shown with its application's name.\n"
         "  --speed N              N times as fast as recorded (1 unless given)\n"
         "  --as-fast-as-possible  each line once the idle screen has answered the ones before\n"
         "  --tolerance MS         how early or late an answer may come (1000 unless given)\n"
@@ -155,6 +159,20 @@ const Verb Verbs[] = {
         "  --live                 on the running phone, as it is\n"
         "  --screenshot-at T PNG  saves what the phone shows at T seconds of the recording",
         Sim::runReplay },
+    { "profile", "profile save FILE [--with-skin] [--force] | restore FILE | diff A B | show [A]",
+        "A phone's idle-screen setup as one text file: the idle screen's settings (shortcuts,\n"
+        "buttons, screen options, wallpaper, skin) and the system settings it reads (time and\n"
+        "date format, theme, language, alert profile); no phone numbers, messages or notes.\n"
+        "  save FILE     writes the phone's profile (a skin that is not shipped by name, or its\n"
+        "                files too with --with-skin); FILE must be new unless --force\n"
+        "  restore FILE  writes it into the phone, each file in one atomic change; the running\n"
+        "                idle screen follows. Prints what changed. A bad profile is refused,\n"
+        "                naming its line (exit 2), and nothing is written\n"
+        "  diff A B      one line per difference (\"shortcut 3: Contacts → Camera\"); exit 1\n"
+        "                when they differ\n"
+        "  show [A]      the setup, one line per setting\n"
+        "A and B are profile files, or 'phone' for the running phone (the default of show).",
+        Sim::runProfile },
     { "skin", "skin check DIR|NAME",
         "Checks a skin folder: its settings.cfg (headers, groups, keys, values, positions on\n"
         "the screen) and the pictures the settings need. Prints one line per finding, with the\n"
@@ -173,15 +191,25 @@ const Verb Verbs[] = {
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
+    { "private", "private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]",
+        "Runs PROGRAM on a private phone of its own: a copy of the demo phone (or of --root DIR)\n"
+        "on a bus of its own, with ezxphone serve and the idle screen ready on it and the clock\n"
+        "set to TIME (\"YYYY-MM-DD HH:MM:SS\") first. PROGRAM finds the phone in EZX_ROOT and\n"
+        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone. When it ends,\n"
+        "the phone stops and its folder goes; the exit status is PROGRAM's. A private phone\n"
+        "ends with its owner, however that ends; the next one removes what a killed one left.",
+        Sim::runPrivate },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"
-        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N] [--phone "
-        "DIR]",
+        "        [--theme NAME]... [--language CODE]... [--only PATTERN]... [--jobs N]\n"
+        "        [--phone DIR] [--profile FILE]",
         "Pictures every state of the idle screen (the standard layout in each bar position and\n"
         "style, each skin, the music player, the options menu, the lock, the popups, the own\n"
         "menu and the settings dialogs) in every theme and language, each on a private phone of\n"
-        "its own: a copy of the demo phone (or of --phone DIR) with its own bus, the clock\n"
-        "frozen at 2026-04-03 09:30:00. Without --live, the phone ./run shows is never touched.\n"
+        "its own: a copy of the demo phone (or of --phone DIR, keeping that phone's idle-screen\n"
+        "settings: its bar, wallpaper and skin) with its own bus, the clock frozen at\n"
+        "2026-04-03 09:30:00; --profile FILE puts a saved profile on each phone first. Without\n"
+        "--live, the phone ./run shows is never touched.\n"
         "Writes one 240 x 320 PNG per state into DIR, named STATE_THEME_LANGUAGE.png, and\n"
         "DIR/index.html, a contact sheet to open in a browser. SKIN is a skin of the program\n"
         "directory, DIR a skin folder anywhere, standard the standard layout and the states\n"
@@ -219,11 +247,13 @@ bool needsPhoneFiles(const QString &verb)
 }
 
 // Verbs that choose their phone themselves: the gallery and a replay bring phones of their own
-// unless told --live; the skin check reads skin folders only and needs no phone at all.
+// unless told --live, and private always does; the skin check reads skin folders only and
+// needs no phone at all; a profile compares files without any phone.
 bool choosesItsPhone(const QString &verb)
 {
     return verb == QLatin1String("gallery") || verb == QLatin1String("replay")
-        || verb == QLatin1String("skin");
+        || verb == QLatin1String("private") || verb == QLatin1String("skin")
+        || verb == QLatin1String("profile");
 }
 
 bool isHelp(const QString &arg)

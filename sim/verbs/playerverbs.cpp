@@ -10,6 +10,7 @@
 #include "quitonsignal.h"
 #include "verbs.h"
 
+#include "buslosswatcher.h"
 #include "devicepath.h"
 #include "platformserver.h"
 #include "qcopchannel.h"
@@ -156,6 +157,12 @@ int startPlayer()
             QStringLiteral("a player already runs on %1").arg(Ezx::Wire::RockboxPortraitChannel));
 
     QuitOnSignal quitOnSignal;
+    // A player outlives no phone: it ends when its bus does.
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, [&verb] {
+        printError(verb, QStringLiteral("the bus is gone; the player ends"));
+        QCoreApplication::exit(1);
+    });
     QCopChannel window { QLatin1String(Ezx::Wire::RockboxPortraitChannel) };
     QCopChannel control { QLatin1String(Ezx::Wire::RockboxControlChannel) };
     bool paused = false;

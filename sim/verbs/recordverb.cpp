@@ -1,24 +1,100 @@
-// record: writes the running phone's session to a file until interrupted.
+// record: writes the running phone's session to a file until interrupted, from the idle
+// screen's start-up state.
 
 #include "console.h"
 #include "quitonsignal.h"
+#include "screengrab.h"
 #include "sessionrecorder.h"
 #include "verbs.h"
 
+#include "platformchannels.h"
 #include "qcopchannel.h"
 #include "wirenames.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 namespace Sim {
+
+namespace {
+
+// A sanitizer build on a busy machine takes its time to start the idle screen.
+constexpr int StartMs = 30000;
+constexpr int PollMs = 20;
+
+// Lets events run until done() holds; false when ms passed first.
+template<typename Done> bool waitUntil(Done done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, PollMs);
+        QThread::msleep(PollMs);
+    }
+    return true;
+}
+
+// Waits until the idle screen has handled what it was sent: it draws a picture on request
+// after the messages before the request.
+bool handled(const QString &app, QString *error)
+{
+    if (ScreenGrab::grab(app, StartMs))
+        return true;
+    *error = QStringLiteral("%1 did not answer: it is not at its start-up state").arg(app);
+    return false;
+}
+
+// Asks the idle screen to come back to the state it starts in: the highlight, the bar and
+// the notes as at start-up, the settings read again.
+bool reset(const QString &app, QString *error)
+{
+    QCopChannel::send(QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app, "reset()");
+    return handled(app, error);
+}
+
+// Ends the idle screen and starts it again on the same phone, detached from this recording.
+bool restart(const QString &app, QString *error)
+{
+    const QString channel = Ezx::platformChannelOf(app);
+    QCopChannel::send(QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app, "quit()");
+    flushBus();
+    if (!waitUntil([&] { return !QCopChannel::isRegistered(channel); }, StartMs)) {
+        *error = QStringLiteral("%1 did not end when asked to").arg(app);
+        return false;
+    }
+    QProcess idle;
+    idle.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/sorbenix"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (app != QLatin1String("Sorbenix"))
+        env.insert(QStringLiteral("EZX_APP_NAME"), app);
+    idle.setProcessEnvironment(env);
+    idle.setStandardInputFile(QProcess::nullDevice());
+    idle.setStandardOutputFile(QProcess::nullDevice());
+    idle.setStandardErrorFile(QProcess::nullDevice());
+    if (!idle.startDetached()) {
+        *error = QStringLiteral("cannot start %1").arg(idle.program());
+        return false;
+    }
+    if (!waitUntil([&] { return QCopChannel::isRegistered(channel); }, StartMs)) {
+        *error = QStringLiteral("%1 did not start again").arg(app);
+        return false;
+    }
+    return handled(app, error);
+}
+
+} // namespace
 
 int runRecord(const QStringList &args)
 {
     const QString verb = QStringLiteral("record");
     QString app = QStringLiteral("Sorbenix");
     bool force = false;
+    bool restarting = false;
     QStringList operands;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -28,6 +104,8 @@ int runRecord(const QStringList &args)
             app = args.at(++i);
         } else if (arg == QLatin1String("--force")) {
             force = true;
+        } else if (arg == QLatin1String("--restart")) {
+            restarting = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return usageError(verb, QStringLiteral("unknown option '%1'").arg(arg));
         } else {
@@ -53,6 +131,17 @@ int runRecord(const QStringList &args)
         return failure(
             verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
 
+    // A known start, so that a replay starts where the recording did.
+    QString error;
+    if (restarting ? !restart(app, &error) : !reset(app, &error)) {
+        return failure(verb, error);
+    }
+    printError(verb,
+        restarting ? QStringLiteral("restarted %1: the recording starts as it starts").arg(app)
+                   : QStringLiteral("asked %1 to return to its start-up state (--restart "
+                                    "restarts it instead)")
+                         .arg(app));
+
     QFile file(path);
     const QIODevice::OpenMode mode
         = QIODevice::WriteOnly | (force ? QIODevice::Truncate : QIODevice::NewOnly);
@@ -61,13 +150,13 @@ int runRecord(const QStringList &args)
 
     QuitOnSignal quitOnSignal;
     SessionRecorder recorder(&file, app);
+    recorder.setStartState(restarting ? QStringLiteral("restarted") : QStringLiteral("reset"));
     bool failed = false;
     QObject::connect(&recorder, &SessionRecorder::failed, [&](const QString &reason) {
         printError(verb, QStringLiteral("cannot write %1: %2").arg(path, reason));
         failed = true;
         QCoreApplication::quit();
     });
-    QString error;
     if (!recorder.start(&error))
         return failure(verb, error);
     printError(verb, QStringLiteral("recording to %1; Ctrl-C ends it").arg(path));

@@ -3,8 +3,11 @@
 
 #include "console.h"
 #include "phonefinder.h"
+#include "phoneprofile.h"
 #include "phonesnapshot.h"
 #include "privatephone.h"
+#include "profile.h"
+#include "profilefacts.h"
 #include "quitonsignal.h"
 #include "sessiondiff.h"
 #include "sessionreplay.h"
@@ -268,6 +271,17 @@ int runReplay(const QStringList &args)
                 QStringLiteral("the running phone is not reset; it differs from the recording's "
                                "start in: %1")
                     .arg(differ.join(QLatin1String(", "))));
+        if (const std::optional<Profile> recorded = profileOf(*session)) {
+            Profile running;
+            QString error;
+            if (readPhoneProfile(currentPhone(), false, &running, &error)) {
+                const QStringList setup = profileDifferences(*recorded, running);
+                if (!setup.isEmpty())
+                    printError(verb,
+                        QStringLiteral("the running phone's setup differs from the recording's: %1")
+                            .arg(setup.join(QLatin1String("; "))));
+            }
+        }
         ReplayOptions options = parsed->options;
         SessionReplay replay(*session, options);
         return play(verb, replay, options);
@@ -278,23 +292,38 @@ int runReplay(const QStringList &args)
         return failure(verb,
             QStringLiteral(
                 "no demo phone beside ezxphone (share/sorbenix/phone); give --root DIR"));
-    PrivatePhone phone;
+    PrivatePhone::Options phoneOptions;
+    phoneOptions.templateRoot = templateRoot;
+    phoneOptions.appName = session->app;
+    phoneOptions.adopt = true;
+    phoneOptions.purpose = QStringLiteral("replay");
+    PrivatePhone phone(phoneOptions);
     QString error;
+    // The recording's starting state is written into the copy before any program reads it.
     const auto seed = [&] {
-        if (!phone.copyPhone(templateRoot, &error))
+        if (!phone.copy(&error))
             return false;
         for (const SessionLine &line : session->header) {
             if (!applySetting(line, &error))
                 return false;
         }
+        // The recording phone's setup over the template's own.
+        const std::optional<Profile> profile = profileOf(*session);
+        if (!profile)
+            return true;
+        RestoreResult restored;
+        if (!restoreProfile(*profile, currentPhone(), &restored, &error))
+            return false;
+        for (const QString &note : restored.notes)
+            printError(verb, note);
         return true;
     };
-    if (!seed() || !phone.startPlatform(&error))
+    if (!seed() || !phone.startBus(&error) || !phone.startServe(&error))
         return failure(verb, error);
     ReplayOptions options = parsed->options;
     SessionReplay replay(*session, options);
     replay.listenAsAtTheStart();
-    if (!phone.startIdleScreen(session->app, &error))
+    if (!phone.startIdleScreen(&error))
         return failure(verb, error);
     QObject::connect(
         &phone, &PrivatePhone::idleScreenEnded, &replay, &SessionReplay::idleScreenEnded);

@@ -8,7 +8,9 @@
 #include "verbs.h"
 
 #include "devicefile.h"
+#include "phonestate.h"
 #include "qcopchannel.h"
+#include "wirenames.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -24,11 +26,21 @@ constexpr int ScreenshotWaitMaxMs = 600000;
 // A long press: more than five auto-repeated presses before the release.
 constexpr int LongPressRepeats = 6;
 
+// The program the window server has in front, or an empty string when no window server runs.
+QString frontProgram()
+{
+    if (!QCopChannel::isRegistered(QLatin1String(Ezx::Wire::WindowServerChannel)))
+        return QString();
+    return Ezx::PhoneState::text(Ezx::PhoneState::Front);
+}
+
 // Takes "--app NAME" out of the arguments. False (with the usage error printed) when NAME is
-// missing or empty.
-bool takeApp(const QString &verb, QStringList *args, QString *app)
+// missing or empty. Without it: the idle screen; *given says whether one was named.
+bool takeApp(const QString &verb, QStringList *args, QString *app, bool *given = nullptr)
 {
     *app = QLatin1String(DefaultApp);
+    if (given)
+        *given = false;
     for (qsizetype i = 0; i < args->size(); ++i) {
         if (args->at(i) != QLatin1String("--app"))
             continue;
@@ -37,6 +49,8 @@ bool takeApp(const QString &verb, QStringList *args, QString *app)
             return false;
         }
         *app = args->at(i + 1);
+        if (given)
+            *given = true;
         args->remove(i, 2);
         --i;
     }
@@ -87,8 +101,16 @@ int runKey(const QStringList &arguments)
     const QString verb = QStringLiteral("key");
     QStringList args = arguments;
     QString app;
-    if (!takeApp(verb, &args, &app))
+    bool named = false;
+    if (!takeApp(verb, &args, &app, &named))
         return ExitUsage;
+    // The program in front takes the keys, as on the phone.
+    if (!named) {
+        if (!requireBus(verb))
+            return ExitFailed;
+        if (const QString front = frontProgram(); !front.isEmpty())
+            app = front;
+    }
     const bool longPress = args.removeAll(QStringLiteral("--long")) > 0;
     if (!oneOperand(verb, args, QStringLiteral("key NAME")))
         return ExitUsage;
@@ -114,7 +136,8 @@ int runScreenshot(const QStringList &arguments)
     const QString verb = QStringLiteral("screenshot");
     QStringList args = arguments;
     QString app;
-    if (!takeApp(verb, &args, &app))
+    bool named = false;
+    if (!takeApp(verb, &args, &app, &named))
         return ExitUsage;
     int waitMs = ScreenshotWaitMs;
     if (const qsizetype at = args.indexOf(QStringLiteral("--wait")); at >= 0) {
@@ -135,12 +158,20 @@ int runScreenshot(const QStringList &arguments)
         return usageError(verb, QStringLiteral("there is no folder %1").arg(file.absolutePath()));
     if (file.isDir())
         return usageError(verb, QStringLiteral("%1 is a folder").arg(path));
-    const QString channel = listeningChannel(verb, app);
+    // What the phone shows is the window server's composed screen, when one runs.
+    QString channel;
+    if (!named && requireBus(verb)
+        && QCopChannel::isRegistered(QLatin1String(Ezx::Wire::WindowServerChannel))) {
+        channel = QLatin1String(Ezx::Wire::WindowServerChannel);
+        app = QStringLiteral("the window server");
+    } else {
+        channel = listeningChannel(verb, app);
+    }
     if (channel.isNull())
         return ExitFailed;
 
     // The picture comes back on the bus; this program, not the application, writes the file.
-    const std::optional<QByteArray> png = ScreenGrab::grab(app, waitMs);
+    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs);
     if (!png)
         return failure(
             verb, QStringLiteral("%1 sent no screenshot within %2 ms").arg(app).arg(waitMs));

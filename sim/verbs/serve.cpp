@@ -4,9 +4,11 @@
 #include "helperlinks.h"
 #include "messagetext.h"
 #include "quitonsignal.h"
+#include "registryname.h"
 #include "servechannels.h"
 #include "verbs.h"
 
+#include "buslosswatcher.h"
 #include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
@@ -20,8 +22,6 @@
 namespace Sim {
 
 namespace {
-
-constexpr char RegistryDump[] = "/tmp/AMmenu";
 
 // The keys a phone at rest has; their values are the platform's defaults.
 const char *const SeededKeys[] = {
@@ -40,6 +40,7 @@ const char *const SeededKeys[] = {
 
 PhoneServer::PhoneServer(QObject *parent)
     : QObject(parent)
+    , m_programs(QCoreApplication::applicationDirPath())
 {
     for (const QString &channel : serveChannels())
         listen(channel);
@@ -57,16 +58,6 @@ bool PhoneServer::seedPhoneState()
     return Ezx::PhoneState::setNumber(Ezx::PhoneState::PhonePid, PhoneAppId) && ok;
 }
 
-QString PhoneServer::registryName(const QUuid &id)
-{
-    const ZConfig dump(Ezx::devicePath(QLatin1String(RegistryDump)), false);
-    const QString group = id.toString(QUuid::WithoutBraces);
-    QString name = dump.readEntry(group, QStringLiteral("Name"));
-    if (name.isEmpty())
-        name = dump.readEntry(group.toUpper(), QStringLiteral("Name"));
-    return name.isEmpty() ? QStringLiteral("unknown") : name;
-}
-
 void PhoneServer::listen(const QString &channel)
 {
     auto *receiver = new QCopChannel(channel, this);
@@ -81,7 +72,18 @@ void PhoneServer::received(const QString &channel, const QByteArray &msg, const 
     if (channel == QLatin1String(Ezx::Wire::LauncherChannel) && msg == "launchApp") {
         QDataStream in(data);
         const QUuid id = Qt2::readUuid(in);
-        line += QLatin1String(" => ") + registryName(id);
+        const QString name = registryName(id);
+        line += QLatin1String(" => ") + name;
+        const QString shown = m_programs.show(id.toString(),
+            name == QLatin1String("unknown") ? QStringLiteral("Unknown") : name,
+            { QStringLiteral("--entry"), id.toString() });
+        if (!shown.isEmpty())
+            line += QLatin1String(", ") + shown;
+    } else if (channel == QLatin1String(Ezx::Wire::PlatformServerChannel)
+        && !(msg == "killall(QString)")) {
+        const QString shown = showRequest(msg, data);
+        if (!shown.isEmpty())
+            line += QLatin1String(" => ") + shown;
     } else if (channel == QLatin1String(Ezx::Wire::PlatformServerChannel)
         && msg == "killall(QString)") {
         QDataStream in(data);
@@ -93,6 +95,31 @@ void PhoneServer::received(const QString &channel, const QByteArray &msg, const 
         }
     }
     printLine(line);
+}
+
+QString PhoneServer::showRequest(const QByteArray &msg, const QByteArray &data)
+{
+    QDataStream in(data);
+    if (msg == "invokeAction(QString)") {
+        const QString action = Qt2::readString(in);
+        if (action.isEmpty())
+            return QString();
+        const QString name
+            = action == QLatin1String("TakingPhoto") ? QStringLiteral("Camera") : action;
+        return m_programs.show(
+            QLatin1String("action:") + action, name, { QStringLiteral("--action"), action });
+    }
+    if (msg == "composeMsg(QString,QString)") {
+        const QString to = Qt2::readString(in);
+        return m_programs.show(QStringLiteral("compose"), QStringLiteral("New message"),
+            { QStringLiteral("--message"), to });
+    }
+    if (msg == "makeCall(QString)") {
+        const QString number = Qt2::readString(in);
+        return m_programs.show(
+            QStringLiteral("call"), QStringLiteral("Call"), { QStringLiteral("--call"), number });
+    }
+    return QString();
 }
 
 int runServe(const QStringList &args)
@@ -108,11 +135,20 @@ int runServe(const QStringList &args)
         return failure(verb,
             QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
 
-    HelperLinks::install(QCoreApplication::applicationDirPath());
+    const bool windowServer = ProgramStarter::windowServerRuns();
+    HelperLinks::install(QCoreApplication::applicationDirPath(), windowServer);
 
     QuitOnSignal quitOnSignal;
+    BusLossWatcher busLoss;
+    QObject::connect(&busLoss, &BusLossWatcher::lost, [&verb] {
+        printError(verb, QStringLiteral("the bus is gone; the phone stops"));
+        QCoreApplication::exit(1);
+    });
     PhoneServer server;
     printError(verb, QStringLiteral("serving; the phone is %1").arg(Ezx::deviceRoot()));
+    printError(verb,
+        windowServer ? QStringLiteral("the phone's window server shows the programs it starts")
+                     : QStringLiteral("no window server: launches are only printed"));
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
 }
 

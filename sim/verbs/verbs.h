@@ -34,6 +34,9 @@ int runClock(const QStringList &args);
 // Recording a phone session and replaying it.
 int runRecord(const QStringList &args); // recordverb.cpp
 int runReplay(const QStringList &args); // replayverb.cpp
+int runPrivate(const QStringList &args); // privateverb.cpp
+// A phone's idle-screen setup as one file: save, restore, diff, show.
+int runProfile(const QStringList &args); // profileverb.cpp
 
 // A skin author's: check a skin's files, ask the idle screen to lay the desktop out again.
 int runSkin(const QStringList &args); // skinverbs.cpp

@@ -1,22 +1,25 @@
 #pragma once
-// What the end-to-end tests share: the demo phone copied to a fresh device root, "ezxphone
-// serve" as the platform, "sorbenix" from the build's bin folder (so its program directory has
-// the shipped files), one-shot "ezxphone" verbs, and stopping both the platform's way.
+// What the end-to-end tests share: a private phone (Sim::PrivatePhone) on the test's own bus
+// (ctest runs each test in a bus of its own, and the test talks on it): the demo phone copied
+// to a fresh device root, "ezxphone serve" as the platform, "sorbenix" from the build's bin
+// folder (so its program directory has the shipped files), one-shot "ezxphone" verbs, and
+// stopping both the platform's way.
 //
 // The start functions fail the running test through QVERIFY; a caller that goes on after one
 // checks QTest::currentTestFailed(). The target defines EZXPHONE, SORBENIX and DEMO_PHONE.
 
 #include "filetree.h"
+#include "privatephone.h"
 #include "qcopchannel.h"
 #include "testprogram.h"
 
+#include <QByteArrayList>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -24,11 +27,80 @@
 
 using TestSupport::Program;
 
+// A program of the phone as the tests read it: its process and what it printed so far.
+class PhoneProgram
+{
+public:
+    PhoneProgram(Sim::PrivatePhone &phone, Sim::PrivatePhone::Child child)
+        : process(phone.process(child))
+        , m_phone(phone)
+        , m_child(child)
+    {
+    }
+
+    void pump()
+    {
+        out = m_phone.output(m_child);
+        err = m_phone.errors(m_child);
+    }
+    bool running() const { return process.state() == QProcess::Running; }
+    // Waits up to 10 s for a printed line ending in the given text.
+    bool printed(const QByteArray &line)
+    {
+        return QTest::qWaitFor([&] { return pump(), out.contains(line + '\n'); }, WaitMs);
+    }
+    bool printedError(const QByteArray &text)
+    {
+        return QTest::qWaitFor([&] { return pump(), err.contains(text); }, WaitMs);
+    }
+    // The first printed line holding every one of the parts, waiting up to 10 s for it.
+    QByteArray lineWith(const QByteArrayList &parts)
+    {
+        QByteArray found;
+        const auto seen = [&] {
+            pump();
+            for (const QByteArray &line : out.split('\n')) {
+                if (std::all_of(parts.begin(), parts.end(),
+                        [&](const QByteArray &part) { return line.contains(part); }))
+                    return found = line, true;
+            }
+            return false;
+        };
+        return QTest::qWaitFor(seen, WaitMs) ? found : QByteArray();
+    }
+    bool ended()
+    {
+        return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, WaitMs);
+    }
+    void stop()
+    {
+        if (!running())
+            return;
+        process.terminate();
+        if (!ended())
+            process.kill();
+    }
+
+    QProcess &process;
+    QByteArray out;
+    QByteArray err;
+
+private:
+    static constexpr int WaitMs = 10000;
+    Sim::PrivatePhone &m_phone;
+    Sim::PrivatePhone::Child m_child;
+};
+
 class DemoPhone
 {
 public:
     static constexpr char AppChannel[] = "EZX/Application/Sorbenix";
     static constexpr int StartMs = 20000;
+
+    DemoPhone()
+        : m_phone(options())
+    {
+    }
 
     // What every run needs from the host: the bus and the programs under test.
     static void checkHost()
@@ -39,32 +111,18 @@ public:
         QVERIFY(QDir(QStringLiteral(DEMO_PHONE)).exists());
     }
 
-    // A host path in the temporary folder, beside the phone.
-    QString filePath(const QString &name) const { return m_root.filePath(name); }
+    // A host path in the phone's folder, beside the device root (once copied).
+    QString filePath(const QString &name) const { return m_phone.scratchPath(name); }
     // The host path of a phone path ("/ezxlocal/...") on the copied phone.
-    QString phone(const QString &path) const { return filePath(QStringLiteral("phone") + path); }
+    QString phone(const QString &path) const { return m_phone.hostPath(path); }
 
     void copy()
     {
-        QVERIFY(m_root.isValid());
-        // The demo's "proc" stays a link to the host's /proc.
-        QVERIFY(TestSupport::copyTree(
-            QStringLiteral(DEMO_PHONE), phone(QString()), TestSupport::Links::Keep));
+        QString error;
+        QVERIFY2(m_phone.copy(&error), qPrintable(error));
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("EZX_ROOT"), phone(QString()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("EZX_APP_NAME"));
-        // A runtime folder of its own where the host gives none (Qt warns without one).
-        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-        // A warning says so at the start of its line, for checkWarnings().
-        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QLatin1String(MessagePattern));
-        return env;
-    }
+    QProcessEnvironment environment() const { return m_phone.environment(); }
 
     // Starts a program on this phone; the caller waits for it as it needs.
     void launch(Program &program, const QString &path, const QStringList &args) const
@@ -75,22 +133,22 @@ public:
 
     void startServe()
     {
-        launch(serve, QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
-        QVERIFY(serve.process.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QStringLiteral("/hardkey/bc")), StartMs);
+        m_phone.options().extraEnvironment = ownEnvironment();
+        QString error;
+        // The window server, when the options name one, comes first: serve draws on it.
+        QVERIFY2(m_phone.startBus(&error) && m_phone.startWindowServer(&error)
+                && m_phone.startServe(&error),
+            qPrintable(error));
     }
 
     void startSorbenix()
     {
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        sorbenix.process.setProcessEnvironment(env);
-        sorbenix.process.start(sorbenixPath, QStringList());
-        QVERIFY(sorbenix.process.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QCopChannel::isRegistered(QLatin1String(AppChannel)) || !sorbenix.running(), StartMs);
-        sorbenix.pump();
-        QVERIFY2(sorbenix.running(), sorbenix.err);
+        Sim::PrivatePhone::Options &options = m_phone.options();
+        options.idleScreen = sorbenixPath;
+        options.qtPlatform = platform;
+        options.extraEnvironment = ownEnvironment();
+        QString error;
+        QVERIFY2(m_phone.startIdleScreen(&error), qPrintable(error));
     }
 
     // The copy, then the platform, then the idle screen.
@@ -133,7 +191,7 @@ public:
         // A slow machine (an emulated ARM build) may take seconds to show its first desktop;
         // the wait stays under the 15 s a verb may take.
         const int status = ezxphone({ QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
-                                        QStringLiteral("12000") },
+                                        QString::number(TestSupport::scaledMs(12000)) },
             nullptr, &err);
         if (status != 0) {
             qWarning("ezxphone screenshot: %d %s", status, err.constData());
@@ -153,10 +211,11 @@ public:
             sorbenix.process.kill();
     }
 
+    // The idle screen, serve and everything they started, in that order.
     void stop()
     {
         stopSorbenix();
-        serve.stop();
+        m_phone.stop();
         checkWarnings();
     }
 
@@ -173,8 +232,6 @@ public:
         QByteArrayList unexpected;
         for (auto [program, name, checked] : { std::tuple(&serve, "serve", &m_checked[0]),
                  std::tuple(&sorbenix, "sorbenix", &m_checked[1]) }) {
-            if (!program->process.isOpen())
-                continue;
             program->pump();
             // Whole lines only, while it still runs.
             const qsizetype end
@@ -196,23 +253,39 @@ public:
                 __FILE__, __LINE__);
     }
 
-    Program serve;
-    Program sorbenix;
-    // The idle screen started and the Qt platform it runs on (the other programs: offscreen).
-    QString platform = QStringLiteral("offscreen");
-    QString sorbenixPath = QStringLiteral(SORBENIX);
+    Sim::PrivatePhone &privatePhone() { return m_phone; }
 
 private:
-    static constexpr char MessagePattern[]
-        = "%{if-warning}warning: %{endif}%{if-critical}critical: %{endif}%{if-fatal}fatal: %{endif}"
-          "%{if-category}%{category}: %{endif}%{message}";
-
-    QString runtimeDir() const
+    static Sim::PrivatePhone::Options options()
     {
-        const QString dir = m_root.filePath(QStringLiteral("runtime"));
-        if (QDir().mkpath(dir))
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return dir;
+        Sim::PrivatePhone::Options options;
+        options.templateRoot = QStringLiteral(DEMO_PHONE);
+        options.ezxphone = QStringLiteral(EZXPHONE);
+        options.ownBus = false;
+        options.purpose = QStringLiteral("test");
+        return options;
+    }
+
+    // What the phone's programs get besides the private phone's own: a test's trace lines,
+    // asked for in its own environment, a runtime folder where the host gives none (Qt warns
+    // without one), and warnings that say so at the start of their lines, for checkWarnings().
+    QProcessEnvironment ownEnvironment() const
+    {
+        QProcessEnvironment env;
+        if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            env.insert(
+                QStringLiteral("QT_LOGGING_RULES"), qEnvironmentVariable("QT_LOGGING_RULES"));
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            const QString dir = filePath(QStringLiteral("runtime"));
+            if (QDir().mkpath(dir))
+                QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
+        }
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+            QStringLiteral(
+                "%{if-warning}warning: %{endif}%{if-critical}critical: %{endif}"
+                "%{if-fatal}fatal: %{endif}%{if-category}%{category}: %{endif}%{message}"));
+        return env;
     }
     static bool isWarning(const QByteArray &line)
     {
@@ -226,7 +299,14 @@ private:
             [&](const QRegularExpression &pattern) { return pattern.match(line).hasMatch(); });
     }
 
+    Sim::PrivatePhone m_phone;
     QList<QRegularExpression> m_expected;
     qsizetype m_checked[2] = { 0, 0 };
-    QTemporaryDir m_root;
+
+public:
+    PhoneProgram serve { m_phone, Sim::PrivatePhone::Child::Serve };
+    PhoneProgram sorbenix { m_phone, Sim::PrivatePhone::Child::IdleScreen };
+    // The idle screen started and the Qt platform it runs on (the other programs: offscreen).
+    QString platform = QStringLiteral("offscreen");
+    QString sorbenixPath = QStringLiteral(SORBENIX);
 };

@@ -147,7 +147,8 @@ void TestE2eBurst::programAnswersAfterABurst()
     // The screenshot waits behind the burst; a crash or a stack overflow ends the program.
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(shot = m_phone->screenshot()).isNull() || !m_phone->sorbenix.running(), 120000);
+        !(shot = m_phone->screenshot()).isNull() || !m_phone->sorbenix.running(),
+        TestSupport::scaledMs(120000));
     m_phone->sorbenix.pump();
     QVERIFY2(m_phone->sorbenix.running(), m_phone->sorbenix.err.right(2000));
     QCOMPARE(shot.size(), QSize(240, 320));

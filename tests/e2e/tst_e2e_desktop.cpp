@@ -72,7 +72,7 @@ void TestE2eDesktop::cleanup()
 // Both end cleanly: the idle screen leaves main() normally on the platform's quit().
 void TestE2eDesktop::stopBoth()
 {
-    Program &sorbenix = m_phone->sorbenix;
+    PhoneProgram &sorbenix = m_phone->sorbenix;
     if (sorbenix.running()) {
         QByteArray err;
         QCOMPARE(m_phone->ezxphone(
@@ -85,7 +85,7 @@ void TestE2eDesktop::stopBoth()
         QVERIFY2(sorbenix.process.exitCode() == 0, sorbenix.err);
         QVERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
     }
-    Program &serve = m_phone->serve;
+    PhoneProgram &serve = m_phone->serve;
     if (serve.running()) {
         serve.process.terminate();
         QVERIFY(serve.process.waitForFinished(10000));

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void changedSkinPictureFailsItsStates_data();
     void changedSkinPictureFailsItsStates();
     void liveGalleryLeavesThePhoneAsItWas();
+    void phoneOfItsOwnShowsItsSetup();
     void badArguments_data();
     void badArguments();
 
@@ -101,11 +102,11 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     QVERIFY2(first.status == 0, first.all());
 
     // Eight bar positions and styles, twenty-five popups, menus, dialogs, choosers and notices
-    // over the standard layout, and the music player with and without a cover; album art it
-    // has none.
+    // over the standard layout, the music player with and without a cover, and three programs
+    // in front on the window server; album art it has none.
     const QStringList names = pictures(path("first"));
-    QCOMPARE(names.size(), 35);
-    QCOMPARE(first.out.count("gallery: ["), 35);
+    QCOMPARE(names.size(), 38);
+    QCOMPARE(first.out.count("gallery: ["), 38);
     QVERIFY2(first.out.contains("gallery: skipped album-art-standard_Sky_en-us: "), first.out);
     for (const QString &name : names) {
         const QImage image(path("first/") + name);
@@ -114,13 +115,13 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     }
     QFile index(path("first/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
-    QCOMPARE(index.readAll().count("<img "), 35);
+    QCOMPARE(index.readAll().count("<img "), 38);
 
     // The second gallery is the first, pixel for pixel: as its verify says, and as read here.
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
-    QVERIFY2(second.out.contains("gallery: 35 match, 0 differ"), second.out);
+    QVERIFY2(second.out.contains("gallery: 38 match, 0 differ"), second.out);
     QCOMPARE(pictures(path("second")), names);
     for (const QString &name : names) {
         const QImage a(path("first/") + name);
@@ -272,6 +273,65 @@ void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()
     phone.stop();
 }
 
+void TestE2eGallery::phoneOfItsOwnShowsItsSetup()
+{
+    // A phone whose bar the user reordered, the contacts first, the messages second, with a
+    // picture of the card as its wallpaper.
+    const QString mine = path("mine");
+    QVERIFY(TestSupport::copyTree(QStringLiteral(DEMO_PHONE), mine, TestSupport::Links::Keep));
+    QFile backup(programDir() + QStringLiteral("/ezxsorbenixbackup.cfg"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QByteArray config = backup.readAll();
+    QVERIFY(config.contains("Program1 = Messages\n"));
+    config.replace("Program1 = ", "Program0 = ")
+        .replace("Exec1 = ", "Exec0 = ")
+        .replace("Icon1 = ", "Icon0 = ")
+        .replace("Program2 = ", "Program1 = ")
+        .replace("Exec2 = ", "Exec1 = ")
+        .replace("Icon2 = ", "Icon1 = ")
+        .replace("Program0 = ", "Program2 = ")
+        .replace("Exec0 = ", "Exec2 = ")
+        .replace("Icon0 = ", "Icon2 = ")
+        .replace(
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
+    const QString setup = mine + QStringLiteral("/ezxlocal/download/appwrite/setup");
+    QVERIFY(QDir().mkpath(setup));
+    QFile file(setup + QStringLiteral("/ezx_sorbenix.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(config), config.size());
+    file.close();
+
+    const QStringList choice = { QStringLiteral("standard"), QStringLiteral("--only"),
+        QStringLiteral("standard-up_*"), QStringLiteral("--theme"), QStringLiteral("Sky"),
+        QStringLiteral("--language"), QStringLiteral("en-us") };
+    const QString name = QStringLiteral("/standard-up_Sky_en-us.png");
+    const GalleryRun demo = GalleryRun::of(choice + QStringList { "--out", path("demo") });
+    QVERIFY2(demo.status == 0, demo.all());
+    const GalleryRun own
+        = GalleryRun::of(choice + QStringList { "--phone", mine, "--out", path("own") });
+    QVERIFY2(own.status == 0, own.all());
+    const QImage shown(path("own") + name);
+    QVERIFY(!shown.isNull());
+    const QImage demoShown(path("demo") + name);
+    // The bar's first slot, and the wallpaper below the bar.
+    QVERIFY(shown.copy(0, 24, 240, 50) != demoShown.copy(0, 24, 240, 50));
+    QVERIFY(shown.copy(0, 120, 240, 100) != demoShown.copy(0, 120, 240, 100));
+
+    // Its profile, pictured on the demo phone, shows the same.
+    QProcess save;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("EZX_ROOT"), mine);
+    save.setProcessEnvironment(env);
+    QCOMPARE(TestSupport::runToEnd(save, QStringLiteral(EZXPHONE),
+                 { QStringLiteral("profile"), QStringLiteral("save"), path("mine.profile") }),
+        0);
+    const GalleryRun profile = GalleryRun::of(
+        choice + QStringList { "--profile", path("mine.profile"), "--out", path("profile") });
+    QVERIFY2(profile.status == 0, profile.all());
+    QCOMPARE(QImage(path("profile") + name), shown);
+}
+
 void TestE2eGallery::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -296,6 +356,8 @@ void TestE2eGallery::badArguments_data()
                                       << QByteArray("there is no golden folder");
     QTest::newRow("nothing chosen")
         << QStringList { "--only", "nothing*", "--out", "OUT" } << QByteArray("no state matches");
+    QTest::newRow("no profile") << QStringList { "--profile", "OUT/none", "--out", "OUT" }
+                                << QByteArray("cannot read the profile");
     QTest::newRow("jobs") << QStringList { "--jobs", "0", "--out", "OUT" }
                           << QByteArray("--jobs needs a number");
     QTest::newRow("unknown option") << QStringList { "--colour", "red", "--out", "OUT" }

@@ -3,6 +3,7 @@
 // here with the report's path; scripts/golden.sh re-records after an intended one.
 
 #include "testmain.h"
+#include "testprogram.h"
 
 #include <QProcess>
 #include <QTest>
@@ -28,7 +29,7 @@ void TestE2eGolden::shippedLookMatchesTheGoldenScreens()
     golden.setProcessChannelMode(QProcess::MergedChannels);
     golden.start(QStringLiteral(GOLDEN_SCRIPT),
         { QStringLiteral("--verify"), QStringLiteral(BUILD_DIR "/golden-report") });
-    QVERIFY(golden.waitForFinished(110000));
+    QVERIFY(golden.waitForFinished(TestSupport::scaledMs(110000)));
     const QByteArray output = golden.readAll();
     if (golden.exitStatus() == QProcess::NormalExit && golden.exitCode() == 0)
         return;

@@ -153,11 +153,10 @@ void TestE2eHostileSkin::extremeNumbers()
     m_phone->startServe();
     if (QTest::currentTestFailed())
         return;
-    m_phone->launch(m_phone->sorbenix, appDir + QStringLiteral("/sorbenix"), {});
-    QVERIFY(m_phone->sorbenix.process.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel))
-            || !m_phone->sorbenix.running(),
-        DemoPhone::StartMs);
+    m_phone->sorbenixPath = appDir + QStringLiteral("/sorbenix");
+    m_phone->startSorbenix();
+    if (QTest::currentTestFailed())
+        return;
     if (player) {
         m_phone->launch(m_player, QStringLiteral(EZXPHONE),
             { QStringLiteral("player"), QStringLiteral("start") });

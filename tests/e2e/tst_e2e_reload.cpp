@@ -169,12 +169,8 @@ void TestE2eReload::start(const QByteArray &walltype)
     m_phone->startServe();
     if (QTest::currentTestFailed())
         return;
-    m_phone->launch(m_phone->sorbenix, m_program.filePath(QStringLiteral("sorbenix")), {});
-    QVERIFY(m_phone->sorbenix.process.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel))
-            || !m_phone->sorbenix.running(),
-        DemoPhone::StartMs);
-    QVERIFY(m_phone->sorbenix.running());
+    m_phone->sorbenixPath = m_program.filePath(QStringLiteral("sorbenix"));
+    m_phone->startSorbenix();
 }
 
 void TestE2eReload::editSkin(const QString &from, const QString &to)

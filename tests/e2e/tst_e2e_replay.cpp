@@ -17,6 +17,7 @@ namespace {
 
 constexpr char ContactsId[] = "{af7e4016-5df9-4e25-832a-5519ef607553}";
 constexpr char CalendarId[] = "{3f20b4f5-cebc-4f6f-b131-c96f89cf6b3d}";
+constexpr char RecentCallsId[] = "{ce59717d-fb23-4b7c-8800-25ce613f4042}";
 // Generous for a sanitizer build on a busy machine; the edited rows are seconds off.
 const QString Tolerance = QStringLiteral("2000");
 
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void cleanup();
 
     void recordThenReplay();
+    void setupOfTheRecordingPhoneReplaysClean();
+    void restartedForTheRecording();
     void changedShortcutIsTheOneDifference();
     void timing_data();
     void timing();
@@ -52,6 +55,11 @@ private Q_SLOTS:
     void badSessionFile();
 
 private:
+    // Records a session on the running phone while the keys are pressed, until the last line
+    // is in; its text, and what the recorder said in *said.
+    QByteArray record(const QString &path, const QStringList &keys, const QByteArray &last,
+        const QStringList &options = {}, QByteArray *said = nullptr);
+
     QTemporaryDir m_dir;
     std::unique_ptr<DemoPhone> m_phone;
     Program m_recorder;
@@ -154,6 +162,146 @@ void TestE2eReplay::recordThenReplay()
     }
 }
 
+QByteArray TestE2eReplay::record(const QString &path, const QStringList &keys,
+    const QByteArray &last, const QStringList &options, QByteArray *said)
+{
+    DemoPhone &phone = *m_phone;
+    // A recorder of its own: what an earlier one printed must not count.
+    Program recorder;
+    phone.launch(recorder, QStringLiteral(EZXPHONE),
+        QStringList { QStringLiteral("record"), path } + options);
+    [&] {
+        QVERIFY(recorder.process.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                recorder.pump();
+                return recorder.err.contains("recording to") || !recorder.running();
+            },
+            20000));
+        QVERIFY2(recorder.running(), recorder.err);
+        QVERIFY(phone.keys(keys));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QFile file(path);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains(last);
+            },
+            10000));
+        ::kill(pid_t(recorder.process.processId()), SIGINT);
+        QVERIFY(recorder.ended());
+        recorder.pump();
+        QCOMPARE(recorder.process.exitCode(), 0);
+    }();
+    recorder.stop();
+    if (said)
+        *said = recorder.err;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestE2eReplay::setupOfTheRecordingPhoneReplaysClean()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    DemoPhone &phone = *m_phone;
+    phone.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2026-04-03 09:30:00") }),
+        0);
+    // Before the recording the user launched from the second slot, which the idle screen
+    // remembers, and put the calendar on the third slot and a picture as the wallpaper.
+    QVERIFY(
+        phone.keys({ QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") }));
+    QTRY_VERIFY(!phone.serve.lineWith({ "launchApp", ContactsId }).isEmpty());
+    const QString saved = phone.filePath(QStringLiteral("mine.profile"));
+    QCOMPARE(phone.ezxphone({ QStringLiteral("profile"), QStringLiteral("save"), saved }), 0);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray profile = file.readAll();
+    file.close();
+    QVERIFY(profile.contains(QByteArray("Exec3 = ") + RecentCallsId));
+    profile.replace(QByteArray("Exec3 = ") + RecentCallsId, QByteArray("Exec3 = ") + CalendarId)
+        .replace("Program3 = Recent Calls", "Program3 = Calendar")
+        .replace(
+            "Walltype = Default\n", "Walltype = Wallchanger\nWall = /mmc/mmca1/Images/Dunes.png\n")
+        .replace("Wallpath = /mmc/mmca1/Images\n", "Wallpath = No\n");
+    QVERIFY(!writeSession(m_dir, QStringLiteral("mine.profile"), profile).isEmpty());
+    const QImage before = phone.screenshot();
+    QCOMPARE(phone.ezxphone({ QStringLiteral("profile"), QStringLiteral("restore"),
+                 m_dir.filePath(QStringLiteral("mine.profile")) }),
+        0);
+    // The running idle screen follows the restore.
+    QTRY_VERIFY_WITH_TIMEOUT(phone.screenshot() != before, 10000);
+
+    const QString path = phone.filePath(QStringLiteral("setup.rec"));
+    const QByteArray session = record(path,
+        { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RIGHT"),
+            QStringLiteral("RETURN") },
+        QByteArray("out /AM/Launcher launchApp uuid:") + CalendarId + '\n');
+    if (QTest::currentTestFailed())
+        return;
+    phone.stop();
+    QVERIFY2(session.contains("\nstart reset\n"), session);
+    QVERIFY2(session.contains(QByteArray("\nprofile \"Exec3 = ") + CalendarId + "\"\n"), session);
+
+    // Clean on the demo phone and on a copy of the phone that recorded it.
+    for (const QStringList &where :
+        { QStringList(), QStringList { QStringLiteral("--root"), phone.phone(QString()) } }) {
+        const ReplayRun run
+            = replay(QStringList { path, QStringLiteral("--as-fast-as-possible") } + where);
+        QVERIFY2(run.status == 0, run.out + run.err);
+        QVERIFY2(run.out.startsWith("no difference"), run.out);
+    }
+
+    // With the third slot back to the recent calls, that launch is the one difference, named.
+    QByteArray changed = session;
+    changed.replace(QByteArray("profile \"Exec3 = ") + CalendarId,
+        QByteArray("profile \"Exec3 = ") + RecentCallsId);
+    const ReplayRun run = replay({ writeSession(m_dir, QStringLiteral("changed.rec"), changed),
+        QStringLiteral("--as-fast-as-possible") });
+    QVERIFY2(run.status == 1, run.out + run.err);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const QByteArray expected = QByteArray(" changed (line ")
+        + QByteArray::number(lineOf(session, "out /AM/Launcher"))
+        + "): /AM/Launcher launchApp uuid:" + CalendarId
+        + " (Calendar) became uuid:" + RecentCallsId + " (Recent Calls)";
+    QVERIFY2(lines.at(0).endsWith(expected), lines.at(0));
+}
+
+void TestE2eReplay::restartedForTheRecording()
+{
+    m_phone = std::make_unique<DemoPhone>();
+    DemoPhone &phone = *m_phone;
+    phone.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(phone.ezxphone({ QStringLiteral("clock"), QStringLiteral("set"),
+                 QStringLiteral("2026-04-03 09:30:00") }),
+        0);
+    QVERIFY(phone.keys({ QStringLiteral("RIGHT"), QStringLiteral("RIGHT") }));
+    const QString path = phone.filePath(QStringLiteral("restarted.rec"));
+    QByteArray said;
+    const QByteArray session = record(path,
+        { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") },
+        QByteArray("out /AM/Launcher launchApp uuid:") + ContactsId + '\n',
+        { QStringLiteral("--restart") }, &said);
+    // The idle screen the phone started has ended; another runs in its place until told.
+    const bool firstEnded = phone.sorbenix.ended();
+    const int told = phone.ezxphone(
+        { QStringLiteral("send"), QLatin1String(DemoPhone::AppChannel), QStringLiteral("quit()") });
+    QTRY_VERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(firstEnded);
+    QCOMPARE(told, 0);
+    QVERIFY2(said.contains("restarted Sorbenix"), said);
+    QVERIFY2(session.contains("\nstart restarted\n"), session);
+    phone.stop();
+    const ReplayRun run = replay({ path, QStringLiteral("--as-fast-as-possible") });
+    QVERIFY2(run.status == 0, run.out + run.err);
+}
+
 void TestE2eReplay::changedShortcutIsTheOneDifference()
 {
     // The demo phone with its second shortcut bound to the calendar instead of the contacts.
@@ -180,7 +328,8 @@ void TestE2eReplay::changedShortcutIsTheOneDifference()
     QCOMPARE(lines.size(), 2);
     const QByteArray expected = QByteArray(" changed (line ")
         + QByteArray::number(lineOf(session, "out /AM/Launcher"))
-        + "): /AM/Launcher launchApp uuid:" + ContactsId + " became uuid:" + CalendarId;
+        + "): /AM/Launcher launchApp uuid:" + ContactsId + " (Contacts) became uuid:" + CalendarId
+        + " (Calendar)";
     QVERIFY2(lines.at(0).endsWith(expected), lines.at(0));
     QCOMPARE(
         lines.at(1), QByteArray("1 difference from the 1 recorded message of the idle screen"));

@@ -2,31 +2,13 @@
 // position chosen there is written, and once they close the bar stands where it was put.
 
 #include "demophone.h"
+#include "imagecompare.h"
 #include "testmain.h"
 #include "zconfig.h"
 
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// How much two screenshots differ inside a rectangle: the mean of the colour distance.
-int difference(const QImage &a, const QImage &b, const QRect &area)
-{
-    qint64 sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green())
-                + qAbs(p.blue() - q.blue());
-        }
-    }
-    return int(sum / (area.width() * area.height()));
-}
-
-} // namespace
 
 class TestE2eSettings : public QObject
 {
@@ -70,7 +52,7 @@ void TestE2eSettings::barPositionMovesTheBar()
     // The options menu's screen settings (its sixth item), then the shortcut-bar page.
     QVERIFY(m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN" }));
     const QImage options = m_phone->screenshot();
-    QVERIFY(difference(before, options, QRect(0, 40, 240, 200)) > 20);
+    QVERIFY(Sim::meanDistance(before, options, QRect(0, 40, 240, 200)) > 20);
     QVERIFY(m_phone->keys({ "DOWN", "DOWN", "RETURN" }));
     // Bar position (third row); in its choice, "Left" (third).
     QVERIFY(m_phone->keys({ "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN" }));
@@ -81,13 +63,14 @@ void TestE2eSettings::barPositionMovesTheBar()
     // The bar has left the top row for the left column: both places changed, the screen is
     // the desktop again.
     QImage after;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (after = m_phone->screenshot(), difference(options, after, QRect(0, 40, 240, 200)) > 20),
+    QTRY_VERIFY_WITH_TIMEOUT((after = m_phone->screenshot(),
+                                 Sim::meanDistance(options, after, QRect(0, 40, 240, 200)) > 20),
         10000);
     const QRect topRow(20, 30, 200, 36); // the slots at y 10, below the header
     const QRect leftColumn(8, 60, 36, 180); // the slots at x 10, y 30 to 210
-    QVERIFY2(difference(before, after, topRow) > 10, "the bar's old place is unchanged");
-    QVERIFY2(difference(before, after, leftColumn) > 10, "nothing came to the bar's new place");
+    QVERIFY2(Sim::meanDistance(before, after, topRow) > 10, "the bar's old place is unchanged");
+    QVERIFY2(
+        Sim::meanDistance(before, after, leftColumn) > 10, "nothing came to the bar's new place");
     QVERIFY(m_phone->sorbenix.running());
 }
 

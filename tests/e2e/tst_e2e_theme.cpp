@@ -1,33 +1,18 @@
 // The demo phone's theme setup program, run by the screen settings' "Phone theme" row: it
 // lists the themes, the one chosen becomes the phone's, and the desktop takes its wallpaper.
 
+#include "busname.h"
 #include "demophone.h"
+#include "imagecompare.h"
 #include "qcopchannel.h"
 #include "testmain.h"
 #include "zconfig.h"
 
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// How much two screenshots differ inside a rectangle: the mean of the colour distance.
-int difference(const QImage &a, const QImage &b, const QRect &area)
-{
-    qint64 sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green())
-                + qAbs(p.blue() - q.blue());
-        }
-    }
-    return int(sum / (area.width() * area.height()));
-}
-
-} // namespace
 
 class TestE2eTheme : public QObject
 {
@@ -39,6 +24,7 @@ private Q_SLOTS:
     void cleanup();
 
     void phoneThemeRowRunsTheChooser();
+    void chooserEndsWithServe();
 
 private:
     std::unique_ptr<DemoPhone> m_phone;
@@ -80,7 +66,7 @@ void TestE2eTheme::phoneThemeRowRunsTheChooser()
     QCOMPARE(m_phone->ezxphone({ "screenshot", "--app", "Themesetup", shot }), 0);
     // Two rows, Night over Sky: the highlight (the current theme) on the second.
     const QImage list(shot);
-    QVERIFY(difference(list, before, QRect(0, 30, 240, 50)) > 20);
+    QVERIFY(Sim::meanDistance(list, before, QRect(0, 30, 240, 50)) > 20);
     for (const char *key : { "UP", "RETURN" })
         QCOMPARE(m_phone->ezxphone({ "key", "--app", "Themesetup", key }), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
@@ -90,8 +76,28 @@ void TestE2eTheme::phoneThemeRowRunsTheChooser()
     QImage after;
     const QRect sky(0, 120, 240, 100); // below the bar, above the clock: wallpaper only
     QTRY_VERIFY_WITH_TIMEOUT(
-        (after = m_phone->screenshot(), difference(before, after, sky) > 40), 10000);
+        (after = m_phone->screenshot(), Sim::meanDistance(before, after, sky) > 40), 10000);
     QVERIFY(m_phone->sorbenix.running());
+}
+
+// The chooser the idle screen started is a program of the phone: it ends when serve does, even
+// while the idle screen waits for it, and leaves no process on a phone that is gone.
+void TestE2eTheme::chooserEndsWithServe()
+{
+    QVERIFY(
+        m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN", "RETURN" }));
+    const QString chooser = QStringLiteral("EZX/Platform/Themesetup");
+    QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(chooser), DemoPhone::StartMs);
+    const QDBusReply<uint> pid
+        = QDBusConnection::sessionBus().interface()->servicePid(Ezx::qcopBusName(chooser));
+    QVERIFY(pid.isValid());
+    const QString proc = QStringLiteral("/proc/%1").arg(pid.value());
+    QVERIFY(QFileInfo::exists(proc));
+
+    m_phone->serve.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!QCopChannel::isRegistered(chooser), 10000);
+    // Ended and taken back by the idle screen, which waited for it.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(proc), 10000);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eTheme)

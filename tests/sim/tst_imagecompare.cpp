@@ -36,6 +36,8 @@ class TestImageCompare : public QObject
 private Q_SLOTS:
     void compare_data();
     void compare();
+    void meanDistance_data();
+    void meanDistance();
 };
 
 void TestImageCompare::compare_data()
@@ -76,6 +78,32 @@ void TestImageCompare::compare()
     QCOMPARE(result.changed, changed);
     QCOMPARE(result.difference.size(), expected.size().expandedTo(actual.size()));
     QCOMPARE(marked(result.difference), marks);
+}
+
+void TestImageCompare::meanDistance_data()
+{
+    QTest::addColumn<QImage>("b");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("distance");
+
+    // Against a 4 x 4 picture in (10, 20, 30) with its last pixel in (110, 20, 30).
+    const QImage plain = filled(QSize(4, 4), qRgb(10, 20, 30));
+    QTest::newRow("same around the changed pixel") << plain << QRect(0, 0, 4, 3) << 0;
+    QTest::newRow("one changed pixel in sixteen") << plain << QRect(0, 0, 4, 4) << 100 / 16;
+    QTest::newRow("only the changed pixel") << plain << QRect(3, 3, 1, 1) << 100;
+    QTest::newRow("every channel")
+        << filled(QSize(4, 4), qRgb(20, 30, 40)) << QRect(0, 0, 3, 3) << 30;
+    QTest::newRow("empty area") << filled(QSize(4, 4), qRgb(0, 0, 0)) << QRect() << 0;
+}
+
+void TestImageCompare::meanDistance()
+{
+    QFETCH(QImage, b);
+    QFETCH(QRect, area);
+    QFETCH(int, distance);
+    QImage a = filled(QSize(4, 4), qRgb(10, 20, 30));
+    a.setPixel(3, 3, qRgb(110, 20, 30));
+    QCOMPARE(Sim::meanDistance(a, b, area), distance);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestImageCompare)

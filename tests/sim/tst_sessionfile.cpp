@@ -1,6 +1,7 @@
 // The session file: what record writes reads back the same, data is written in send's notation
 // only where it reads back to the same bytes, and a bad file is read up to its first bad line.
 
+#include "profile.h"
 #include "sessionfile.h"
 #include "testmain.h"
 
@@ -81,6 +82,20 @@ const char Good[]
       "0.401 in EZX/Platform/Sorbenix key(int,int,int) int:4116 int:0 int:0\n"
       "0.830 out /AM/Launcher launchApp uuid:{af7e4016-5df9-4e25-832a-5519ef607553}\n";
 
+// The same as a format-2 recording writes it: how the idle screen started, and the profile.
+const char GoodWithProfile[]
+    = "ezxphone-session 2\n"
+      "version 0.1\n"
+      "app Sorbenix\n"
+      "start reset\n"
+      "clock frozen 2026-04-03 09:30:00\n"
+      "profile \"[Profile]\"\n"
+      "profile \"Format = 1\"\n"
+      "profile \"[ezx_sorbenix.cfg AM]\"\n"
+      "profile \"Walltype = Default\"\n"
+      "profile \"[End]\"\n"
+      "0.400 in EZX/Platform/Sorbenix key(int,int,int) int:4116 int:1 int:0\n";
+
 } // namespace
 
 class TestSessionFile : public QObject
@@ -94,6 +109,7 @@ private Q_SLOTS:
     void readsUpToTheFirstBadLine_data();
     void readsUpToTheFirstBadLine();
     void acceptsWhatAnEditorLeaves();
+    void carriesHowItStartedAndTheProfile();
 };
 
 void TestSessionFile::readsBackWhatItWrites()
@@ -195,8 +211,18 @@ void TestSessionFile::readsUpToTheFirstBadLine_data()
     QTest::newRow("empty") << QByteArray() << 1 << "empty" << 0;
     QTest::newRow("not a session")
         << QByteArray("[PHONE]\nSlider = 0\n") << 1 << "not a session" << 0;
-    QTest::newRow("newer format") << QByteArray(good).replace("session 1", "session 2") << 1
-                                  << "format 2" << 0;
+    QTest::newRow("newer format") << QByteArray(good).replace("session 1", "session 3") << 1
+                                  << "format 3" << 0;
+    const QByteArray withProfile(GoodWithProfile);
+    QTest::newRow("a profile line the profile refuses")
+        << QByteArray(withProfile).replace("Walltype = Default", "Walltpye = Default") << 9
+        << "the profile: [ezx_sorbenix.cfg AM] holds no key Walltpye" << 0;
+    QTest::newRow("a profile cut short")
+        << QByteArray(withProfile).replace("profile \"[End]\"\n", "") << 9
+        << "ends before its [End]" << 0;
+    QTest::newRow("an unknown start")
+        << QByteArray(withProfile).replace("start reset", "start cold") << 4 << "reset or restarted"
+        << 0;
     QTest::newRow("cut inside the last line")
         << good.left(good.size() - 20) << 8 << "cut short" << 2;
     QTest::newRow("cut inside the header") << good.left(40) << 3 << "cut short" << 0;
@@ -249,6 +275,31 @@ void TestSessionFile::readsUpToTheFirstBadLine()
     QCOMPARE(error.line, line);
     QVERIFY2(error.reason.contains(reason), qPrintable(error.reason));
     QCOMPARE(session.body.size(), bodyRead);
+}
+
+void TestSessionFile::carriesHowItStartedAndTheProfile()
+{
+    Sim::SessionError error;
+    const Session read = Sim::readSession(QByteArray(GoodWithProfile), &error);
+    QCOMPARE(error.line, 0);
+    QCOMPARE(read.start, QStringLiteral("reset"));
+    QCOMPARE(read.profileLines, QList<int>({ 6, 7, 8, 9, 10 }));
+    const std::optional<Sim::Profile> profile = Sim::profileOf(read);
+    QVERIFY(profile);
+    QCOMPARE(profile->value(QStringLiteral("ezx_sorbenix.cfg AM"), QStringLiteral("Walltype")),
+        std::optional<QString>(QStringLiteral("Default")));
+    // Written again, it reads back the same, and a format-1 session carries neither.
+    const QByteArray again
+        = (Sim::formatHeader(read) + QStringList { Sim::formatBodyLine(read.body.first()) })
+              .join(QLatin1Char('\n'))
+              .toUtf8()
+        + '\n';
+    QCOMPARE(Sim::readSession(again, &error).profile, read.profile);
+    QCOMPARE(error.line, 0);
+    const Session old = Sim::readSession(QByteArray(Good), &error);
+    QCOMPARE(error.line, 0);
+    QVERIFY(old.start.isEmpty());
+    QVERIFY(!Sim::profileOf(old));
 }
 
 void TestSessionFile::acceptsWhatAnEditorLeaves()

@@ -1,7 +1,6 @@
-// The simulator's free functions: typed arguments, message lines, bus names, queue records.
+// The simulator's free functions: typed arguments, message lines, queue records.
 
 #include "argcodec.h"
-#include "busname.h"
 #include "messagetext.h"
 #include "queuefile.h"
 #include "testmain.h"
@@ -20,8 +19,6 @@ private Q_SLOTS:
     void describesData_data();
     void describesData();
     void messageLinesStayOneLine();
-    void decodesBusNames_data();
-    void decodesBusNames();
     void parsesQueueRecords();
 };
 
@@ -131,30 +128,6 @@ void TestSimCodec::messageLinesStayOneLine()
     QCOMPARE(Sim::formatMessage(
                  QStringLiteral("a\nb"), "m\r(QString)", QByteArray::fromHex("00000002000a")),
         QStringLiteral("a\\x0ab m\\x0d(QString) str:\"\\n\""));
-}
-
-void TestSimCodec::decodesBusNames_data()
-{
-    QTest::addColumn<QString>("channel");
-    QTest::newRow("hardkey") << "/hardkey/bc";
-    QTest::newRow("application") << "EZX/Application/Sorbenix";
-    QTest::newRow("quote and space") << "a 'b'";
-    QTest::newRow("non-ASCII") << "EZX/Platform/Zürich";
-    QTest::newRow("empty") << "";
-}
-
-void TestSimCodec::decodesBusNames()
-{
-    QFETCH(QString, channel);
-    const QString decoded = Ezx::channelOfBusName(Ezx::qcopBusName(channel));
-    QVERIFY(!decoded.isNull());
-    QCOMPARE(decoded, channel);
-
-    // Names that are not (or no longer) a channel's.
-    QVERIFY(Ezx::channelOfBusName(QStringLiteral(":1.42")).isNull());
-    QVERIFY(Ezx::channelOfBusName(Ezx::qcopBusName(QString(300, QLatin1Char('x')))).isNull());
-    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_2")).isNull());
-    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_zz")).isNull());
 }
 
 void TestSimCodec::parsesQueueRecords()

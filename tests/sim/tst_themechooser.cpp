@@ -147,24 +147,24 @@ void TestThemeChooser::helperLinks()
     const QString program = programs.filePath(QLatin1String(Sim::HelperLinks::ThemeSetupProgram));
     const QString onPhone = Ezx::devicePath(QLatin1String(Sim::HelperLinks::ThemeSetupPath));
     // Without the program nothing is linked.
-    QVERIFY(Sim::HelperLinks::install(programs.path()));
+    QVERIFY(Sim::HelperLinks::install(programs.path(), false));
     QVERIFY(!QFileInfo::exists(onPhone));
 
     QFile file(program);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    QVERIFY(Sim::HelperLinks::install(programs.path()));
+    QVERIFY(Sim::HelperLinks::install(programs.path(), false));
     QCOMPARE(QFileInfo(onPhone).symLinkTarget(), program);
     // A link elsewhere is renewed.
     QVERIFY(QFile::remove(onPhone));
     QVERIFY(QFile::link(QStringLiteral("/bin/true"), onPhone));
-    QVERIFY(Sim::HelperLinks::install(programs.path()));
+    QVERIFY(Sim::HelperLinks::install(programs.path(), false));
     QCOMPARE(QFileInfo(onPhone).symLinkTarget(), program);
     // The phone's own program stays.
     QVERIFY(QFile::remove(onPhone));
     QVERIFY(write(QLatin1String(Sim::HelperLinks::ThemeSetupPath), "#!/bin/sh\n"));
-    QVERIFY(Sim::HelperLinks::install(programs.path()));
+    QVERIFY(Sim::HelperLinks::install(programs.path(), false));
     QVERIFY(!QFileInfo(onPhone).isSymLink());
     QCOMPARE(QFileInfo(onPhone).size(), 10);
 }

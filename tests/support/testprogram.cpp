@@ -10,14 +10,26 @@ constexpr int WaitMs = 10000;
 
 } // namespace
 
+int TestSupport::timeFactor()
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("SORBENIX_TIME_FACTOR", &ok);
+    return ok && factor >= 1 && factor <= 100 ? factor : 1;
+}
+
+int TestSupport::scaledMs(int ms)
+{
+    return ms * timeFactor();
+}
+
 int TestSupport::runToEnd(QProcess &process, const QString &program, const QStringList &args,
     QByteArray *out, QByteArray *err, int timeoutMs)
 {
     process.start(program, args);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(scaledMs(5000)))
         return -1;
-    const bool ended
-        = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    const bool ended = QTest::qWaitFor(
+        [&] { return process.state() == QProcess::NotRunning; }, scaledMs(timeoutMs));
     if (!ended) {
         process.kill();
         process.waitForFinished();
@@ -42,7 +54,7 @@ bool TestSupport::Program::printed(const QByteArray &line)
             pump();
             return out.contains(line + '\n');
         },
-        WaitMs);
+        scaledMs(WaitMs));
 }
 
 bool TestSupport::Program::printedError(const QByteArray &text)
@@ -52,7 +64,7 @@ bool TestSupport::Program::printedError(const QByteArray &text)
             pump();
             return err.contains(text);
         },
-        WaitMs);
+        scaledMs(WaitMs));
 }
 
 QByteArray TestSupport::Program::lineWith(const QByteArrayList &parts)
@@ -70,13 +82,14 @@ QByteArray TestSupport::Program::lineWith(const QByteArrayList &parts)
             }
             return false;
         },
-        WaitMs);
+        scaledMs(WaitMs));
     return seen ? found : QByteArray();
 }
 
 bool TestSupport::Program::ended()
 {
-    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, WaitMs);
+    return QTest::qWaitFor(
+        [&] { return process.state() == QProcess::NotRunning; }, scaledMs(WaitMs));
 }
 
 void TestSupport::Program::stop()

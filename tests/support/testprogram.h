@@ -10,10 +10,17 @@
 
 namespace TestSupport {
 
+// How many times longer than on a PC a test's waits may be: SORBENIX_TIME_FACTOR, a whole
+// number from 1 to 100, set where the tests run emulated (scripts/armmachine.sh); 1 when it is
+// unset or not such a number.
+int timeFactor();
+// ms times timeFactor().
+int scaledMs(int ms);
+
 // Runs program with args in process (whose environment and folder the caller has set) to its
-// end, timeoutMs at most, while this process's event loop goes on, so that the test still
-// answers on the bus meanwhile. The exit code, or -1 when it did not start, crashed or hung
-// (it is then killed). out and err, when given, get what it printed, a hung one's too.
+// end, timeoutMs (times timeFactor()) at most, while this process's event loop goes on, so that the
+// test still answers on the bus meanwhile. The exit code, or -1 when it did not start, crashed or
+// hung (it is then killed). out and err, when given, get what it printed, a hung one's too.
 int runToEnd(QProcess &process, const QString &program, const QStringList &args,
     QByteArray *out = nullptr, QByteArray *err = nullptr, int timeoutMs = 15000);
 
@@ -26,6 +33,7 @@ struct Program
 
     void pump();
     bool running() const { return process.state() == QProcess::Running; }
+    // Each wait below is for 10 s times timeFactor().
     // Waits up to 10 s for a printed line ending in the given text.
     bool printed(const QByteArray &line);
     // Waits up to 10 s for the text on its standard error.

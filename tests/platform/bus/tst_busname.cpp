@@ -13,6 +13,8 @@ private Q_SLOTS:
     void longNamesHashTheChannel();
     void matchRule_data();
     void matchRule();
+    void channelOfBusName_data();
+    void channelOfBusName();
 };
 
 void TestBusName::busName_data()
@@ -82,6 +84,30 @@ void TestBusName::matchRule()
     QFETCH(QString, channel);
     QFETCH(QString, expected);
     QCOMPARE(Ezx::qcopMatchRule(channel), expected);
+}
+
+void TestBusName::channelOfBusName_data()
+{
+    QTest::addColumn<QString>("channel");
+    QTest::newRow("hardkey") << "/hardkey/bc";
+    QTest::newRow("application") << "EZX/Application/Sorbenix";
+    QTest::newRow("quote and space") << "a 'b'";
+    QTest::newRow("non-ASCII") << "EZX/Platform/Zürich";
+    QTest::newRow("empty") << "";
+}
+
+void TestBusName::channelOfBusName()
+{
+    QFETCH(QString, channel);
+    const QString decoded = Ezx::channelOfBusName(Ezx::qcopBusName(channel));
+    QVERIFY(!decoded.isNull());
+    QCOMPARE(decoded, channel);
+
+    // Names that are not (or no longer) a channel's.
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral(":1.42")).isNull());
+    QVERIFY(Ezx::channelOfBusName(Ezx::qcopBusName(QString(300, QLatin1Char('x')))).isNull());
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_2")).isNull());
+    QVERIFY(Ezx::channelOfBusName(QStringLiteral("ezx.QCop.c_zz")).isNull());
 }
 
 SORBENIX_TEST_APPLESS_MAIN(TestBusName)
