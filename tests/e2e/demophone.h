@@ -276,7 +276,8 @@ private:
             env.insert(
                 QStringLiteral("QT_LOGGING_RULES"), qEnvironmentVariable("QT_LOGGING_RULES"));
         if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-            const QString dir = filePath(QStringLiteral("runtime"));
+            // The folder a window server of the phone has its socket in, if it has one.
+            const QString dir = filePath(QStringLiteral("run"));
             if (QDir().mkpath(dir))
                 QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
