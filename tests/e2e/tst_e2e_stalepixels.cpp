@@ -41,64 +41,26 @@ QPoint firstDifference(QImage a, QImage b)
     return QPoint(-1, -1);
 }
 
-// An idle screen started afresh on a copy of another phone's folder, with a bus of its own, so
-// that it runs beside the other one.
+// An idle screen started afresh on a copy of another phone's folder, a private phone with a bus
+// of its own, so that it runs beside the other one.
 class FreshPhone
 {
 public:
     FreshPhone(const QString &from, const QString &program)
+        : m_phone(options(from, program))
     {
-        QVERIFY(m_dir.isValid());
-        QVERIFY(TestSupport::copyTree(from, root(), TestSupport::Links::Keep));
-        m_bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
-        QVERIFY(m_bus.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 5000);
-        const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        m_env.insert(QStringLiteral("EZX_ROOT"), root());
-        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_env.remove(QStringLiteral("EZX_APP_NAME"));
-        m_env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        m_serve.process.setProcessEnvironment(m_env);
-        m_serve.process.start(QStringLiteral(EZXPHONE), { QStringLiteral("serve") });
-        QVERIFY(m_serve.process.waitForStarted(5000));
-        QVERIFY(m_serve.printedError("serving"));
-        m_sorbenix.process.setProcessEnvironment(m_env);
-        m_sorbenix.process.start(program, {});
-        QVERIFY(m_sorbenix.process.waitForStarted(5000));
+        QString error;
+        QVERIFY2(m_phone.start(&error), qPrintable(error));
     }
-    ~FreshPhone()
-    {
-        ezxphone({ QStringLiteral("app"), QStringLiteral("stop"), QStringLiteral("Sorbenix") });
-        m_sorbenix.stop();
-        m_serve.stop();
-        m_bus.kill();
-        m_bus.waitForFinished();
-    }
+    ~FreshPhone() { m_phone.stop(); }
 
-    QString root() const { return m_dir.filePath(QStringLiteral("phone")); }
-
-    int ezxphone(const QStringList &args) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(m_env);
-        return TestSupport::runToEnd(process, QStringLiteral(EZXPHONE), args);
-    }
-
-    // What it shows once its desktop is up; a null image and why, when it cannot say.
+    // What it shows; a null image and why, when it cannot say.
     QImage screenshot(QByteArray *why = nullptr) const
     {
-        const QString path = m_dir.filePath(QStringLiteral("shot.png"));
+        const QString path = m_phone.scratchPath(QStringLiteral("shot.png"));
         QFile::remove(path);
         QProcess process;
-        process.setProcessEnvironment(m_env);
+        process.setProcessEnvironment(m_phone.environment());
         QByteArray err;
         const int status = TestSupport::runToEnd(process, QStringLiteral(EZXPHONE),
             { QStringLiteral("screenshot"), path, QStringLiteral("--wait"),
@@ -110,11 +72,17 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    QProcess m_bus;
-    Program m_serve;
-    Program m_sorbenix;
+    static Sim::PrivatePhone::Options options(const QString &from, const QString &program)
+    {
+        Sim::PrivatePhone::Options options;
+        options.templateRoot = from;
+        options.ezxphone = QStringLiteral(EZXPHONE);
+        options.idleScreen = program;
+        options.purpose = QStringLiteral("fresh");
+        return options;
+    }
+
+    Sim::PrivatePhone m_phone;
 };
 
 } // namespace
