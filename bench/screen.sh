@@ -9,8 +9,16 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORBENIX_BUILD:-$top/build}
 cmake --build "$build" --target sorbenix ezxphone ezxscreen -j 8 >/dev/null
 bin=$build/bin
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
+# Each side on a private phone of its own (a copy of the demo phone, its bus and serve, the clock
+# set): the idle screen and the window server are measured, so this script starts them itself.
+if [ "${1:-}" != --measure ]; then
+  read -r _ da0 _ da1 _ < <("$bin/ezxphone" private --no-idle-screen --clock "2026-04-03 09:30:00" -- "$0" --measure direct)
+  read -r _ sa0 ss0 sa1 ss1 < <("$bin/ezxphone" private --no-idle-screen --clock "2026-04-03 09:30:00" -- "$0" --measure server)
+  printf 'start-up: idle screen direct %d; through the window server: idle screen %d + window server %d = %d (+%d, %.2f x)\n' \
+    "$da0" "$sa0" "$ss0" $((sa0 + ss0)) $((sa0 + ss0 - da0)) "$(echo "($sa0 + $ss0) / $da0" | bc -l)"
+  printf 'per frame (%d frames, with 3 screenshots each side): direct %d; through the window server: idle screen %d + window server %d = %d (+%d per frame)\n' \
+    20 $((da1 / 20)) $((sa1 / 20)) $((ss1 / 20)) $(((sa1 + ss1) / 20)) $(((sa1 + ss1 - da1) / 20))
+  exit 0
 fi
 work=$(mktemp -d)
 pids=()
@@ -31,12 +39,7 @@ dump() {
 settle() { for _ in 1 2 3; do "$bin/ezxphone" screenshot "$work/s.png" --app Sorbenix --wait 60000 >/dev/null; done; }
 
 measure() { # $1: direct|server
-  rm -rf "$work/phone"; cp -a "$top/sim/root" "$work/phone"
-  export EZX_ROOT=$work/phone
   local screen= platform=offscreen
-  "$bin/ezxphone" serve >/dev/null 2>&1 & pids+=($!)
-  sleep 1
-  "$bin/ezxphone" clock set "2026-04-03 09:30:00" >/dev/null
   if [ "$1" = server ]; then
     QT_QPA_PLATFORM=offscreen valgrind -q --tool=callgrind --callgrind-out-file="$work/callgrind.out.%p" \
       "$bin/ezxscreen" --socket bench 2>/dev/null & screen=$!; pids+=($screen)
@@ -60,9 +63,4 @@ measure() { # $1: direct|server
   kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; pids=()
 }
 
-read -r _ da0 _ da1 _ < <(measure direct)
-read -r _ sa0 ss0 sa1 ss1 < <(measure server)
-printf 'start-up: idle screen direct %d; through the window server: idle screen %d + window server %d = %d (+%d, %.2f x)\n' \
-  "$da0" "$sa0" "$ss0" $((sa0 + ss0)) $((sa0 + ss0 - da0)) "$(echo "($sa0 + $ss0) / $da0" | bc -l)"
-printf 'per frame (%d frames, with 3 screenshots each side): direct %d; through the window server: idle screen %d + window server %d = %d (+%d per frame)\n' \
-  "$frames" $((da1 / frames)) $((sa1 / frames)) $((ss1 / frames)) $(((sa1 + ss1) / frames)) $(((sa1 + ss1 - da1) / frames))
+measure "$2"

@@ -14,19 +14,19 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target bench_startup sorbenix -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 bench=$build/bench/startup/bench_startup
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
+# On a private phone (a copy of the demo phone and a bus of its own) without serve or an idle
+# screen of its own: the desktop measured is the benchmark's, started here on the phone's bus.
+if [ "${1:-}" != --on-phone ]; then
+  cmake --build "$build" --target bench_startup sorbenix ezxphone -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+  exec "$build/bin/ezxphone" private --no-serve -- "$0" --on-phone "$@"
 fi
 export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -a "$top/sim/root" "$work/phone"
-export EZX_ROOT=$work/phone
-picture=$work/phone/usr/language/theme/Sky/wallpaper.jpg
+picture=$EZX_ROOT/usr/language/theme/Sky/wallpaper.jpg
 
 # Each run starts from the shipped configuration, as a first start does.
 fresh() { rm -f "$EZX_ROOT/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg"; }

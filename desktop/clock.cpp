@@ -153,6 +153,22 @@ void ScreenX::alignClockTick()
     clockAligner->start(wanted);
 }
 
+void ScreenX::showClockSoon()
+{
+    if (clockShowPosted)
+        return;
+    clockShowPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            clockShowPosted = false;
+            if (desk.sysInfoEnabled == QLatin1String("Yes"))
+                SystemInfo();
+            ShowClock();
+        },
+        Qt::QueuedConnection);
+}
+
 void ScreenX::ShowClock()
 {
     // Looked up once a tick: the menu and the labels compare with the same answer.

@@ -18,9 +18,11 @@
 #include "setuputility.h"
 #include "utilstatus.h"
 #include "wirenames.h"
+#include "zapplication.h"
 #include "zcalls.h"
 #include "zconfig.h"
 #include "zmessagedlg.h"
+#include "zoptionsmenu.h"
 #include "zprofile.h"
 
 #include <QApplication>
@@ -58,6 +60,9 @@ void toRockbox(const char *msg)
 // already did.
 template<typename Popup, typename Make> void runAndReplace(Popup *&waiting, Make makeNew)
 {
+    // A popup still on screen runs already; a second exec() would nest its loop.
+    if (waiting->isVisible())
+        return;
     QPointer<Popup> shown = waiting;
     shown->exec();
     if (shown.isNull() || shown.data() != waiting)
@@ -68,9 +73,18 @@ template<typename Popup, typename Make> void runAndReplace(Popup *&waiting, Make
 
 } // namespace
 
+bool ScreenX::windowOpenAbove() const
+{
+    const auto *app = qobject_cast<const ZApplication *>(QCoreApplication::instance());
+    return (app && app->hasWindowAbove(this)) || (optionsMenu && optionsMenu->isVisible());
+}
+
 void ScreenX::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
+    // A key that a window above left to its parents is not the desktop's.
+    if (windowOpenAbove())
+        return;
     if (desk.sysInfoEnabled == QLatin1String("Yes"))
         SystemInfo();
     desk.idleSeconds = 0;
@@ -202,7 +216,7 @@ bool ScreenX::volumeKey(int key)
         }
         return true;
     }
-    if (!SETUP_Utility::isAirplaneModeOn() && desk.popupOpen == 0) {
+    if (!SETUP_Utility::isAirplaneModeOn() && desk.popupOpen == 0 && !windowOpenAbove()) {
         desk.popupOpen = 1;
         m_profile->SetupProfile(languageFile);
         runAndReplace(m_profile, [this] { return newProfilePopup(); });
@@ -212,7 +226,7 @@ bool ScreenX::volumeKey(int key)
 
 void ScreenX::openDialer(const QString &first)
 {
-    if (desk.popupOpen != 0)
+    if (desk.popupOpen != 0 || windowOpenAbove())
         return; // one dialer or profile popup at a time
     desk.popupOpen = 1;
     m_dialer->SetupDialer(languageFile);
@@ -223,6 +237,8 @@ void ScreenX::openDialer(const QString &first)
 void ScreenX::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
+    if (windowOpenAbove())
+        return;
     desk.idleSeconds = 0;
     // A held key's repeats come as release and press pairs on some keyboards; only the real
     // release ends the press.
@@ -292,9 +308,7 @@ void ScreenX::musicKey(bool longPress)
 
 void ScreenX::Presionado(const QByteArray &msg, const QByteArray &payload)
 {
-    if (desk.sysInfoEnabled == QLatin1String("Yes"))
-        SystemInfo();
-    ShowClock();
+    showClockSoon();
     desk.idleSeconds = 0;
     if (desk.lockState == QLatin1String("YES"))
         return;

@@ -86,6 +86,8 @@ void ScreenX::CheckPositions()
     if (desk.layoutDone == 1)
         return;
     desk.layoutDone = 1;
+    // A skin's files are looked at anew for each layout (a link planted meanwhile counts).
+    Skins::forgetLinks();
     desk.showAnalog = 0;
 
     const int hdrH = headerSize().height();

@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,23 @@ void LiveReload::ask(const QString &reason)
     qCInfo(lcReload).noquote() << reason << QStringLiteral("- laying the desktop out again");
     Q_EMIT changed();
     m_asking = false;
+}
+
+void LiveReload::askSoon(const QString &reason)
+{
+    if (m_askPosted) {
+        ++m_coalesced;
+        return;
+    }
+    m_askPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            m_askPosted = false;
+            const int more = std::exchange(m_coalesced, 0);
+            ask(more > 0 ? QStringLiteral("%1 (%2 more)").arg(reason).arg(more) : reason);
+        },
+        Qt::QueuedConnection);
 }
 
 void LiveReload::watch()

@@ -4,7 +4,8 @@
 // are gathered for a moment, so an editor's burst of writes asks once; what the files hold is
 // compared with what the last layout read, so the program's own writes of its state (the clock
 // area's place, the wallpaper changer's picture) never ask. "reload()" on the application's
-// channel asks at once (ScreenX::SBstatus() passes it on).
+// channel asks on the next turn of the event loop, once however many came meanwhile
+// (ScreenX::SBstatus() passes it on).
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
@@ -25,6 +26,8 @@ public:
     // Says why in a trace line, and asks for a layout unless one is under way (then the files
     // are compared again a little later).
     void ask(const QString &reason);
+    // The same from the event loop: requests that come while one waits make one layout.
+    void askSoon(const QString &reason);
 
     // The files' contents as far as the layout is concerned; equal contents, equal prints.
     static QByteArray fingerprint(const QString &settingsFile, const QString &skinDir);
@@ -45,4 +48,6 @@ private:
     QByteArray m_seen;
     QString m_changedPath;
     bool m_asking = false;
+    bool m_askPosted = false;
+    int m_coalesced = 0;
 };

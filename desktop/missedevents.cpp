@@ -11,7 +11,6 @@
 #include "zlabel.h"
 #include "zmissed.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QDateTime>
 
@@ -19,9 +18,7 @@
 
 void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
 {
-    if (desk.sysInfoEnabled == QLatin1String("Yes"))
-        SystemInfo();
-    ShowClock();
+    showClockSoon();
     if (const std::optional<MissedNotice::Change> change = MissedNotice::change(msg, payload)) {
         int &flag
             = change->kind == MissedNotice::Kind::Call ? desk.missedCalls : desk.missedMessages;
@@ -29,8 +26,7 @@ void ScreenX::NotiNueva(const QByteArray &msg, const QByteArray &payload)
     }
     // An open popup or menu holds the keys, so a second one waits until it has closed; it
     // counts from the moment it shows, before the window system has moved the focus to it.
-    const bool inFront
-        = hasFocus() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    const bool inFront = hasFocus() && !windowOpenAbove();
     if ((desk.missedCalls == 1 || desk.missedMessages == 1) && inFront) {
         const auto popup
             = std::make_unique<zMissed>(languageFile, desk.missedCalls, desk.missedMessages);

@@ -1,6 +1,7 @@
 #include "picturecache.h"
 
 #include "devicepicture.h"
+#include "filestamp.h"
 
 #include <QCache>
 #include <QDir>
@@ -36,11 +37,11 @@ struct Entry
 // A regular file's stamp; nothing for anything else.
 std::optional<Stamp> stampOf(const QString &path)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    // Without a stat while the file's watch reports no change.
+    const Ezx::FileStamp st = Ezx::FileStamp::of(path);
+    if (!st.exists || !st.regular)
         return std::nullopt;
-    return Stamp { qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-        quint64(st.st_ino) };
+    return Stamp { qint64(st.size), st.modified, quint64(st.inode) };
 }
 
 QCache<QString, Entry> &cache()

@@ -45,6 +45,8 @@ public:
     ZSoftKey *softKeyBar() const { return softKey; }
     ZScrollPanel *panel() const { return desktopPanel; }
     ZOptionsMenu *optionMenu() const { return optionsMenu; }
+    // True once "restart()" came: the program starts itself again when its loop has ended.
+    bool restartAsked() const { return m_restartAsked; }
 
 public Q_SLOTS:
     // Life cycle (desktop/lifecycle.cpp): the application asks to quit; a popup has closed;
@@ -78,7 +80,8 @@ public Q_SLOTS:
     // System information (desktop/sysinfo.cpp).
     void SystemInfo();
 
-    // The program's own channel (desktop/ownchannel.cpp): the player's news, "reload()".
+    // The program's own channel (desktop/ownchannel.cpp): the player's news, "reload()",
+    // "reset()", "restart()".
     void SBstatus(const QByteArray &msg, const QByteArray &data);
 
     // Now playing (desktop/nowplaying.cpp).
@@ -133,6 +136,9 @@ protected:
 
 private:
     using ChannelSlot = void (ScreenX::*)(const QByteArray &, const QByteArray &);
+
+    // The program's own channel (desktop/ownchannel.cpp): "restart()" came.
+    bool m_restartAsked = false;
 
     // Life cycle (desktop/lifecycle.cpp).
     void listenOnChannels();
@@ -213,6 +219,10 @@ private:
     QTimer *clockAligner = nullptr;
     // Loads every picture the skin's image clock can show, so no tick decodes one.
     void preloadClockPictures(const QString &skinDir, bool valueMode);
+    // The system information and the clock shown again from the event loop, once for a burst
+    // of the messages that ask for it (hard keys, notices).
+    void showClockSoon();
+    bool clockShowPosted = false;
     AnalogHands *analogHands = nullptr; // over the face drawn into the background
 
     // Now playing (desktop/nowplaying.cpp): "UPDATE_MUSIC" and "UPDATE_SCREEN".
@@ -229,6 +239,9 @@ private:
     void askToQuit();
     void musicKey(bool longPress);
     void stepAlongBar(bool forward);
+    // A window of the program (or the options menu) is open above the desktop: the desktop's
+    // own key handling waits. Read from the windows, never from a flag that a slot resets.
+    bool windowOpenAbove() const;
 
     // Soft keys and options menu (desktop/softkeys.cpp).
     void BuildOptionsMenu();

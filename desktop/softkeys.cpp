@@ -3,6 +3,7 @@
 #include "configfiles.h"
 #include "desktopstate.h"
 #include "devicepath.h"
+#include "filestamp.h"
 #include "globals.h"
 #include "language.h"
 #include "lookup.h"
@@ -14,7 +15,6 @@
 #include "zsoftkey.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -60,7 +60,9 @@ QString menuText(const char *key)
 // A directory of that name does not mean the radio is on.
 bool bluetoothMarked()
 {
-    return QFileInfo(Ezx::devicePath(QLatin1String(BluetoothMarker))).isFile();
+    const Ezx::FileStamp marker
+        = Ezx::FileStamp::of(Ezx::devicePath(QLatin1String(BluetoothMarker)));
+    return marker.exists && marker.regular;
 }
 
 ItemLook airplaneLook()

@@ -24,6 +24,7 @@
 
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 
@@ -41,6 +42,27 @@ QString configPath()
 QString skinFile(const QString &skin, const QString &name)
 {
     return Skins::file(appDir, skin, name);
+}
+
+// A picture a key of the skin's settings.cfg names; "" (and one warning a name) when the name
+// leaves the skin's folder.
+QString skinPicture(const QString &skin, const char *group, const char *key, const QString &name)
+{
+    const QString dir = Skins::folder(appDir, skin);
+    if (dir.isEmpty())
+        return QString();
+    if (Skins::staysInside(dir, name))
+        return dir + name;
+    static QSet<QString> warned;
+    const QString what = skin + QLatin1Char('/') + QLatin1String(group) + QLatin1Char('/')
+        + QLatin1String(key) + QLatin1Char('=') + name;
+    if (!warned.contains(what)) {
+        warned.insert(what);
+        qCWarning(lcWallpaper).noquote()
+            << QStringLiteral("%1settings.cfg [%2] %3 = %4 leaves the skin's folder: not shown")
+                   .arg(dir, QLatin1String(group), QLatin1String(key), name);
+    }
+    return QString();
 }
 
 // A picture that cannot be read leaves the pixmap as it was.
@@ -134,7 +156,8 @@ void ScreenX::Recargar()
         QPixmap skinPicture;
         const QString skinWallpaper = skin.stored("SCREEN", "Wallpaper");
         if (!skinWallpaper.isEmpty())
-            loadInto(skinPicture, skinFile(desk.selectedSkin, skinWallpaper));
+            loadInto(skinPicture,
+                ::skinPicture(desk.selectedSkin, "SCREEN", "Wallpaper", skinWallpaper));
         if (!skinPicture.isNull()) {
             QPainter painter(&canvas);
             painter.drawPixmap(0, 0, skinPicture);
@@ -216,7 +239,7 @@ void ScreenX::Recargar()
                 const SkinCatalogue::Reader skin(skinSettings);
                 const QString face = skin.stored("ANALOG", "Image");
                 if (!face.isEmpty())
-                    loadInto(facePixmap, skinFile(desk.selectedSkin, face));
+                    loadInto(facePixmap, skinPicture(desk.selectedSkin, "ANALOG", "Image", face));
                 x = skin.number("ANALOG", "Left");
                 y = skin.number("ANALOG", "Top");
             } else {

@@ -91,6 +91,7 @@ void ScreenX::buildWindow()
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setGeometry(100, 40, 100, 40);
     timeLabel->setFont(themeFont);
+    timeLabel->setGlyphPictures(true);
     desktopPanel->addChild(dateLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
     desktopPanel->addChild(timeLabel, Ezx::Screen::Parked, Ezx::Screen::Parked);
 
@@ -108,6 +109,9 @@ void ScreenX::buildWindow()
     nowPlayingLabel->setFont(nowPlayingFont);
     for (ZLabel *label : { nowPlayingLabel, sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
         desktopPanel->addChild(label, Ezx::Screen::Parked, Ezx::Screen::Parked);
+    // The system figures change on every tick.
+    for (ZLabel *label : { sysInfoLabel1, sysInfoLabel2, sysInfoLabel3 })
+        label->setGlyphPictures(true);
 
     auto *app = static_cast<ZApplication *>(QCoreApplication::instance());
     connect(app, &ZApplication::sliderStatusChanged, this, &ScreenX::Slider);

@@ -38,6 +38,11 @@ QColor dialingColor()
     return QColor(QRgb(rgb));
 }
 
+// The most characters a number typed here has: an E.164 number has at most 15 digits; with an
+// international prefix (up to 4) and a supplementary-service code around it (such as
+// "**21*" ... "#", a few more) it stays within this, and a burst of digits cannot grow it.
+constexpr qsizetype MaxNumberLength = 32;
+
 // Paints the number before the next key is read; keys wait for their turn.
 void letPaint()
 {
@@ -89,9 +94,11 @@ void zCalls::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     const int key = event->key();
-    if (isDialKey(key))
+    const QString before = number();
+    if (isDialKey(key) && number().size() < MaxNumberLength)
         number().append(QChar(key));
-    if (isDialKey(key) || (key >= 0 && key <= Qt::Key_Asterisk)) {
+    // Only a number that changed is drawn again.
+    if ((isDialKey(key) || (key >= 0 && key <= Qt::Key_Asterisk)) && number() != before) {
         showNumber();
         letPaint();
     }

@@ -93,8 +93,18 @@ void zMissed::NotiNueva(const QByteArray &msg, const QByteArray &payload)
         return;
     int &flag = change->kind == MissedNotice::Kind::Call ? m_calls : m_messages;
     flag = change->pending ? 1 : 0;
-    if (m_calls == 1 || m_messages == 1)
-        CreateDialog();
+    // Built again once for a burst of notices, from the flags as they then are.
+    if (m_rebuildPosted)
+        return;
+    m_rebuildPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPosted = false;
+            if (m_calls == 1 || m_messages == 1)
+                CreateDialog();
+        },
+        Qt::QueuedConnection);
 }
 
 void zMissed::accept()

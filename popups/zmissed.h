@@ -41,4 +41,5 @@ private:
     // The missed-call row while the list shows one: rows are told apart by what they are, not
     // by their texts, which a language file may leave equal or empty.
     ZListBoxItem *m_callItem = nullptr;
+    bool m_rebuildPosted = false;
 };

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev clang-format
           dbus-daemon dbus-bin fonts-dejavu-core valgrind
           # the phone's window server: Qt's Wayland compositor (whose CMake files also want
-          # the OpenGL and Quick headers) and the Wayland platform its clients draw through
-          qt6-wayland-dev qt6-wayland libqt6opengl6-dev qt6-declarative-dev "$@")
+          # the OpenGL and Quick headers, and Qt's private window-system interface for the
+          # keys) and the Wayland platform its clients draw through
+          qt6-wayland-dev qt6-wayland libqt6opengl6-dev qt6-declarative-dev qt6-base-private-dev
+          "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,34 +11,26 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-30}
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  "$top/scripts/setup.sh"
-  exec dbus-run-session -- "$0" "$@"
-fi
 build=${SORBENIX_BUILD:-$top/build}
-[ -x "$build/bin/sorbenix" ] && [ -x "$build/bin/ezxphone" ] || SORBENIX_BUILD=$build "$top/scripts/build.sh"
 phone=$build/bin/ezxphone
+# On a private phone of its own (ezxphone private: a copy of the demo phone, a bus of its own,
+# serve and the idle screen), which takes along whatever runs on it however the soak ends.
+if [ "${1:-}" != --on-phone ]; then
+  command -v dbus-daemon >/dev/null || "$top/scripts/setup.sh"
+  [ -x "$build/bin/sorbenix" ] && [ -x "$phone" ] || SORBENIX_BUILD=$build "$top/scripts/build.sh"
+  exec "$phone" private -- "$0" --on-phone "$minutes"
+fi
+minutes=${2:-30}
+sorbenix=$EZX_IDLE_SCREEN_PID
 
 work=$(mktemp -d)
-export EZX_ROOT=$work/phone QT_QPA_PLATFORM=offscreen
-cp -a "$top/sim/root" "$EZX_ROOT"
-serve= sorbenix= player=
+player=
 cleanup() {
-  for pid in $player $sorbenix $serve; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$player" ] || kill "$player" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-"$phone" serve >"$work/serve.log" 2>&1 &
-serve=$!
-sleep 1
-"$build/bin/sorbenix" >"$work/sorbenix.log" 2>&1 &
-sorbenix=$!
-for _ in $(seq 50); do
-  "$phone" screenshot "$work/shot.png" >/dev/null 2>&1 && break
-  sleep 0.2
-done
 
 keys=(UP DOWN LEFT RIGHT UP DOWN LEFT RIGHT RETURN SOFTLEFT SOFTRIGHT 0 1 5 9 ASTERISK NUMBERSIGN
   F1 PRIOR NEXT)
@@ -82,17 +74,30 @@ act() {
   fi
 }
 
-# 100 000 messages from four senders at once: hard keys, platform keys, the player's news and
-# junk, each with data of its own.
+# 100 000 messages from many senders at once: hard keys, the player's news, junk, missed
+# calls coming and going, and the press and the release of every key that opens a window, each
+# from a sender of its own. The keys come in two groups taken in turn: the left soft key would
+# answer yes to the quit question that a held clear key (F3) asks.
+#   own menu, options menu, dialer, alert profiles, the phone: 0x103a 0x1038 0x35 0x1016 0x1030
+#   clear held (the quit question), cancel, dialer, own menu:   0x1032 0x1031 0x35 0x103a
 burst() {
-  local code=$((0x1000 + RANDOM % 0x60)) senders=()
-  "$phone" send /hardkey/bc 'keyMsg(int,int)' "int:$RANDOM" "int:$((RANDOM % 2))" --repeat 25000 &
+  local senders=() codes
+  if [ $((bursts % 2)) = 0 ]; then codes=(4154 4152 53 4118 4144); else codes=(4146 4145 53 4154); fi
+  for code in "${codes[@]}"; do
+    "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:1 int:0 --repeat 6000 &
+    senders+=($!)
+    "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:0 int:0 --repeat 6000 &
+    senders+=($!)
+  done
+  "$phone" send UNS/Server 'addItem(int,...)' int:0 int:0 --repeat 5000 &
   senders+=($!)
-  "$phone" send EZX/Platform/Sorbenix 'key(int,int,int)' "int:$code" int:1 int:0 --repeat 25000 &
+  "$phone" send UNS/Server 'removeItem(int,int)' int:0 int:0 --repeat 5000 &
   senders+=($!)
-  "$phone" send EZX/Application/Sorbenix UPDATE_MUSIC --repeat 25000 &
+  "$phone" send /hardkey/bc 'keyMsg(int,int)' "int:$RANDOM" "int:$((RANDOM % 2))" --repeat 10000 &
   senders+=($!)
-  "$phone" send EZX/System "junk(int)" "hex:$(random_hex)" --repeat 25000 &
+  "$phone" send EZX/Application/Sorbenix UPDATE_MUSIC --repeat 10000 &
+  senders+=($!)
+  "$phone" send EZX/System "junk(int)" "hex:$(random_hex)" --repeat $((70000 - ${#codes[@]} * 12000)) &
   senders+=($!)
   wait "${senders[@]}" 2>/dev/null || true
 }
@@ -107,9 +112,8 @@ while [ "$(date +%s)" -lt $end ]; do
   act >/dev/null 2>&1 || true
   actions=$((actions + 1))
   if ! kill -0 "$sorbenix" 2>/dev/null; then
-    wait "$sorbenix" && code=0 || code=$?
-    echo "soak: the idle screen ended after $actions actions (exit status $code)"
-    tail -n 20 "$work/sorbenix.log"
+    echo "soak: the idle screen ended after $actions actions"
+    tail -n 20 "$EZX_IDLE_SCREEN_ERRORS"
     exit 1
   fi
   sleep 0.05
@@ -133,9 +137,8 @@ while [ "$(date +%s)" -lt $end ]; do
       burst >/dev/null 2>&1
       burst_at=$minute bursts=$((bursts + 1))
       if ! kill -0 "$sorbenix" 2>/dev/null; then
-        wait "$sorbenix" && code=0 || code=$?
-        echo "soak: the idle screen ended in a burst (exit status $code)"
-        tail -n 20 "$work/sorbenix.log"
+        echo "soak: the idle screen ended in a burst"
+        tail -n 20 "$EZX_IDLE_SCREEN_ERRORS"
         exit 1
       fi
       echo "soak: minute $minute: a burst of 100 000 messages, resident $(rss) KiB"

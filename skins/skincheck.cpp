@@ -140,6 +140,10 @@ QList<Finding> Reader::run()
 {
     if (!QFileInfo(m_dir).isDir())
         return { { m_dir, 0, QString(), QString(), QStringLiteral("no such skin folder") } };
+    // A settings.cfg that is a link out of the skin would copy another file's lines here.
+    if (!Skins::staysInside(m_dir, QLatin1String(SettingsName)))
+        return { { m_file, 0, QString(), QString(),
+            QStringLiteral("leads out of the skin's folder: a skin's files are its own") } };
     QByteArray data;
     if (Ezx::DeviceFile::read(m_file, data, SettingsLimit) != Ezx::DeviceFile::Status::Ok)
         return { { m_file, 0, QString(), QString(),
@@ -301,6 +305,13 @@ void Reader::checkPictures()
 void Reader::needPicture(const QString &name, const QString &group, const QString &key)
 {
     const QString path = QDir(m_dir).filePath(name);
+    // Only the skin's own files: a name that climbs out or a link that leads out is no picture.
+    if (!Skins::staysInside(m_dir, name)) {
+        add(lineOf(group, key), group, key,
+            QStringLiteral("%1 leaves the skin's folder: a skin names only its own files")
+                .arg(quoted(name)));
+        return;
+    }
     if (!QFileInfo(path).isFile()) {
         add(lineOf(group, key), group, key, QStringLiteral("%1 is missing").arg(quoted(name)));
         return;

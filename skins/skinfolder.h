@@ -23,10 +23,19 @@ QString checkedName(const QString &skin);
 
 // The folder of the skin named skin, with a "/" at the end; "" when skin is not a skin name.
 QString folder(const QString &appDir, const QString &skin);
-// The skin's settings.cfg; "" when skin is not a skin name.
+// The skin's settings.cfg; "" when skin is not a skin name or the file leads out of the skin.
 QString settingsFile(const QString &appDir, const QString &skin);
-// A file of the skin (a path below its folder); "" when skin is not a skin name.
+// A file of the skin (a path below its folder); "" when skin is not a skin name or name leaves
+// the skin's folder.
 QString file(const QString &appDir, const QString &skin, const QString &name);
+
+// settingsFile() looks where a skin's settings.cfg leads once, not at every tick; the desktop
+// calls this as it lays itself out, and the next call looks again.
+void forgetLinks();
+
+// Whether name, a file name a skin's settings.cfg gives, stays inside the skin's folder dir:
+// relative, no ".." above the folder, and no link on the way that leads out of it.
+bool staysInside(const QString &dir, const QString &name);
 
 // The skin folder's files and folders, below it, in a stable order.
 QStringList entries(const QString &skinDir, QDir::Filters filters);

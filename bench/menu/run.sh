@@ -13,10 +13,12 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   SORBENIX_BUILD=$build "$top/scripts/build.sh"
 fi
-cmake --build "$build" --target bench_menu >/dev/null
 bench=$build/bench/menu/bench_menu
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
+# On a private phone's bus without serve or an idle screen: the menu measured is the
+# benchmark's own, on a phone copy of its own.
+if [ "${1:-}" != --on-phone ]; then
+  cmake --build "$build" --target bench_menu ezxphone >/dev/null
+  exec "$build/bin/ezxphone" private --no-serve -- "$0" --on-phone "$@"
 fi
 export QT_QPA_PLATFORM=offscreen
 

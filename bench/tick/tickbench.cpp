@@ -1,6 +1,6 @@
-// The cost of one clock tick of the running desktop, case by case, against a baseline: one
-// plain QLabel of the time label's font and place, over the same composed wallpaper, whose text
-// changes every tick.
+// The cost of one clock tick of the running desktop, case by case. The baseline (a plain QLabel
+// whose text changes every tick) runs in a process of its own, bench_tick_baseline, built from
+// plain Qt; bench/tick.sh takes every ratio against it.
 //
 // The desktop runs on a copy of the demo phone (its proc link kept, so system figures change as
 // on a phone) with the shipped backup configuration and a running phone clock that the
@@ -13,7 +13,9 @@
 //   60 s    all the ticks of one idle minute at the layout's own interval (5 s, or the skin's),
 //           across a minute boundary with the header's timer, as one total.
 // Each measured window holds the tick and everything it leaves queued (posted events, zero
-// timers, the focused-repaint checks and their bus call) until the event loop is idle.
+// timers, the focused-repaint checks and their bus call) until the event loop is idle. These
+// cases stop the screen's timers and drive the tick by hand; the idle and wake-up runs below
+// leave every timer running.
 // The wallpaper changer's interval is set beyond the hour the cases walk through: its step
 // changes the wallpaper and is not a tick's cost. Each case runs a few ticks first, so what is
 // measured is the tick of a running screen.
@@ -22,13 +24,19 @@
 // before each window and dumped after it under the case's name; natively the benchmark prints
 // the time per tick.
 //
-// bench_tick [--only PREFIX] [--ticks N]: runs the cases whose name starts with PREFIX.
-// bench_tick --wakeups SECONDS --only LAYOUT: runs one layout on the real clock with its timers
-// for that long and prints its voluntary context switches (all threads) per minute.
+// bench_tick [--only PREFIX] [--ticks N] [--repaint-twice]: runs the cases whose name starts
+// with PREFIX; --repaint-twice paints every widget a tick painted once more (the gate's
+// self-test).
+// bench_tick --idle SECONDS --only LAYOUT: the layout idles with all its own timers on a
+// running phone clock; one window of that many seconds, dumped as "LAYOUT idle".
+// bench_tick --wakeups SECONDS --only LAYOUT: the same idling natively, printing the voluntary
+// context switches (all threads) per minute.
+// bench_tick --describe-baseline FOLDER: writes the baseline's wallpaper and label there.
 
 #include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
+#include "glyphtext.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "phonepaint.h"
@@ -47,9 +55,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -68,6 +77,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -120,19 +130,6 @@ void moveFigures()
     file.write(text);
 }
 
-// Sets the phone clock running from that time, then leaves the state file alone long enough
-// that readers take it from their cache again, as they do on a phone whose clock is not being
-// set.
-void setClock(const QTime &time)
-{
-    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
-    moveFigures();
-    QThread::msleep(60);
-    // On a phone the state file changes rarely, and its readers have it at hand; setting the
-    // clock is the benchmark's doing, not the tick's.
-    Ezx::PhoneClock::now();
-}
-
 // Runs what the tick left queued (posted events, deferred deletes, timers due now) until the
 // event loop has nothing more to do.
 void settle()
@@ -144,42 +141,66 @@ void settle()
     }
 }
 
-// A window that paints a picture, as the desktop's window paints its background.
-class PictureWindow : public QWidget
+// Sets the phone clock running from that time, then leaves the state file alone long enough
+// that readers take it from their cache again, as they do on a phone whose clock is not being
+// set.
+void setClock(const QTime &time)
+{
+    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
+    moveFigures();
+    QThread::msleep(60);
+    // On a phone the state file changes rarely, and its readers have it at hand; setting the
+    // clock is the benchmark's doing, not the tick's, and so is what its watchers do about it.
+    Ezx::PhoneClock::now();
+    settle();
+}
+
+// Counts the paint events of every widget in a window; with repaintTwice each painted widget
+// paints its region once more before the window closes, the fault the gate's self-test shows.
+class PaintLog : public QObject
 {
 public:
-    explicit PictureWindow(const QPixmap &picture)
-        : m_picture(picture)
+    void begin()
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(240, 320);
+        m_painted.clear();
+        qApp->installEventFilter(this);
+    }
+    void end(bool repaintTwice)
+    {
+        qApp->removeEventFilter(this);
+        if (!repaintTwice)
+            return;
+        const auto painted = std::exchange(m_painted, {});
+        for (const auto &[widget, region] : painted) {
+            if (widget)
+                widget->repaint(region);
+        }
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        QPainter p(this);
-        p.drawPixmap(0, 0, m_picture);
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            m_painted.append({ QPointer<QWidget>(static_cast<QWidget *>(object)),
+                static_cast<QPaintEvent *>(event)->region() });
+        return false;
     }
 
 private:
-    QPixmap m_picture;
+    QList<QPair<QPointer<QWidget>, QRegion>> m_painted;
 };
 
 class Bench
 {
 public:
-    explicit Bench(QString only, int ticks)
+    Bench(QString only, int ticks, bool repaintTwice)
         : m_only(std::move(only))
         , m_ticks(ticks)
+        , m_repaintTwice(repaintTwice)
     {
     }
 
-    // The baseline always runs: every ratio needs it.
-    bool wanted(const QString &name) const
-    {
-        return name.startsWith(m_only) || name == QLatin1String("baseline");
-    }
+    bool wanted(const QString &name) const { return name.startsWith(m_only); }
 
     // Runs tick() m_ticks times (or count times), each after prepare(i); the window of each
     // holds the tick and what it left queued. A total is reported as the cost of all its ticks
@@ -208,16 +229,15 @@ public:
             QElapsedTimer timer;
             timer.start();
             CALLGRIND_ZERO_STATS;
+            m_paints.begin();
             tick(WarmTicks + i);
+            settle();
+            m_paints.end(m_repaintTwice);
             settle();
             CALLGRIND_DUMP_STATS_AT(dump.constData());
             ns += timer.nsecsElapsed();
         }
-        const double perTick = double(ns) / per;
-        if (m_baselineNs == 0 && name == QLatin1String("baseline"))
-            m_baselineNs = perTick;
-        std::printf("| %s | %.1f | %s |\n", qPrintable(name), perTick / 1000.0,
-            m_baselineNs > 0 ? qPrintable(QString::number(perTick / m_baselineNs, 'f', 2)) : "-");
+        std::printf("| %s | %.1f |\n", qPrintable(name), double(ns) / per / 1000.0);
         std::fflush(stdout);
     }
 
@@ -226,7 +246,8 @@ public:
 private:
     QString m_only;
     int m_ticks;
-    double m_baselineNs = 0;
+    bool m_repaintTwice;
+    PaintLog m_paints;
 };
 
 struct Layout
@@ -267,6 +288,11 @@ QTimer *headerTimer(ScreenX *screen)
     return header ? header->findChild<QTimer *>() : nullptr;
 }
 
+QTimer *clockTimer(ScreenX *screen)
+{
+    return screen->findChild<QTimer *>(QStringLiteral("clockTimer"));
+}
+
 // A new screen on the layout, shown and focused as the idle screen is.
 std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, const QTime &at)
 {
@@ -274,6 +300,7 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     setClock(at);
     // Each layout starts as a fresh program does, with no text drawn yet.
     Ezx::Paint::clearTextCache();
+    Ezx::Paint::GlyphText::clear();
     desk = DesktopState();
     auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
     screen->show();
@@ -281,6 +308,20 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     screen->setFocus(Qt::OtherFocusReason);
     settle();
     return screen;
+}
+
+// A screen that has run a while has shown every digit, as the baseline's label has drawn every
+// glyph of a time before it is measured.
+void showEveryDigit(ScreenX *screen)
+{
+    QTimer *header = headerTimer(screen);
+    for (const QTime &shown : { QTime(10, 23), QTime(16, 56), QTime(19, 8), QTime(9, 59) }) {
+        setClock(shown);
+        screen->Clocktick();
+        if (header)
+            header->start(0);
+        settle();
+    }
 }
 
 // Voluntary context switches of every thread of the process, ended ones included.
@@ -308,7 +349,10 @@ int main(int argc, char **argv)
     QString only;
     int ticks = 6;
     int wakeupSeconds = 0;
+    int idleSeconds = 0;
     bool movingFigures = false;
+    bool repaintTwice = false;
+    QString describe;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
         if (arg == "--only" && i + 1 < argc) {
@@ -317,12 +361,21 @@ int main(int argc, char **argv)
             ticks = qBound(1, QByteArray(argv[++i]).toInt(), 50);
         } else if (arg == "--moving-figures") {
             movingFigures = true;
+        } else if (arg == "--repaint-twice") {
+            repaintTwice = true;
+        } else if (arg == "--describe-baseline" && i + 1 < argc) {
+            describe = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--idle" && i + 1 < argc) {
+            idleSeconds = qBound(1, QByteArray(argv[++i]).toInt(), 600);
         } else if (arg == "--wakeups" && i + 1 < argc) {
             wakeupSeconds = qBound(1, QByteArray(argv[++i]).toInt(), 600);
         } else {
             std::fprintf(stderr,
                 "usage: bench_tick [--only PREFIX] [--ticks N (1-50)] [--moving-figures]\n"
-                "       bench_tick --wakeups SECONDS --only LAYOUT\n");
+                "                  [--repaint-twice]\n"
+                "       bench_tick --wakeups SECONDS --only LAYOUT\n"
+                "       bench_tick --idle SECONDS --only LAYOUT [--moving-figures]\n"
+                "       bench_tick --describe-baseline FOLDER\n");
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -359,66 +412,74 @@ int main(int argc, char **argv)
     ZApplication app(appArgc, appArgv);
     QDir().mkpath(Ezx::devicePath(QStringLiteral("/ezxlocal/download/appwrite/setup")));
 
-    if (wakeupSeconds > 0) {
-        // The layout idles on the real clock with all its timers, as on a phone.
-        const auto layout = std::find_if(std::begin(Layouts), std::end(Layouts),
-            [&](const Layout &l) { return l.name == only; });
-        if (layout == std::end(Layouts)) {
-            std::fprintf(stderr, "bench_tick: --wakeups needs --only and a layout's name\n");
-            return 2;
-        }
-        configure(backup, *layout);
-        Ezx::PhoneClock::setReal();
-        desk = DesktopState();
-        auto screen = std::make_unique<ScreenX>(nullptr, nullptr, 0);
-        screen->show();
-        screen->activateWindow();
-        screen->setFocus(Qt::OtherFocusReason);
-        // Start-up's own work settles first.
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const long before = wakeups();
-        QTimer::singleShot(wakeupSeconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const double perMinute = double(wakeups() - before) * 60 / wakeupSeconds;
-        std::printf("| %s | %.0f |\n", qPrintable(layout->name), perMinute);
-        return 0;
-    }
-
-    Bench bench(only, ticks);
-    std::printf("Time per tick (mean over the measured ticks, µs):\n\n");
-    std::printf("| case | µs | x baseline |\n|---|---|---|\n");
-
-    // The baseline: a plain label of the time label's font and place over the standard
-    // layout's composed wallpaper, its text changing every tick.
-    {
+    if (!describe.isEmpty()) {
+        // The baseline process's label: the time label's font and place over the standard
+        // layout's composed wallpaper.
         auto screen = newScreen(
             backup, { {}, Settings::Walltype::Default, "01", "Up", false }, QTime(9, 5, 30));
         stopTimers(screen.get());
         const auto *timeLabel = screen->findChild<ZLabel *>(QStringLiteral("timeLabel"));
-        PictureWindow window(screen->getScreenFSBA());
-        QLabel label(&window);
-        label.setFont(timeLabel->font());
-        label.setGeometry(timeLabel->geometry().translated(screen->panel()->pos()));
-        label.setAlignment(Qt::Alignment(timeLabel->alignment()));
-        screen.reset();
-        window.show();
-        // Every glyph a time shows is rasterised once, as the desktop's warm ticks do theirs.
-        label.setText(QStringLiteral("0123456789:apm"));
-        settle();
-        int minute = 0;
-        bench.run(
-            QStringLiteral("baseline"),
-            [&](int i) {
-                // The clock moves as it does before the desktop's ticks.
-                minute = 6 + i;
-                setClock(QTime(9, minute, 0));
-            },
-            [&](int) {
-                label.setText(QStringLiteral("9:%1am").arg(minute, 2, 10, QLatin1Char('0')));
-            });
+        const QRect at = timeLabel->geometry().translated(screen->panel()->pos());
+        QFile label(describe + QStringLiteral("/label.txt"));
+        if (!QDir().mkpath(describe)
+            || !screen->getScreenFSBA().save(describe + QStringLiteral("/wallpaper.png"))
+            || !label.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "bench_tick: cannot write into %s\n", qPrintable(describe));
+            return 1;
+        }
+        label.write(timeLabel->font().toString().toUtf8()
+            + QStringLiteral("\n%1 %2 %3 %4 %5\n")
+                  .arg(at.x())
+                  .arg(at.y())
+                  .arg(at.width())
+                  .arg(at.height())
+                  .arg(timeLabel->alignment())
+                  .toUtf8());
+        return 0;
     }
+
+    if (wakeupSeconds > 0 || idleSeconds > 0) {
+        // The layout idles with all its own timers and a running phone clock, as on a phone,
+        // for a window that starts half a second off the ticks (so it holds whole ticks only)
+        // and crosses one minute boundary with the header's timer.
+        const auto layout = std::find_if(std::begin(Layouts), std::end(Layouts),
+            [&](const Layout &l) { return l.name == only; });
+        if (layout == std::end(Layouts)) {
+            std::fprintf(stderr, "bench_tick: --wakeups and --idle need --only and a layout\n");
+            return 2;
+        }
+        const QTime start = wakeupSeconds > 0 ? QTime(9, 30, 42, 500) : QTime(9, 30, 52, 500);
+        // Start-up's own work settles first.
+        auto screen = newScreen(backup, *layout, start.addSecs(-8));
+        showEveryDigit(screen.get());
+        setClock(start.addSecs(-8));
+        QEventLoop loop;
+        const auto wait = [&loop](int ms) {
+            QTimer::singleShot(qMax(0, ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        wait(Ezx::PhoneClock::now().time().msecsTo(start));
+        if (wakeupSeconds > 0) {
+            const long before = wakeups();
+            wait(wakeupSeconds * 1000);
+            const double perMinute = double(wakeups() - before) * 60 / wakeupSeconds;
+            // Each tick wakes the program once, and so does the header's minute.
+            const int needed = 60000 / qMax(1000, clockTimer(screen.get())->interval()) + 1;
+            std::printf(
+                "| %s wake-ups | %.0f | %d |\n", qPrintable(layout->name), perMinute, needed);
+        } else {
+            CALLGRIND_DUMP_STATS_AT("-");
+            CALLGRIND_ZERO_STATS;
+            wait(idleSeconds * 1000);
+            const QByteArray dump = (layout->name + QStringLiteral(" idle|1")).toUtf8();
+            CALLGRIND_DUMP_STATS_AT(dump.constData());
+        }
+        return 0;
+    }
+
+    Bench bench(only, ticks, repaintTwice);
+    std::printf("Time per tick (mean over the measured ticks, µs):\n\n");
+    std::printf("| case | µs |\n|---|---|\n");
 
     for (const Layout &layout : Layouts) {
         if (!layout.name.startsWith(only) && !only.startsWith(layout.name))
@@ -426,6 +487,7 @@ int main(int argc, char **argv)
         auto screen = newScreen(backup, layout, QTime(9, 0, 30));
         stopTimers(screen.get());
         QTimer *header = headerTimer(screen.get());
+        showEveryDigit(screen.get());
         // A minute tick is followed by the header's timer, as on a phone.
         const auto tick = [&](bool newMinute) {
             screen->Clocktick();

@@ -4,24 +4,24 @@
 
 namespace {
 
-constexpr int LookMs = 250;
+// What libdbus sends to a connection of its own when it is cut off.
+constexpr char LocalPath[] = "/org/freedesktop/DBus/Local";
+constexpr char LocalInterface[] = "org.freedesktop.DBus.Local";
+constexpr char Disconnected[] = "Disconnected";
 
 } // namespace
 
 BusLossWatcher::BusLossWatcher(QObject *parent)
     : QObject(parent)
-    , m_connected(QDBusConnection::sessionBus().isConnected())
 {
-    connect(&m_timer, &QTimer::timeout, this, &BusLossWatcher::look);
-    m_timer.start(LookMs);
+    QDBusConnection::sessionBus().connect(QString(), QLatin1String(LocalPath),
+        QLatin1String(LocalInterface), QLatin1String(Disconnected), this, SLOT(disconnected()));
 }
 
-void BusLossWatcher::look()
+void BusLossWatcher::disconnected()
 {
-    const bool connected = QDBusConnection::sessionBus().isConnected();
-    if (m_connected && !connected) {
-        m_timer.stop();
-        Q_EMIT lost();
-    }
-    m_connected = m_connected || connected;
+    if (m_lost)
+        return;
+    m_lost = true;
+    Q_EMIT lost();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Tells when this process's session bus goes away (its daemon ended), which Qt reports to no one:
-// the connection is looked at a few times a second. A program of the phone ends with its bus.
+// Tells when this process's session bus goes away (its daemon ended). The bus library hands the
+// connection's own "Disconnected" signal (path /org/freedesktop/DBus/Local) to QtDBus like any
+// other signal, so nothing is polled. A program of the phone ends with its bus.
 
 #include <QObject>
-#include <QTimer>
 
 class BusLossWatcher : public QObject
 {
@@ -15,9 +15,9 @@ Q_SIGNALS:
     // Once, when the session bus this process was connected to is gone.
     void lost();
 
-private:
-    void look();
+private Q_SLOTS:
+    void disconnected();
 
-    QTimer m_timer;
-    bool m_connected = false;
+private:
+    bool m_lost = false;
 };

@@ -1,6 +1,7 @@
 #include "devicefile.h"
 
 #include "devicepath.h"
+#include "filewatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +127,7 @@ bool isRegular(const QString &hostPath)
 {
     const QByteArray native = nativeOf(hostPath);
     struct stat st;
-    return !native.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !native.isEmpty() && FileWatch::stat(native, &st) && S_ISREG(st.st_mode);
 }
 
 int openForReading(const QString &hostPath, Links links)
@@ -134,8 +135,7 @@ int openForReading(const QString &hostPath, Links links)
     const QByteArray native = nativeOf(hostPath);
     const bool follow = links == Links::Follow;
     struct stat st;
-    if (native.isEmpty()
-        || (follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
+    if (native.isEmpty() || !FileWatch::stat(native, &st, follow)) {
         if (native.isEmpty() || errno == ENOTDIR)
             errno = ENOENT;
         return -1;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDevice, "ezx.files")
 
@@ -32,22 +33,62 @@ void warnRefused(const QString &phonePath)
 
 } // namespace
 
+namespace {
+
+// Where EZX_ROOT was found in the environment, so that asking again costs a few comparisons:
+// setenv() and unsetenv() put a new string in the variable's slot or move the slots, and
+// adding a variable fills the slot after the last one.
+struct RootVariable
+{
+    char **environment = nullptr;
+    qsizetype slot = -1; // EZX_ROOT's slot; -1: not set, count and last tell
+    const char *entry = nullptr;
+    qsizetype count = 0;
+    const char *last = nullptr;
+    QString root;
+
+    bool unchanged() const
+    {
+        if (root.isNull() || environ != environment || !environ)
+            return false;
+        if (slot >= 0)
+            return environ[slot] == entry;
+        return environ[count] == nullptr && (count == 0 || environ[count - 1] == last);
+    }
+
+    void read()
+    {
+        environment = environ;
+        slot = -1;
+        entry = nullptr;
+        count = 0;
+        QByteArray value;
+        for (char **e = environ; e && *e; ++e, ++count) {
+            if (qstrncmp(*e, "EZX_ROOT=", 9) == 0) {
+                slot = count;
+                entry = *e;
+                value = QByteArray(*e + 9);
+            }
+        }
+        last = count > 0 ? environ[count - 1] : nullptr;
+        root = QFile::decodeName(value);
+        if (root.isEmpty())
+            root = QStringLiteral("/");
+        else if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+    }
+};
+
+} // namespace
+
 QString deviceRoot()
 {
-    // Every phone path asks for the root; the variable is decoded again only when it changed.
-    thread_local QByteArray lastValue;
-    thread_local QString lastRoot;
-    const char *value = ::getenv("EZX_ROOT");
-    if (!lastRoot.isNull() && qstrcmp(value ? value : "", lastValue.constData()) == 0)
-        return lastRoot;
-    lastValue = value ? QByteArray(value) : QByteArray("");
-    QString root = QFile::decodeName(lastValue);
-    if (root.isEmpty())
-        root = QStringLiteral("/");
-    else if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    lastRoot = root;
-    return root;
+    // Every phone path asks for the root: the variable is read once, and again only when the
+    // environment changed.
+    thread_local RootVariable variable;
+    if (!variable.unchanged())
+        variable.read();
+    return variable.root;
 }
 
 QString normalisedPhonePath(const QString &phonePath)

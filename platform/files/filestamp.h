@@ -2,7 +2,8 @@
 // A file's identity, size and times as one stat() gives them, to tell whether something read
 // from the file can be used again. Settings files are replaced by every write, so a change is
 // a new file or new times. A stamp younger than the file system's clock can tell two changes
-// apart is not settled: what was read then is read again.
+// apart is not settled: what was read then is read again. While the file's watch
+// (filewatch.h) reports no change, the last stamp is given again without a stat.
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct FileStamp
     static FileStamp of(const QString &hostPath);
 
     bool exists = false;
+    bool regular = false; // a regular file, not a folder or a device
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
@@ -26,8 +28,8 @@ struct FileStamp
     // The same version of the file (when it was seen aside).
     bool operator==(const FileStamp &o) const
     {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
-            && modified == o.modified && changed == o.changed;
+        return exists == o.exists && regular == o.regular && device == o.device && inode == o.inode
+            && size == o.size && modified == o.modified && changed == o.changed;
     }
     bool operator!=(const FileStamp &o) const { return !(*this == o); }
     // Written anew since before: there now, and not the same version.

@@ -1,6 +1,7 @@
 #include "zconfig.h"
 
 #include "devicefile.h"
+#include "filewatch.h"
 #include "settingsfile.h"
 
 #include <QCache>
@@ -90,6 +91,7 @@ struct CacheEntry
     Stamp stamp;
     FilePtr file;
     bool settled = false;
+    quint64 version = 0; // the file's watch when it was read; 0: none
 };
 
 struct ParsedFileCache
@@ -106,12 +108,13 @@ FilePtr emptyFile()
     return empty;
 }
 
-void remember(const QString &path, const Stamp &stamp, const FilePtr &file, bool settled)
+void remember(
+    const QString &path, const Stamp &stamp, const FilePtr &file, bool settled, quint64 version = 0)
 {
     const int cost = 1 + int(qMin<qint64>(stamp.size / 1024, CacheCostKiB + 1));
     QMutexLocker lock(&parsedFiles->mutex);
     // QCache owns the entry; one larger than the whole cache is dropped at once.
-    parsedFiles->entries.insert(path, new CacheEntry { stamp, file, settled }, cost);
+    parsedFiles->entries.insert(path, new CacheEntry { stamp, file, settled, version }, cost);
 }
 
 void forget(const QString &path)
@@ -137,11 +140,10 @@ Status readFile(const QString &path, FileRead &read,
     Ezx::DeviceFile::Links links = Ezx::DeviceFile::Links::Follow)
 {
     struct stat before;
-    const QByteArray native = QFile::encodeName(path);
-    const bool statted = ::stat(native.constData(), &before) == 0;
+    const bool statted = Ezx::FileWatch::stat(path, &before);
     const Status status = Ezx::DeviceFile::read(path, read.data, MaxFileSize, &read.error, links);
     struct stat after;
-    if (status == Status::Ok && statted && ::stat(native.constData(), &after) == 0) {
+    if (status == Status::Ok && statted && Ezx::FileWatch::stat(path, &after)) {
         read.stamp = Stamp::of(after);
         read.stable = Stamp::of(before) == read.stamp && after.st_size == read.data.size();
     }
@@ -153,9 +155,17 @@ FilePtr load(const QString &path, bool warn = true)
 {
     if (path.isEmpty())
         return emptyFile();
-    const QByteArray native = QFile::encodeName(path);
+    // What was read while the file's watch stood where it stands now is the file, however
+    // fresh: any change since would have moved the watch.
+    const quint64 version = Ezx::FileWatch::version(path);
+    if (version != 0) {
+        QMutexLocker lock(&parsedFiles->mutex);
+        const CacheEntry *entry = parsedFiles->entries.object(path);
+        if (entry && entry->version == version)
+            return entry->file;
+    }
     struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
+    if (!Ezx::FileWatch::stat(path, &st)) {
         if (warn && errno != ENOENT && errno != ENOTDIR)
             qCWarning(lcConfig) << "cannot read" << path << errorText(errno);
         return emptyFile();
@@ -164,10 +174,12 @@ FilePtr load(const QString &path, bool warn = true)
     FilePtr unsettled; // a cached version whose stamp matches but is too fresh to trust
     {
         QMutexLocker lock(&parsedFiles->mutex);
-        if (const CacheEntry *entry = parsedFiles->entries.object(path)) {
+        if (CacheEntry *entry = parsedFiles->entries.object(path)) {
             if (entry->stamp == Stamp::of(st)) {
-                if (entry->settled)
+                if (entry->settled) {
+                    entry->version = version;
                     return entry->file;
+                }
                 unsettled = entry->file;
             }
         }
@@ -192,7 +204,7 @@ FilePtr load(const QString &path, bool warn = true)
         file = std::make_shared<const SettingsFile>(SettingsFile::parse(read.data));
     // Kernel files (size 0) and files that changed while being read are not kept.
     if (read.stable && read.stamp.size > 0)
-        remember(path, read.stamp, file, read.stamp.settledAt(seen));
+        remember(path, read.stamp, file, read.stamp.settledAt(seen), version);
     return file;
 }
 
@@ -290,7 +302,7 @@ FilePtr update(const QString &path, const std::function<bool(SettingsFile &)> &c
     }
     auto written = std::make_shared<const SettingsFile>(SettingsFile::parse(bytes));
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+    if (Ezx::FileWatch::stat(path, &st))
         remember(path, Stamp::of(st), written, false);
     else
         forget(path);

@@ -2,6 +2,7 @@
 
 #include "qcopchannel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -13,6 +14,19 @@ namespace {
 // nothing that posts events from its own handler can nest without bound.
 constexpr int MaxDepth = 4;
 int depth = 0;
+// How often an event loop waited; a step notes the count as it starts.
+quint64 waits = 0;
+quint64 waitsAtStart[MaxDepth] = {};
+
+void countWaits()
+{
+    static bool connected = false;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (connected || !dispatcher)
+        return;
+    connected = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { ++waits; });
+}
 
 } // namespace
 
@@ -20,6 +34,8 @@ void runPendingEvents(PendingEvents which)
 {
     if (depth >= MaxDepth)
         return;
+    countWaits();
+    waitsAtStart[depth] = waits;
     ++depth;
     const QCopChannel::DeliveryHold hold;
     QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers;
@@ -27,6 +43,11 @@ void runPendingEvents(PendingEvents which)
         flags |= QEventLoop::ExcludeUserInputEvents;
     QCoreApplication::processEvents(flags);
     --depth;
+}
+
+bool insidePendingStep()
+{
+    return depth > 0 && waits == waitsAtStart[depth - 1];
 }
 
 } // namespace Ezx

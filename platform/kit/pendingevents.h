@@ -13,4 +13,8 @@ enum class PendingEvents {
 
 void runPendingEvents(PendingEvents which = PendingEvents::All);
 
+// Whether the code running now runs inside runPendingEvents() in the middle of a step, with no
+// event loop (a dialog's) waiting in between. A bus message delivered then broke the hold.
+bool insidePendingStep();
+
 } // namespace Ezx

@@ -1,5 +1,6 @@
 #include "phoneheader.h"
 
+#include "glyphtext.h"
 #include "phoneclock.h"
 #include "phonepaint.h"
 #include "phonestate.h"
@@ -93,7 +94,10 @@ QRect PhoneHeader::batteryArea() const
 
 QRect PhoneHeader::timeArea(const QString &time) const
 {
-    const int timeWidth = Paint::TextMetrics(PhoneTheme::font(12, true)).horizontalAdvance(time);
+    const QFont font = PhoneTheme::font(12, true);
+    const int timeWidth = Paint::GlyphText::covers(time)
+        ? Paint::GlyphText::width(font, time)
+        : Paint::TextMetrics(font).horizontalAdvance(time);
     // The outline and the glyphs' overhang reach a little beyond the text's advance.
     return QRect(batteryArea().left() - 6 - timeWidth, 0, timeWidth, height())
         .adjusted(-TimeMargin, 0, TimeMargin, 0);
@@ -188,8 +192,14 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
     const QRect shownArea = timeArea(m_shownTime);
     const QRect timeRect = shownArea.adjusted(TimeMargin, 0, -TimeMargin, 0);
     if (dirty.intersects(shownArea)) {
-        drawText(p, shownArea, timeRect, Qt::AlignVCenter | Qt::AlignRight, m_shownTime,
-            PhoneTheme::font(12, true), text, outline, onPicture);
+        // The time changes every minute: put together from glyphs drawn once.
+        if (Paint::GlyphText::covers(m_shownTime)) {
+            Paint::GlyphText::draw(p, timeRect.topLeft(), m_shownTime,
+                { PhoneTheme::font(12, true), text, outline, onPicture, timeRect.height() });
+        } else {
+            drawText(p, shownArea, timeRect, Qt::AlignVCenter | Qt::AlignRight, m_shownTime,
+                PhoneTheme::font(12, true), text, outline, onPicture);
+        }
     }
     if (dirty.intersects(batteryArea()))
         Paint::battery(p, batteryArea(), 4, text);

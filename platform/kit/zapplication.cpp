@@ -1,6 +1,7 @@
 #include "zapplication.h"
 
 #include "keyrouting.h"
+#include "pendingevents.h"
 #include "phonekeys.h"
 #include "printable.h"
 #include "qcopchannel.h"
@@ -21,10 +22,17 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "ezx.application", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcKeys, "ezx.keys", QtInfoMsg)
 
-// Enough for a burst of keys during start-up; a program that never shows a window must not
-// make the list grow without bound.
-constexpr qsizetype MaxWaitingRequests = 256;
+// As a keypad driver's buffer: a person's fastest typing fits (the queue fills only while the
+// windows are slower than the keys), and what a flood leaves is at most this much work once it
+// ends, which on a slow build (an emulated phone, a sanitizer) still takes well under 2 s.
+constexpr int MaxWaitingKeys = 32;
+constexpr int MaxWaitingScreens = 16;
+// Windows that each took a key inside the handler of the one below; a deeper key waits.
+constexpr int MaxKeyNesting = 8;
+// Waiting requests handled per turn of the event loop, so that painting goes on.
+constexpr int DrainPerTurn = 64;
 
 QString argv0Of(int argc, char **argv)
 {
@@ -143,41 +151,204 @@ QWidget *ZApplication::keyWindow() const
 {
     if (QWidget *popup = activePopupWidget())
         return popup;
-    if (QWidget *modal = activeModalWidget(); isOnScreen(modal))
-        return modal;
-    if (QWidget *active = activeWindow(); isOnScreen(active))
-        return active;
+    if (QWidget *front = frontWindow())
+        return front;
     return m_mainWidget ? m_mainWidget->window() : nullptr;
+}
+
+QWidget *ZApplication::frontWindow() const
+{
+    // The windows themselves say what is open: the window system's activation comes later.
+    const QList<QWidget *> windows = stackedWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (isOnScreen(*it) && (*it)->windowType() != Qt::ToolTip)
+            return *it;
+    }
+    return nullptr;
+}
+
+bool ZApplication::hasWindowAbove(const QWidget *window) const
+{
+    if (activePopupWidget())
+        return true;
+    const QWidget *front = frontWindow();
+    return front && window && front != window->window();
 }
 
 bool ZApplication::injectKey(int qt2Key, bool press, bool autoRepeat)
 {
+    const std::optional<Request> key = keyRequest(qt2Key, press, autoRepeat);
+    if (key)
+        route(*key);
+    return key.has_value();
+}
+
+void ZApplication::queueKey(int qt2Key, bool press, bool autoRepeat)
+{
+    // Off the bus at once and handled at the pace of the windows: a burst fills the queue, and
+    // what does not fit is dropped as a keypad's driver drops it.
+    if (const std::optional<Request> key = keyRequest(qt2Key, press, autoRepeat))
+        enqueue(*key);
+}
+
+std::optional<ZApplication::Request> ZApplication::keyRequest(
+    int qt2Key, bool press, bool autoRepeat) const
+{
     const int key = Ezx::Keys::fromQt2(qt2Key);
     if (key <= 0 || key == Qt::Key_unknown) {
         qCWarning(lcApp) << "No phone key has the code" << Qt::hex << qt2Key;
-        return false;
+        return std::nullopt;
+    }
+    if (hasScreen() && !keyWindow()) {
+        qCWarning(lcApp) << "No window takes the key" << Qt::hex << qt2Key;
+        return std::nullopt;
+    }
+    Request request;
+    request.type = press ? QEvent::KeyPress : QEvent::KeyRelease;
+    request.key = key;
+    request.text = keyText(key);
+    request.autoRepeat = autoRepeat;
+    return request;
+}
+
+bool ZApplication::mustWait(const QWidget *window) const
+{
+    if (m_keyHandlers.size() >= MaxKeyNesting)
+        return true;
+    return std::any_of(m_keyHandlers.cbegin(), m_keyHandlers.cend(),
+        [window](const QPointer<QWidget> &w) { return w.data() == window; });
+}
+
+void ZApplication::route(const Request &request)
+{
+    if (!m_waiting.isEmpty() || !hasScreen()) {
+        enqueue(request);
+        return;
+    }
+    // A picture comes from the event loop, after what its request's delivery left to it (a
+    // layout asked for just before).
+    if (!request.isKey) {
+        enqueue(request);
+        return;
     }
     QWidget *window = keyWindow();
-    if (!window) {
-        qCWarning(lcApp) << "No window takes the key" << Qt::hex << qt2Key;
-        return false;
+    if (!window)
+        return;
+    if (mustWait(window))
+        enqueue(request);
+    else
+        deliverKey(window, request);
+}
+
+void ZApplication::enqueue(const Request &request)
+{
+    if (request.isKey) {
+        if (m_waitingKeys >= MaxWaitingKeys) {
+            ++m_droppedKeys;
+            return;
+        }
+        ++m_waitingKeys;
+    } else if (m_waiting.size() - m_waitingKeys >= MaxWaitingScreens) {
+        qCWarning(lcApp) << "Too many screen requests waiting; dropped one for"
+                         << request.replyChannel;
+        return;
+    }
+    m_waiting.append(request);
+    qCDebug(lcKeys) << "waits:" << (request.isKey ? "key" : "screen request") << Qt::hex
+                    << request.key << Qt::dec << "behind" << m_waiting.size() - 1;
+    if (hasScreen())
+        postDrain();
+}
+
+void ZApplication::deliverKey(QWidget *window, const Request &key)
+{
+    m_keyHandlers.append(window);
+    if (m_keyHandlers.size() > m_deepestNesting) {
+        m_deepestNesting = int(m_keyHandlers.size());
+        qCDebug(lcKeys) << "deepest key-handler nesting" << m_deepestNesting;
     }
     // notify() takes it to the window's focus widget, as the keyboard would.
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier,
-        keyText(key), autoRepeat);
+    QKeyEvent event(key.type, key.key, key.modifiers, key.text, key.autoRepeat);
     QCoreApplication::sendEvent(window, &event);
-    return true;
+    m_keyHandlers.removeLast();
+    if (!m_waiting.isEmpty())
+        postDrain();
+}
+
+void ZApplication::postDrain()
+{
+    if (m_drainPosted)
+        return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(this, &ZApplication::drain, Qt::QueuedConnection);
+}
+
+void ZApplication::drain()
+{
+    m_drainPosted = false;
+    for (int handled = 0; !m_waiting.isEmpty() && hasScreen(); ++handled) {
+        if (handled == DrainPerTurn) {
+            postDrain();
+            return;
+        }
+        if (!m_waiting.first().isKey) {
+            const Request request = m_waiting.takeFirst();
+            sendScreen(request.replyChannel);
+            continue;
+        }
+        QWidget *window = keyWindow();
+        // Its handler's return posts the next turn.
+        if (window && mustWait(window))
+            return;
+        const Request key = m_waiting.takeFirst();
+        --m_waitingKeys;
+        if (window)
+            deliverKey(window, key);
+    }
+    if (m_waiting.isEmpty() && m_droppedKeys > 0) {
+        qCWarning(lcApp) << "The key queue was full:" << m_droppedKeys << "keys dropped";
+        m_droppedKeys = 0;
+    }
 }
 
 bool ZApplication::notify(QObject *receiver, QEvent *event)
 {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!isKey || !receiver || !receiver->isWidgetType())
+        return QApplication::notify(receiver, event);
+    // A key from the keyboard takes the one key path: to the window in front, once that
+    // window's handler of an earlier key has returned.
+    if (event->spontaneous()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        Request request;
+        request.type = key->type();
+        request.key = key->key();
+        request.modifiers = key->modifiers();
+        request.text = key->text();
+        request.autoRepeat = key->isAutoRepeat();
+        // The window system's focus may lag behind a window just shown; a key for a window
+        // that is not on screen at all (a test's own) goes where it was sent.
+        auto *sentTo = static_cast<QWidget *>(receiver);
+        QWidget *window = sentTo->window();
+        if (isOnScreen(window))
+            window = keyWindow();
+        if (!window || !m_waiting.isEmpty() || mustWait(window)) {
+            enqueue(request);
+            return true;
+        }
+        m_keyHandlers.append(window);
+        m_deepestNesting = qMax(m_deepestNesting, int(m_keyHandlers.size()));
+        QWidget *to = Ezx::KeyRouting::receiver(window == sentTo->window() ? sentTo : window);
+        const bool handled = QApplication::notify(to, event);
+        m_keyHandlers.removeLast();
+        if (!m_waiting.isEmpty())
+            postDrain();
+        return handled;
+    }
     // Qt passes a key that a widget ignores up to its window; one sent to the window itself
     // starts at the focus widget instead, so every handler on the way sees it exactly once.
     // The propagation runs inside QApplication::notify and does not come back here.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && receiver
-        && receiver->isWidgetType())
-        receiver = Ezx::KeyRouting::receiver(static_cast<QWidget *>(receiver));
-    return QApplication::notify(receiver, event);
+    return QApplication::notify(Ezx::KeyRouting::receiver(static_cast<QWidget *>(receiver)), event);
 }
 
 QList<QWidget *> ZApplication::stackedWindows() const
@@ -319,10 +490,8 @@ bool ZApplication::eventFilter(QObject *watched, QEvent *event)
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             noteRaised(static_cast<QWidget *>(watched));
             // After the show has finished, so the window is on screen when the requests run.
-            if (!m_waiting.isEmpty() && !m_replayPosted) {
-                m_replayPosted = true;
-                QMetaObject::invokeMethod(this, &ZApplication::replayWaiting, Qt::QueuedConnection);
-            }
+            if (!m_waiting.isEmpty())
+                postDrain();
         }
         break;
     case QEvent::Hide:
@@ -345,57 +514,34 @@ bool ZApplication::hasScreen() const
     return std::any_of(windows.cbegin(), windows.cend(), isOnScreen);
 }
 
-void ZApplication::screenRequest(const QByteArray &msg, const QByteArray &data)
-{
-    // The program's start-up lets events run before its main widget is shown; a key then
-    // would find no window and a screenshot would show nothing. They wait, and none
-    // overtakes one that waits already.
-    if (!m_waiting.isEmpty() || !hasScreen()) {
-        if (m_waiting.size() >= MaxWaitingRequests) {
-            qCWarning(lcApp) << "Nothing on screen yet; dropping the oldest waiting"
-                             << m_waiting.first().msg;
-            m_waiting.removeFirst();
-        }
-        m_waiting.append({ msg, data });
-        return;
-    }
-    runScreenRequest(msg, data);
-}
-
-void ZApplication::runScreenRequest(const QByteArray &msg, const QByteArray &data)
-{
-    QDataStream in(data);
-    in.setByteOrder(QDataStream::BigEndian);
-    if (msg == Ezx::Wire::GrabScreenMessage) {
-        sendScreen(Qt2::readString(in));
-        return;
-    }
-    const qint32 code = Qt2::readInt(in);
-    const qint32 state = Qt2::readInt(in);
-    const qint32 repeat = Qt2::readInt(in);
-    if (state != 0 && state != 1) {
-        qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
-        return;
-    }
-    injectKey(code, state == 1, repeat != 0);
-}
-
-void ZApplication::replayWaiting()
-{
-    m_replayPosted = false;
-    while (!m_waiting.isEmpty() && hasScreen()) {
-        const Request request = m_waiting.takeFirst();
-        runScreenRequest(request.msg, request.data);
-    }
-}
-
 void ZApplication::platformMessage(const QByteArray &msg, const QByteArray &data)
 {
+    // Never while a step lets pending events run: the step holds the bus. Said in the trace, in
+    // powers of ten, so that a test of bursts can read it.
+    if (Ezx::insidePendingStep()) {
+        ++m_midStepMessages;
+        if (m_midStepMessages == m_nextMidStepReport) {
+            m_nextMidStepReport *= 10;
+            qCDebug(lcKeys) << "bus messages delivered in the middle of a step"
+                            << m_midStepMessages;
+        }
+    }
     QDataStream in(data);
     in.setByteOrder(QDataStream::BigEndian);
 
-    if (msg == "key(int,int,int)" || msg == Ezx::Wire::GrabScreenMessage) {
-        screenRequest(msg, data);
+    if (msg == "key(int,int,int)") {
+        const qint32 code = Qt2::readInt(in);
+        const qint32 state = Qt2::readInt(in);
+        const qint32 repeat = Qt2::readInt(in);
+        if (state != 0 && state != 1)
+            qCWarning(lcApp) << "Key state" << state << "is neither 1 (press) nor 0 (release)";
+        else
+            queueKey(code, state == 1, repeat != 0);
+    } else if (msg == Ezx::Wire::GrabScreenMessage) {
+        Request request;
+        request.isKey = false;
+        request.replyChannel = Qt2::readString(in);
+        route(request);
     } else if (msg == "screenshot(QString)") {
         qCWarning(lcApp) << "screenshot(QString) writes no file any more; ask with"
                          << Ezx::Wire::GrabScreenMessage << "and a reply channel";

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QCopChannel;
 class QKeyEvent;
 
@@ -43,12 +45,19 @@ public:
     void showMainWidget(QWidget *widget);
     QWidget *mainWidget() const { return m_mainWidget; }
 
-    // The window that takes the keys: the active popup, the modal window in front, the
-    // active window, else the main widget's window.
+    // The window that takes the keys: the active popup, else the topmost window of the program
+    // on screen, else the main widget's window.
     QWidget *keyWindow() const;
-    // A phone key (Qt 2 code) as the keyboard gives it to the key window's focus widget.
-    // False when the code is no key or nothing can take it.
+    // Whether a window of the program is on screen above window (its popups included).
+    bool hasWindowAbove(const QWidget *window) const;
+    // A phone key (Qt 2 code) as the keyboard gives it to the key window's focus widget, now or,
+    // while that window's handler runs, once it has returned. False when the code is no key or
+    // nothing can take it.
     bool injectKey(int qt2Key, bool press, bool autoRepeat);
+
+    // The most keys handled inside one another so far (a key whose handler opened a dialog
+    // that took the next key is two).
+    int deepestKeyNesting() const { return m_deepestNesting; }
 
     // What the phone shows, 240 x 320: the main window with every visible window above it in
     // stacking order.
@@ -72,21 +81,37 @@ private Q_SLOTS:
     void platformMessage(const QByteArray &msg, const QByteArray &data);
 
 private:
+    // A key or a screen request that waits for its turn.
     struct Request
     {
-        QByteArray msg;
-        QByteArray data;
+        bool isKey = true;
+        QEvent::Type type = QEvent::KeyPress;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool autoRepeat = false;
+        QString replyChannel; // a screen request's
     };
 
     bool hasScreen() const;
-    void screenRequest(const QByteArray &msg, const QByteArray &data);
-    void runScreenRequest(const QByteArray &msg, const QByteArray &data);
+    // A key from the bus: always through the queue.
+    void queueKey(int qt2Key, bool press, bool autoRepeat);
+    std::optional<Request> keyRequest(int qt2Key, bool press, bool autoRepeat) const;
+    // Handles the request now when nothing waits before it and its window is free, otherwise
+    // queues it.
+    void route(const Request &request);
+    void enqueue(const Request &request);
+    // Whether a key for the window must wait: the window's handler of a key runs.
+    bool mustWait(const QWidget *window) const;
+    void deliverKey(QWidget *window, const Request &key);
     void sendScreen(const QString &replyChannel) const;
-    void replayWaiting();
+    void postDrain();
+    void drain();
     void giveKeysBack();
     bool filterPhoneKey(QObject *watched, QKeyEvent *key);
     void noteRaised(QWidget *window);
     QList<QWidget *> stackedWindows() const;
+    QWidget *frontWindow() const;
 
     QCopChannel *m_appChannel = nullptr;
     QCopChannel *m_platformChannel = nullptr;
@@ -94,10 +119,16 @@ private:
     QPointer<QWidget> m_mainWidget;
     // Top-level windows, lowest first, as they were last shown or activated.
     QList<QPointer<QWidget>> m_stacking;
-    // Keys and screenshots asked for while no window of the program is on screen (during its
-    // start-up), in their order.
+    // Requests waiting, in their order.
     QList<Request> m_waiting;
-    bool m_replayPosted = false;
+    int m_waitingKeys = 0;
+    int m_droppedKeys = 0;
+    // The windows whose key handlers run, outermost first.
+    QList<QPointer<QWidget>> m_keyHandlers;
+    int m_deepestNesting = 0;
+    quint64 m_midStepMessages = 0;
+    quint64 m_nextMidStepReport = 1;
+    bool m_drainPosted = false;
     bool m_focusPosted = false;
     bool m_running = false;
 };

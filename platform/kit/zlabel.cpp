@@ -1,5 +1,6 @@
 #include "zlabel.h"
 
+#include "glyphtext.h"
 #include "phonepaint.h"
 #include "phonetheme.h"
 #include "surface.h"
@@ -127,6 +128,25 @@ void ZLabel::setTruncateString(const QString &text)
     update();
 }
 
+void ZLabel::setGlyphPictures(bool on)
+{
+    m_glyphs = on;
+    fitToText();
+    update();
+}
+
+bool ZLabel::byGlyphs(const QString &text) const
+{
+    return m_glyphs && m_numLines == 1 && Ezx::Paint::GlyphText::covers(text);
+}
+
+int ZLabel::textWidth(const QString &text) const
+{
+    if (byGlyphs(text))
+        return Ezx::Paint::GlyphText::width(font(), text);
+    return Ezx::Paint::TextMetrics(font()).horizontalAdvance(text);
+}
+
 int ZLabel::lineHeight() const
 {
     return QFontMetrics(font()).height();
@@ -203,7 +223,6 @@ QList<ZLabel::Line> ZLabel::shownLines() const
     if (m_text.isEmpty())
         return shown;
     const QStringList lines = visibleLines();
-    const Ezx::Paint::TextMetrics fm(font());
     const int lh = lineHeight();
     const int block = int(lines.size()) * lh + int(lines.size() - 1) * m_leading;
     const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
@@ -213,7 +232,7 @@ QList<ZLabel::Line> ZLabel::shownLines() const
     else if (m_alignment & Qt::AlignVCenter)
         y = area.top() + (area.height() - block) / 2;
     for (const QString &line : lines) {
-        const int w = fm.horizontalAdvance(line);
+        const int w = textWidth(line);
         int x = area.left();
         // A line too wide for the label starts at its left edge and is cut at the right.
         if (w < area.width()) {
@@ -245,8 +264,7 @@ QRect ZLabel::textRect() const
 QSize ZLabel::sizeHint() const
 {
     const QStringList lines = fitLines(m_text, font(), 0, 1, QString());
-    const Ezx::Paint::TextMetrics fm(font());
-    return QSize(fm.horizontalAdvance(lines.value(0)) + 2 * Margin, lineHeight() + 2 * Margin);
+    return QSize(textWidth(lines.value(0)) + 2 * Margin, lineHeight() + 2 * Margin);
 }
 
 void ZLabel::fitToText()
@@ -289,6 +307,14 @@ void ZLabel::paintEvent(QPaintEvent *event)
     const QList<Line> lines = shownLines();
     if (lines.isEmpty())
         return;
+    if (byGlyphs(m_text)) {
+        QPainter p(this);
+        const Ezx::Paint::GlyphLook look { font(), m_textColor, m_outlineColor, m_outline,
+            lineHeight() };
+        for (const Line &line : lines)
+            Ezx::Paint::GlyphText::draw(p, line.rect.topLeft(), line.text, look);
+        return;
+    }
     // Each line's box is as wide as its text; what lies past the label is clipped.
     Ezx::Paint::TextBlock text;
     text.size = size();

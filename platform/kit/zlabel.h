@@ -48,6 +48,10 @@ public:
     void setLeading(int pixels);
     int leading() const { return m_leading; }
     void setTruncateString(const QString &text);
+    // For a text that changes every minute or second (a time, a figure): one line put together
+    // from glyph pictures drawn once (Ezx::Paint::GlyphText), neither shaped nor measured again.
+    void setGlyphPictures(bool on);
+    bool glyphPictures() const { return m_glyphs; }
     QString truncateString() const { return m_truncate; }
 
     // The lines as the label shows them now.
@@ -79,6 +83,8 @@ private:
     QList<Line> shownLines() const;
     void fitToText();
     int lineHeight() const;
+    int textWidth(const QString &text) const;
+    bool byGlyphs(const QString &text) const;
 
     QString m_text;
     int m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -92,4 +98,5 @@ private:
     bool m_autoWidth = false;
     bool m_autoHeight = false;
     bool m_fitting = false;
+    bool m_glyphs = false;
 };

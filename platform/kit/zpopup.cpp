@@ -107,8 +107,17 @@ Paint::FittedText ZPopup::fittedTitle() const
 
 void ZPopup::setInstructText(const QString &text)
 {
+    if (text == m_instructText)
+        return;
+    // A text that keeps the box as it is (a digit more on the dialer's line) redraws only itself.
+    const QRect box = m_box;
+    const QRect oldText = m_instructRect;
     m_instructText = text;
-    layoutPopup();
+    placeParts();
+    if (m_box == box)
+        update(oldText.united(m_instructRect));
+    else
+        update();
 }
 
 void ZPopup::setInstructFont(const QFont &font)
@@ -246,6 +255,12 @@ void ZPopup::resizeEvent(QResizeEvent *event)
 
 void ZPopup::layoutPopup()
 {
+    placeParts();
+    update();
+}
+
+void ZPopup::placeParts()
+{
     const PhoneTheme &theme = PhoneTheme::current();
     Q_UNUSED(theme);
     const int w = width();
@@ -270,7 +285,6 @@ void ZPopup::layoutPopup()
     m_body->setGeometry(
         Pad, bodyTop, w - 2 * Pad, qMax(0, m_box.top() + m_box.height() - Pad - bodyTop));
     m_body->setVisible(hasBody);
-    update();
 }
 
 bool ZPopup::event(QEvent *event)

@@ -78,6 +78,8 @@ protected:
     // The box's place on the screen.
     QRect boxRect() const { return m_box; }
     void layoutPopup();
+    // The box, the text's place and the body, without a redraw.
+    void placeParts();
 
 private:
     void softKeyClicked(int index);

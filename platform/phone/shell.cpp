@@ -5,6 +5,7 @@
 #include "phonestate.h"
 #include "platformserver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcShell, "ezx.shell", QtInfoMsg)
@@ -217,6 +220,34 @@ int busybox(const Line &line)
     return Ok;
 }
 
+// A helper left running stays this program's child, in its process group, and is killed when
+// this program ends, however it ends (the kernel's parent-death signal): a detached one would
+// run on after the phone it was started on is gone.
+bool startInBackground(const QString &program)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return QProcess::startDetached(program, {}, deviceRoot());
+    auto *process = new QProcess(app);
+    process->setProgram(program);
+    process->setWorkingDirectory(deviceRoot());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted()) {
+        qCWarning(lcShell) << "helper failed" << program << process->errorString();
+        delete process;
+        return false;
+    }
+    return true;
+}
+
 int helper(const Line &line)
 {
     if (!line.redirect.isEmpty() || line.words.size() != 1 || !isPhonePath(line.words.at(0)))
@@ -228,7 +259,7 @@ int helper(const Line &line)
         return NotFound;
     }
     if (line.background)
-        return QProcess::startDetached(program, {}, deviceRoot()) ? Ok : Failed;
+        return startInBackground(program) ? Ok : Failed;
     QProcess process;
     process.setProgram(program);
     process.setWorkingDirectory(deviceRoot());

@@ -5,7 +5,8 @@
 //   cp SRC DST, rm PATH...    file operations on phone paths
 //   echo "TEXT" > PATH        writes TEXT and a newline; ">>" appends
 //   busybox killall NAME      asks the simulator to end its simulated application NAME
-//   /PATH/TO/PROGRAM [&]      starts a helper from the device root; "&" does not wait
+//   /PATH/TO/PROGRAM [&]      starts a helper from the device root; "&" does not wait (the
+//                             helper then ends with this program at the latest)
 // and the "phone" process lookup line, which appends the simulated phone application's id to
 // /tmp/pid. Words are split at white space; double quotes keep text together. Paths are phone
 // paths, absolute and without "..". Any other line, or any other shell syntax, is refused.

@@ -2,6 +2,7 @@
 
 #include "currenttheme.h"
 #include "devicepath.h"
+#include "filewatch.h"
 #include "zconfig.h"
 
 #include <QLatin1String>
@@ -18,8 +19,19 @@ QString themeWallpaper()
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
 
-    const ZConfig theme(Ezx::devicePath(dir + QLatin1String("theme.ini")), false);
-    const QString wallpaper = theme.readEntry(QStringLiteral("THEME"), QStringLiteral("Wallpaper"));
+    // Read again only when the theme's file changed.
+    thread_local QString keptPath;
+    thread_local quint64 keptVersion = 0;
+    thread_local QString kept;
+    const QString path = Ezx::devicePath(dir + QLatin1String("theme.ini"));
+    const quint64 version = Ezx::FileWatch::version(path);
+    if (version == 0 || version != keptVersion || path != keptPath) {
+        const ZConfig theme(path, false);
+        kept = theme.readEntry(QStringLiteral("THEME"), QStringLiteral("Wallpaper"));
+        keptPath = path;
+        keptVersion = version;
+    }
+    const QString wallpaper = kept;
     if (wallpaper.isEmpty() || wallpaper.startsWith(QLatin1Char('/')))
         return wallpaper;
     return dir + wallpaper;

@@ -9,11 +9,13 @@
 #include "imagecompare.h"
 #include "runfolder.h"
 
+#include "devicefile.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace Sim {
 
@@ -22,24 +24,40 @@ namespace {
 constexpr char Verb[] = "gallery";
 constexpr char ReportDir[] = "report";
 
+// Every file goes through the one door's safe writer: a new file appears whole under its name
+// (replaced by a rename, so a link planted in the folder is replaced, never written through),
+// and a full disk leaves the old file or none, never a torn one.
+bool saveFile(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    if (Ezx::DeviceFile::replace(path, bytes, false, &error))
+        return true;
+    printError(QLatin1String(Verb), QStringLiteral("cannot write %1: %2").arg(path, error));
+    return false;
+}
+
 bool savePicture(const QImage &image, const QString &path)
 {
-    QImageWriter writer(path, "png");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // The smallest file: golden pictures go into the repository.
     writer.setQuality(0);
-    return writer.write(image);
+    return writer.write(image) && saveFile(path, png);
 }
 
 bool copyOver(const QString &from, const QString &to)
 {
-    QFile::remove(to);
-    return QFile::copy(from, to);
+    QByteArray bytes;
+    constexpr qint64 MaxPicture = 64 * 1024 * 1024;
+    return Ezx::DeviceFile::read(from, bytes, MaxPicture) == Ezx::DeviceFile::Status::Ok
+        && saveFile(to, bytes);
 }
 
 bool savePage(const QString &path, const QByteArray &html)
 {
-    QSaveFile page(path);
-    return page.open(QIODevice::WriteOnly) && page.write(html) == html.size() && page.commit();
+    return saveFile(path, html);
 }
 
 QString reportBase(const QString &name)
@@ -54,7 +72,7 @@ void verify(const Choice &choice, const QString &name, const QImage &actual, Out
     const QString base = choice.out + QLatin1Char('/') + reportBase(name);
     if (!QFileInfo(golden).isFile()) {
         outcome->verdict = QStringLiteral("no golden picture %1").arg(golden);
-        savePicture(actual, base + QStringLiteral(".actual.png"));
+        outcome->hasActual = savePicture(actual, base + QStringLiteral(".actual.png"));
         return;
     }
     const QImage expected(golden, "PNG");
@@ -69,7 +87,7 @@ void verify(const Choice &choice, const QString &name, const QImage &actual, Out
               .arg(comparison.changed)
               .arg(qint64(comparison.difference.width()) * comparison.difference.height());
     outcome->hasExpected = copyOver(golden, base + QStringLiteral(".expected.png"));
-    savePicture(actual, base + QStringLiteral(".actual.png"));
+    outcome->hasActual = savePicture(actual, base + QStringLiteral(".actual.png"));
     outcome->hasDifference
         = savePicture(comparison.difference, base + QStringLiteral(".difference.png"));
 }
@@ -126,7 +144,7 @@ Pages pagesOf(const Choice &choice, const Taking &taking)
         } else if (outcome.taken) {
             pages.differences.append({ shot.name(), outcome.verdict,
                 outcome.hasExpected ? base + QStringLiteral(".expected.png") : QString(),
-                base + QStringLiteral(".actual.png"),
+                outcome.hasActual ? base + QStringLiteral(".actual.png") : QString(),
                 outcome.hasDifference ? base + QStringLiteral(".difference.png") : QString() });
         } else if (QFileInfo(golden).isFile()) {
             // A golden picture of a state no longer reached is missing from the gallery.

@@ -24,6 +24,7 @@ struct Outcome
     QString verdict; // how it differs from its golden picture
     bool hasExpected = false; // the report has the golden picture and a difference picture
     bool hasDifference = false;
+    bool hasActual = false; // the report has the picture taken
 };
 
 struct Taking

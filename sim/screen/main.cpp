@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <cstdio>
 
@@ -66,6 +67,13 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // Qt's compositor takes every key of the platform and rebuilds it from its scan code, which
+    // only a nested compositor's keyboard gives: VNC gives none, and the framebuffer's evdev
+    // keyboard its own codes, so the keys would arrive as nothing or as other keys. The
+    // platform has one such hook, taken by whoever comes first: the keys pass as they are.
+    QWindowSystemEventHandler keysAsTheyCome;
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&keysAsTheyCome);
+
     Sim::ScreenWindow window(factor);
     Sim::PhoneCompositor compositor(&window);
     compositor.setSocketName(name.toUtf8());
@@ -76,6 +84,8 @@ int main(int argc, char **argv)
         return 1;
     }
     window.show();
+    // Platforms without a window manager (vnc, linuxfb) give keys only to an active window.
+    window.requestActivate();
     Sim::ScreenService service(&compositor, &window);
     service.listen();
     std::fprintf(

@@ -86,13 +86,23 @@ void ScreenService::frontChanged(const QString &name)
 
 void ScreenService::keyForFront(int qt2Key, bool press, bool autoRepeat)
 {
-    const QString front = m_compositor->front();
-    if (front.isEmpty())
+    // A held key stays with the program that got its press, as a keypad's does, even when
+    // another comes to the front meanwhile (the press started it).
+    QString app;
+    if (press && !autoRepeat) {
+        app = m_compositor->front();
+        m_pressedIn.insert(qt2Key, app);
+    } else {
+        app = m_pressedIn.value(qt2Key, m_compositor->front());
+        if (!press)
+            m_pressedIn.remove(qt2Key);
+    }
+    if (app.isEmpty())
         return; // nothing shows: the key goes nowhere, as on the phone
     QByteArray data;
     QDataStream(&data, QIODevice::WriteOnly)
         << qint32 { qt2Key } << qint32 { press ? 1 : 0 } << qint32 { autoRepeat ? 1 : 0 };
-    QCopChannel::send(Ezx::platformChannelOf(front), "key(int,int,int)", data);
+    QCopChannel::send(Ezx::platformChannelOf(app), "key(int,int,int)", data);
 }
 
 void ScreenService::typeKey(int qt2Key, bool press, bool autoRepeat)

@@ -4,7 +4,9 @@
 // which program is in front through the phone state (Front), so the simulator and its verbs
 // speak to that program.
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 class QCopChannel;
 
@@ -33,6 +35,8 @@ private:
     PhoneCompositor *m_compositor;
     ScreenWindow *m_window;
     QCopChannel *m_channel = nullptr;
+    // Keys held down (Qt 2 code) and the program that got their press.
+    QHash<int, QString> m_pressedIn;
 };
 
 } // namespace Sim

@@ -5,9 +5,12 @@
 #include "screenmetrics.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcKeys, "ezx.screen.keys", QtInfoMsg)
 
 namespace Sim {
 
@@ -32,6 +35,8 @@ void ScreenWindow::setCompositor(PhoneCompositor *compositor)
 
 void ScreenWindow::typeKey(QKeyEvent *event)
 {
+    qCDebug(lcKeys) << "key" << Qt::hex << event->key() << event->text()
+                    << event->nativeVirtualKey() << event->type() << event->isAutoRepeat();
     // The phone's keys take the platform's key channel, in order and with their repeats, as
     // the phone's window server hands them to the program in front; other keys go as they are.
     const int qt2 = Ezx::Keys::toQt2(event->key());

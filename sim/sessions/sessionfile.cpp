@@ -673,6 +673,13 @@ Session readSession(const QByteArray &bytes, SessionError *error)
         error->reason = QStringLiteral("the file is empty: not a session");
         return session;
     }
+    // Counted before anything is built of them.
+    if (bytes.count('\n') > MaxSessionLines) {
+        error->line = int(MaxSessionLines + 1);
+        error->reason = QStringLiteral("more than %1 lines: not a session the replay can hold")
+                            .arg(MaxSessionLines);
+        return session;
+    }
     Reader reader(&session, error);
     const QList<QByteArray> lines = bytes.split('\n');
     // A file that ends with its last line's end splits into one empty piece after it.

@@ -120,6 +120,9 @@ std::optional<Profile> profileOf(const Session &session);
 
 // Reads a session file's bytes up to its first bad line: *error names that line and the
 // reason (line 0 when there was none), and the session holds what came before it.
+// The most lines a session file may have: the replay keeps every line with its timings, so
+// its memory grows with their number, not only with the file's size.
+inline constexpr qsizetype MaxSessionLines = 100000;
 Session readSession(const QByteArray &bytes, SessionError *error);
 
 } // namespace Sim

@@ -1,6 +1,7 @@
 #include "argcodec.h"
 
 #include "qt2codec.h"
+#include "wirenames.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -102,6 +103,32 @@ std::optional<qint32> parseInt(const QString &text)
     if (!ok)
         return std::nullopt;
     return qint32(value);
+}
+
+std::optional<QString> channelProblem(const QString &channel)
+{
+    if (channel.isEmpty())
+        return QStringLiteral("the CHANNEL is empty");
+    if (channel.size() > Ezx::Wire::MaxChannelLength)
+        return QStringLiteral("a channel has at most %1 characters, not %2")
+            .arg(Ezx::Wire::MaxChannelLength)
+            .arg(channel.size());
+    return std::nullopt;
+}
+
+std::optional<QString> appNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("the application NAME is empty");
+    // The longer of its two channels.
+    const qsizetype room = Ezx::Wire::MaxChannelLength
+        - qMax(qstrlen(Ezx::Wire::ApplicationChannelPrefix),
+            qstrlen(Ezx::Wire::PlatformChannelPrefix));
+    if (name.size() > room)
+        return QStringLiteral("an application NAME has at most %1 characters, not %2")
+            .arg(room)
+            .arg(name.size());
+    return std::nullopt;
 }
 
 std::optional<QByteArray> encodeArgs(const QStringList &args, QString *error)

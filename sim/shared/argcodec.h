@@ -15,6 +15,12 @@ namespace Sim {
 // A 32-bit integer in decimal (with an optional "-") or in hex after "0x"; nothing else.
 std::optional<qint32> parseInt(const QString &text);
 
+// Why a channel name cannot be spoken on: empty, or longer than the platform's channels
+// (Ezx::Wire::MaxChannelLength); nothing when it can.
+std::optional<QString> channelProblem(const QString &channel);
+// The same for the channels of application NAME ("EZX/Application/" and "EZX/Platform/").
+std::optional<QString> appNameProblem(const QString &name);
+
 // The data of all arguments, one after the other. On a bad argument: nullopt, and *error says
 // which one and why.
 std::optional<QByteArray> encodeArgs(const QStringList &args, QString *error);

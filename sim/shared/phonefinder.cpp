@@ -93,9 +93,8 @@ std::optional<Record> runningPhone()
     if (record.root.isEmpty() || !servesStill(record.pid))
         return std::nullopt;
     // A phone's root is a folder of its own, never the host's "/".
-    if (QDir::isRelativePath(record.root) || QDir::cleanPath(record.root) == QLatin1String("/"))
-        return ignored(
-            QStringLiteral("its device root '%1' is not a phone's folder").arg(record.root));
+    if (const QString why = phoneFolderProblem(record.root); !why.isEmpty())
+        return ignored(QStringLiteral("its device root: %1").arg(why));
     return record;
 }
 
@@ -119,6 +118,23 @@ QString defaultPhoneRoot()
 {
     return homeBased("XDG_DATA_HOME", QStringLiteral("/.local/share"))
         + QStringLiteral("/sorbenix/phone");
+}
+
+QString phoneFolderProblem(const QString &dir)
+{
+    if (dir.isEmpty() || QDir::isRelativePath(dir))
+        return QStringLiteral("'%1' is not an absolute folder").arg(dir);
+    const QFileInfo info(dir);
+    if (!info.isDir())
+        return QStringLiteral("there is no folder %1").arg(dir);
+    if (info.canonicalFilePath() == QLatin1String("/"))
+        return QStringLiteral("%1 is the host's own root, not a phone's folder").arg(dir);
+    struct stat folder
+    {
+    };
+    if (::stat(QFile::encodeName(dir).constData(), &folder) != 0 || folder.st_uid != ::geteuid())
+        return QStringLiteral("%1 is not a folder of this user").arg(dir);
+    return QString();
 }
 
 bool findPhone(const QString &verb, bool needsFiles)

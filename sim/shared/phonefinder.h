@@ -15,6 +15,10 @@ QString phoneRecordPath();
 // $XDG_DATA_HOME/sorbenix/phone (default ~/.local/share/sorbenix/phone).
 QString defaultPhoneRoot();
 
+// Why dir cannot be a phone's device root, or "" when it can: it must be an absolute folder of
+// this user, and never the host's own "/" (however it is named: a link, "..").
+QString phoneFolderProblem(const QString &dir);
+
 // Sets EZX_ROOT and DBUS_SESSION_BUS_ADDRESS for this process from the recorded phone where
 // they are missing, and says so on standard error. False, with the reason printed, when the
 // verb needs the phone's files and no device root can be found.

@@ -1,5 +1,6 @@
 // app start|stop NAME: a simulated application on its channel "EZX/Application/NAME".
 
+#include "argcodec.h"
 #include "console.h"
 #include "messagetext.h"
 #include "queuefile.h"
@@ -93,8 +94,8 @@ int runApp(const QStringList &args)
     if (args.size() != 2)
         return usageError(verb, QStringLiteral("needs start|stop and a NAME"));
     const QString &name = args.at(1);
-    if (name.isEmpty())
-        return usageError(verb, QStringLiteral("the NAME is empty"));
+    if (const std::optional<QString> problem = appNameProblem(name))
+        return usageError(verb, *problem);
     if (args.at(0) == QLatin1String("start"))
         return startApp(name);
     if (args.at(0) == QLatin1String("stop"))

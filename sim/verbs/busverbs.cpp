@@ -22,6 +22,8 @@ int send(const QString &verb, const QStringList &args, int repeat)
 {
     if (args.size() < 2)
         return usageError(verb, QStringLiteral("needs a CHANNEL and a MESSAGE"));
+    if (const std::optional<QString> problem = channelProblem(args.at(0)))
+        return usageError(verb, *problem);
     if (args.at(1).isEmpty())
         return usageError(verb, QStringLiteral("the MESSAGE is empty"));
     QString error;
@@ -61,6 +63,10 @@ int runSend(const QStringList &args)
 int runWatch(const QStringList &args)
 {
     const QString verb = QStringLiteral("watch");
+    for (const QString &channel : args) {
+        if (const std::optional<QString> problem = channelProblem(channel))
+            return usageError(verb, *problem);
+    }
     if (!requireBus(verb))
         return ExitFailed;
     QuitOnSignal quitOnSignal;

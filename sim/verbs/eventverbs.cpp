@@ -61,15 +61,15 @@ int runNotify(const QStringList &args)
         type = 3;
     else
         type = parseInt(args.at(1));
-    if (!type)
+    if (!type || *type < 0)
         return usageError(
-            verb, QStringLiteral("'%1' is not calls, messages or a number").arg(args.at(1)));
+            verb, QStringLiteral("'%1' is not calls, messages or a number from 0").arg(args.at(1)));
     // Without a VALUE the type goes twice, as the idle screen's own withdrawals do.
     std::optional<qint32> value = type;
     if (args.size() == 3)
         value = parseInt(args.at(2));
-    if (!value)
-        return usageError(verb, QStringLiteral("'%1' is not a number").arg(args.at(2)));
+    if (!value || *value < 0)
+        return usageError(verb, QStringLiteral("'%1' is not a count from 0").arg(args.at(2)));
     const QByteArray msg
         = action == QLatin1String("add") ? "addItem(int,...)" : "removeItem(int,int)";
     return broadcast(verb, Ezx::Wire::NotificationChannel, msg, twoInts(*type, *value));

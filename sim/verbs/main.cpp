@@ -28,8 +28,13 @@ const Verb Verbs[] = {
         "Creates the phone state with defaults where it is missing, answers \"launchApp\" with\n"
         "the application's registry Name (from /tmp/AMmenu), ends simulated applications on\n"
         "killall(QString) and hosts the phone application (id 4242). Links the theme setup\n"
-        "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. Runs\n"
-        "until interrupted.",
+        "program (ezxthemesetup) into the phone as /usr/SYSqtapp/systemsetup/themesetup. While\n"
+        "the phone's window server (ezxscreen) runs it also shows what the phone starts: the\n"
+        "stand-in program (ezxstandin) for every \"launchApp\", invokeAction(QString) and\n"
+        "composeMsg(QString,QString), the call screen for makeCall(QString), one that runs\n"
+        "already brought to the front, and the stand-in as the phone's message viewer\n"
+        "(/ezxlocal/Vorlaxen/usr/bin/msgview); all of them end with serve. Runs until\n"
+        "interrupted.",
         Sim::runServe },
     { "send", "send CHANNEL MESSAGE [ARG...] [--repeat N]",
         "Sends one message (N times, back to back, with --repeat). Each ARG adds data, "
@@ -191,13 +196,18 @@ const Verb Verbs[] = {
         "again from its settings and its skin, as after the screen options. The idle screen\n"
         "also does it by itself within a second of a change to those files.",
         Sim::runReload },
-    { "private", "private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]",
+    { "private",
+        "private [--root DIR] [--clock TIME] [--no-idle-screen|--no-serve] -- PROGRAM [ARG...]",
         "Runs PROGRAM on a private phone of its own: a copy of the demo phone (or of --root DIR)\n"
         "on a bus of its own, with ezxphone serve and the idle screen ready on it and the clock\n"
         "set to TIME (\"YYYY-MM-DD HH:MM:SS\") first. PROGRAM finds the phone in EZX_ROOT and\n"
-        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone. When it ends,\n"
+        "DBUS_SESSION_BUS_ADDRESS, so the other verbs it runs drive that phone, and the idle\n"
+        "screen's process id and the file of what it prints in EZX_IDLE_SCREEN_PID and\n"
+        "EZX_IDLE_SCREEN_ERRORS. When it ends,\n"
         "the phone stops and its folder goes; the exit status is PROGRAM's. A private phone\n"
-        "ends with its owner, however that ends; the next one removes what a killed one left.",
+        "ends with its owner, however that ends; the next one removes what a killed one left.\n"
+        "--no-idle-screen leaves the idle screen out, --no-serve serve too: for a program that\n"
+        "starts them itself (a benchmark measuring them) on the phone's bus.",
         Sim::runPrivate },
     { "gallery",
         "gallery [SKIN|DIR|standard ...] --out DIR [--verify GOLDEN|--record GOLDEN]\n"

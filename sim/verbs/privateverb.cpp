@@ -1,5 +1,7 @@
-// private [--root DIR] [--clock TIME] -- PROGRAM [ARG...]: runs a program on a private phone of
-// its own, the way the gallery and a replay take their pictures, and stops the phone after it.
+// private [--root DIR] [--clock TIME] [--no-idle-screen|--no-serve] -- PROGRAM [ARG...]: runs a
+// program on a private phone of its own, the way the gallery and a replay take their pictures,
+// and stops the phone after it. Without the idle screen (or serve) the program starts its own,
+// as a benchmark that measures them does, on the phone's bus.
 
 #include "console.h"
 #include "privatephone.h"
@@ -17,6 +19,8 @@ struct Arguments
 {
     QString root;
     QString clock;
+    bool serve = true;
+    bool idleScreen = true;
     QStringList command;
 };
 
@@ -30,6 +34,14 @@ bool parse(const QString &verb, const QStringList &args, Arguments *parsed)
     parsed->command = args.mid(dashes + 1);
     for (qsizetype i = 0; i < dashes; ++i) {
         const QString &arg = args.at(i);
+        if (arg == QLatin1String("--no-idle-screen")) {
+            parsed->idleScreen = false;
+            continue;
+        }
+        if (arg == QLatin1String("--no-serve")) {
+            parsed->serve = parsed->idleScreen = false;
+            continue;
+        }
         if (i + 1 >= dashes || args.at(i + 1).isEmpty()) {
             usageError(verb, QStringLiteral("%1 needs a value").arg(arg));
             return false;
@@ -72,9 +84,18 @@ int runPrivate(const QStringList &args)
             || clock.exitCode() != 0)
             return failure(verb, QStringLiteral("cannot set the clock to '%1'").arg(parsed.clock));
     }
-    if (!phone.startServe(&error) || !phone.startIdleScreen(&error))
+    if ((parsed.serve && !phone.startServe(&error))
+        || (parsed.idleScreen && !phone.startIdleScreen(&error)))
         return failure(verb, error);
     printError(verb, QStringLiteral("the phone is %1 on %2").arg(phone.root(), phone.busAddress()));
+    // A program that watches the idle screen (a soak) finds it and what it prints.
+    if (parsed.idleScreen) {
+        QProcessEnvironment &extra = phone.options().extraEnvironment;
+        extra.insert(QStringLiteral("EZX_IDLE_SCREEN_PID"),
+            QString::number(phone.process(PrivatePhone::Child::IdleScreen).processId()));
+        extra.insert(QStringLiteral("EZX_IDLE_SCREEN_ERRORS"),
+            phone.scratchPath(QStringLiteral("idle.err")));
+    }
 
     QuitOnSignal quitOnSignal;
     QProcess *program = phone.startProgram(

@@ -1,6 +1,8 @@
 // record: writes the running phone's session to a file until interrupted, from the idle
 // screen's start-up state.
 
+#include "argcodec.h"
+#include "channelowners.h"
 #include "console.h"
 #include "quitonsignal.h"
 #include "screengrab.h"
@@ -15,7 +17,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 namespace Sim {
@@ -57,30 +58,24 @@ bool reset(const QString &app, QString *error)
     return handled(app, error);
 }
 
-// Ends the idle screen and starts it again on the same phone, detached from this recording.
+// Asks the idle screen to start itself again, as the same process (so that ./run, which waits
+// for it, goes on), and waits until the new start holds its channel and draws.
 bool restart(const QString &app, QString *error)
 {
-    const QString channel = Ezx::platformChannelOf(app);
-    QCopChannel::send(QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app, "quit()");
+    const QString channel = QLatin1String(Ezx::Wire::ApplicationChannelPrefix) + app;
+    ChannelOwners owners;
+    if (!owners.start()) {
+        *error = QStringLiteral("cannot follow the channels on the session bus");
+        return false;
+    }
+    const QString before = owners.ownerOf(channel);
+    QCopChannel::send(channel, "restart()");
     flushBus();
-    if (!waitUntil([&] { return !QCopChannel::isRegistered(channel); }, StartMs)) {
-        *error = QStringLiteral("%1 did not end when asked to").arg(app);
-        return false;
-    }
-    QProcess idle;
-    idle.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/sorbenix"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (app != QLatin1String("Sorbenix"))
-        env.insert(QStringLiteral("EZX_APP_NAME"), app);
-    idle.setProcessEnvironment(env);
-    idle.setStandardInputFile(QProcess::nullDevice());
-    idle.setStandardOutputFile(QProcess::nullDevice());
-    idle.setStandardErrorFile(QProcess::nullDevice());
-    if (!idle.startDetached()) {
-        *error = QStringLiteral("cannot start %1").arg(idle.program());
-        return false;
-    }
-    if (!waitUntil([&] { return QCopChannel::isRegistered(channel); }, StartMs)) {
+    const auto started = [&] {
+        const QString now = owners.ownerOf(channel);
+        return !now.isEmpty() && now != before;
+    };
+    if (!waitUntil(started, StartMs)) {
         *error = QStringLiteral("%1 did not start again").arg(app);
         return false;
     }
@@ -101,6 +96,8 @@ int runRecord(const QStringList &args)
         if (arg == QLatin1String("--app")) {
             if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
                 return usageError(verb, QStringLiteral("--app needs an application NAME"));
+            if (const std::optional<QString> problem = appNameProblem(args.at(i + 1)))
+                return usageError(verb, *problem);
             app = args.at(++i);
         } else if (arg == QLatin1String("--force")) {
             force = true;
@@ -120,7 +117,8 @@ int runRecord(const QStringList &args)
         return usageError(verb, QStringLiteral("there is no folder %1").arg(info.absolutePath()));
     if (info.isDir())
         return usageError(verb, QStringLiteral("%1 is a folder").arg(path));
-    if (info.exists() && !force)
+    const bool taken = info.exists() || info.isSymLink();
+    if (taken && !force)
         return usageError(verb,
             QStringLiteral("%1 exists: choose another name, or give --force to write over it")
                 .arg(path));
@@ -142,10 +140,12 @@ int runRecord(const QStringList &args)
                                     "restarts it instead)")
                          .arg(app));
 
+    // Always a file created anew, exclusively: --force takes the old name away first (a link
+    // there goes, not what it points to), and a link planted meanwhile makes the open fail.
     QFile file(path);
-    const QIODevice::OpenMode mode
-        = QIODevice::WriteOnly | (force ? QIODevice::Truncate : QIODevice::NewOnly);
-    if (!file.open(mode))
+    if (taken && !QFile::remove(path))
+        return failure(verb, QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return failure(verb, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 
     QuitOnSignal quitOnSignal;

@@ -28,7 +28,7 @@ namespace Sim {
 
 namespace {
 
-constexpr qint64 MaxSessionBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxSessionBytes = 16 * 1024 * 1024;
 constexpr double MinSpeed = 0.01;
 constexpr double MaxSpeed = 1000.0;
 constexpr qint64 MaxToleranceMs = 600000;
@@ -100,8 +100,10 @@ std::optional<Arguments> parse(const QString &verb, const QStringList &args)
             const std::optional<QString> text = value(i++, "a phone folder DIR");
             if (!text)
                 return std::nullopt;
-            if (!QFileInfo(*text).isDir()) {
-                usageError(verb, QStringLiteral("there is no phone folder %1").arg(*text));
+            // A copy of the whole host (its /proc too) would fill the disk.
+            const QString absolute = QFileInfo(*text).absoluteFilePath();
+            if (const QString why = phoneFolderProblem(absolute); !why.isEmpty()) {
+                usageError(verb, QStringLiteral("--root: %1").arg(why));
                 return std::nullopt;
             }
             parsed.root = QFileInfo(*text).absoluteFilePath();

@@ -1,6 +1,7 @@
 // key, screenshot and idle: what the simulator asks of the application in front, on its
 // "EZX/Platform/" channel.
 
+#include "argcodec.h"
 #include "console.h"
 #include "keynames.h"
 #include "platformchannels.h"
@@ -46,6 +47,10 @@ bool takeApp(const QString &verb, QStringList *args, QString *app, bool *given =
             continue;
         if (i + 1 >= args->size() || args->at(i + 1).isEmpty()) {
             usageError(verb, QStringLiteral("--app needs an application NAME"));
+            return false;
+        }
+        if (const std::optional<QString> problem = appNameProblem(args->at(i + 1))) {
+            usageError(verb, *problem);
             return false;
         }
         *app = args->at(i + 1);

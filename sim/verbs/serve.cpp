@@ -12,6 +12,7 @@
 #include "devicepath.h"
 #include "phonestate.h"
 #include "qcopchannel.h"
+#include "qcopchannelwatcher.h"
 #include "qt2codec.h"
 #include "wirenames.h"
 #include "zconfig.h"
@@ -135,8 +136,16 @@ int runServe(const QStringList &args)
         return failure(verb,
             QStringLiteral("cannot write the phone state %1").arg(Ezx::PhoneState::filePath()));
 
-    const bool windowServer = ProgramStarter::windowServerRuns();
-    HelperLinks::install(QCoreApplication::applicationDirPath(), windowServer);
+    // The phone's stand-ins follow the window server, which may start after serve or end.
+    const QString programs = QCoreApplication::applicationDirPath();
+    QCopChannelWatcher windowServer(QLatin1String(Ezx::Wire::WindowServerChannel));
+    const auto followWindowServer = [&verb, &programs](bool runs) {
+        HelperLinks::install(programs, runs);
+        printError(verb,
+            runs ? QStringLiteral("the phone's window server shows the programs it starts")
+                 : QStringLiteral("no window server: launches are only printed"));
+    };
+    QObject::connect(&windowServer, &QCopChannelWatcher::registeredChanged, followWindowServer);
 
     QuitOnSignal quitOnSignal;
     BusLossWatcher busLoss;
@@ -146,9 +155,7 @@ int runServe(const QStringList &args)
     });
     PhoneServer server;
     printError(verb, QStringLiteral("serving; the phone is %1").arg(Ezx::deviceRoot()));
-    printError(verb,
-        windowServer ? QStringLiteral("the phone's window server shows the programs it starts")
-                     : QStringLiteral("no window server: launches are only printed"));
+    followWindowServer(windowServer.isRegistered());
     return QCoreApplication::exec() == 0 ? ExitOk : ExitFailed;
 }
 

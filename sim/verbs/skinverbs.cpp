@@ -1,5 +1,6 @@
 // skin check and reload: what a skin author runs while making a skin.
 
+#include "argcodec.h"
 #include "console.h"
 #include "verbs.h"
 
@@ -56,6 +57,8 @@ int runReload(const QStringList &args)
         app = args.at(1);
     else if (!args.isEmpty())
         return usageError(verb, QStringLiteral("takes no arguments but --app NAME"));
+    if (const std::optional<QString> problem = appNameProblem(app))
+        return usageError(verb, *problem);
     if (!requireBus(verb))
         return ExitFailed;
     const QString channel = QStringLiteral("EZX/Application/") + app;

@@ -6,7 +6,9 @@
 #include "desktopfixture.h"
 #include "desktopstate.h"
 #include "filetree.h"
+#include "filewatch.h"
 #include "globals.h"
+#include "glyphtext.h"
 #include "phoneclock.h"
 #include "phoneheader.h"
 #include "phonepaint.h"
@@ -84,6 +86,10 @@ private Q_SLOTS:
     void airplanePaintsTheSignalArea();
     void tickChangesMenuItemsOnlyWhenTheyChange_data();
     void tickChangesMenuItemsOnlyWhenTheyChange();
+    void steadyTickStatsNoFile_data();
+    void steadyTickStatsNoFile();
+    void minuteTickDrawsNoGlyphTwice_data();
+    void minuteTickDrawsNoGlyphTwice();
 
 private:
     void makeScreen(const QString &layout, const QTime &at);
@@ -372,6 +378,65 @@ void TestRepaint::tickChangesMenuItemsOnlyWhenTheyChange()
         QVERIFY(menu->text(id) != texts.at(menu->indexOf(id)));
     }
     QVERIFY(Ezx::PhoneState::setNumber(Ezx::PhoneState::Airplane, 0));
+}
+
+void TestRepaint::steadyTickStatsNoFile_data()
+{
+    QTest::addColumn<QString>("layout");
+    // Skin 02 shows the kernel's memory figure, which changes without the kernel telling: it is
+    // read on every tick.
+    for (const char *layout :
+        { "standard-Up", "standard-Left", "analog-Down", "skin-01", "skin-03" })
+        QTest::newRow(layout) << QString::fromLatin1(layout);
+}
+
+// Once a tick has read what it shows, a tick on which no file changed looks at none: every
+// stat of the program's readers goes through one door, which counts them.
+void TestRepaint::steadyTickStatsNoFile()
+{
+    QFETCH(QString, layout);
+    makeScreen(layout, QTime(9, 5, 30));
+    m_screen->activateWindow();
+    m_screen->setFocus();
+    tickAt(QTime(9, 5, 35));
+    m_screen->Clocktick();
+    QCoreApplication::processEvents();
+
+    const quint64 before = Ezx::FileWatch::statsMade();
+    m_screen->Clocktick();
+    QCoreApplication::processEvents();
+    QCOMPARE(Ezx::FileWatch::statsMade() - before, quint64(0));
+}
+
+void TestRepaint::minuteTickDrawsNoGlyphTwice_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (const char *layout : { "standard-Up", "standard-Right", "skin-02" })
+        QTest::newRow(layout) << QString::fromLatin1(layout);
+}
+
+// A time is put together from glyph pictures: once every digit has been shown, a new minute
+// (its header time included) draws no glyph again.
+void TestRepaint::minuteTickDrawsNoGlyphTwice()
+{
+    QFETCH(QString, layout);
+    Ezx::Paint::GlyphText::clear();
+    makeScreen(layout, QTime(9, 5, 30));
+    auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    const auto tickAndHeader = [&](const QTime &time) {
+        tickAt(time);
+        header->repaint();
+    };
+    const quint64 first = Ezx::Paint::GlyphText::picturesDrawn();
+    for (const QTime &shown : { QTime(10, 23), QTime(16, 56), QTime(19, 8), QTime(9, 59) })
+        tickAndHeader(shown);
+    QVERIFY(Ezx::Paint::GlyphText::picturesDrawn() > first);
+
+    const quint64 before = Ezx::Paint::GlyphText::picturesDrawn();
+    tickAndHeader(QTime(9, 6, 0));
+    tickAndHeader(QTime(11, 47, 0));
+    QCOMPARE(Ezx::Paint::GlyphText::picturesDrawn() - before, quint64(0));
 }
 
 DESKTOP_TEST_MAIN(TestRepaint)

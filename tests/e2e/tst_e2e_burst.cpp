@@ -1,13 +1,22 @@
 // Bursts on the bus: any client of the session bus may send the idle screen thousands of
 // messages back to back. Each row sends one burst from this process and then asks for a
 // screenshot: the program must still be running and answer it.
+//
+// The second table presses each key that opens a window thousands of times on a fresh phone:
+// every press after the first reaches the window the one before opened (or closed), never the
+// handler that opened it again. The idle screen says how deep its key handlers went in a trace
+// line ("ezx.keys"), and whether a bus message ever reached it in the middle of a step; its
+// stack must stay small, and it must answer within 2 s of the burst.
 
 #include "demophone.h"
 #include "testmain.h"
 #include "wirenames.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -69,7 +78,59 @@ void sendOne(Burst burst, QRandomGenerator &random)
     }
 }
 
+// What a key burst presses: a key (Qt 2 code) with so many repeats before each release, or a
+// missed-call notice added and withdrawn.
+struct Press
+{
+    qint32 code = 0; // 0: a missed-call notice
+    int repeats = 0;
+};
+
+void sendPress(const Press &press)
+{
+    const QString platform
+        = QLatin1String(Ezx::Wire::PlatformChannelPrefix) + QStringLiteral("Sorbenix");
+    if (press.code == 0) {
+        // As the notification server says it: a missed call (type 0), then its withdrawal.
+        const QString notices = QLatin1String(Ezx::Wire::NotificationChannel);
+        QCopChannel::send(notices, "addItem(int,...)", ints({ 0, 0 }));
+        QCopChannel::send(notices, "removeItem(int,int)", ints({ 0, 0 }));
+        return;
+    }
+    QCopChannel::send(platform, "key(int,int,int)", ints({ press.code, 1, 0 }));
+    for (int i = 0; i < press.repeats; ++i)
+        QCopChannel::send(platform, "key(int,int,int)", ints({ press.code, 1, 1 }));
+    QCopChannel::send(platform, "key(int,int,int)", ints({ press.code, 0, 0 }));
+}
+
+// The stack's high-water mark: the kernel never shrinks the mapping a deep recursion grew.
+qint64 stackKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("VmStk:\\s*(\\d+) kB"))
+                                          .match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+// The deepest nesting the idle screen reported; 0 when it said nothing.
+int deepestNesting(const QByteArray &err)
+{
+    int deepest = 0;
+    const QRegularExpression line(QStringLiteral("deepest key-handler nesting (\\d+)"));
+    for (auto it = line.globalMatch(QString::fromUtf8(err)); it.hasNext();)
+        deepest = qMax(deepest, it.next().captured(1).toInt());
+    return deepest;
+}
+
+#ifndef BURST_ANSWER_MS
+#define BURST_ANSWER_MS 2000
+#endif
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Press>)
 
 class TestE2eBurst : public QObject
 {
@@ -83,6 +144,8 @@ private Q_SLOTS:
 
     void programAnswersAfterABurst_data();
     void programAnswersAfterABurst();
+    void keysThatOpenWindows_data();
+    void keysThatOpenWindows();
 
 private:
     std::unique_ptr<DemoPhone> m_phone;
@@ -91,6 +154,8 @@ private:
 void TestE2eBurst::initTestCase()
 {
     DemoPhone::checkHost();
+    // The idle screen's key-handler nesting, on its standard error.
+    qputenv("QT_LOGGING_RULES", "ezx.keys.debug=true");
     // One phone for the whole table: each burst comes on top of the ones before it.
     m_phone = std::make_unique<DemoPhone>();
     m_phone->start();
@@ -152,6 +217,70 @@ void TestE2eBurst::programAnswersAfterABurst()
     m_phone->sorbenix.pump();
     QVERIFY2(m_phone->sorbenix.running(), m_phone->sorbenix.err.right(2000));
     QCOMPARE(shot.size(), QSize(240, 320));
+}
+
+void TestE2eBurst::keysThatOpenWindows_data()
+{
+    QTest::addColumn<QList<Press>>("presses");
+    QTest::addColumn<int>("rounds");
+    const Press softRight { 0x103a }, softLeft { 0x1038 }, digit { 0x35 }, volumeUp { 0x1016 },
+        call { 0x1030 }, cancel { 0x1031 }, clear { 0x1032 }, notice { 0 };
+    // The own menu, the options menu, the dialer, the alert profiles, the phone, the missed
+    // events and the quit question; then four keys at once with notices coming and going.
+    QTest::newRow("right soft key") << QList<Press> { softRight } << 10000;
+    QTest::newRow("left soft key") << QList<Press> { softLeft } << 10000;
+    QTest::newRow("a digit") << QList<Press> { digit } << 10000;
+    QTest::newRow("volume up") << QList<Press> { volumeUp } << 10000;
+    QTest::newRow("call key") << QList<Press> { call } << 10000;
+    QTest::newRow("missed-call notice") << QList<Press> { notice } << 10000;
+    QTest::newRow("F3 held") << QList<Press> { Press { 0x1032, 6 } } << 10000;
+    QTest::newRow("four keys and notices")
+        << QList<Press> { digit, softRight, cancel, clear, notice } << 15000;
+}
+
+void TestE2eBurst::keysThatOpenWindows()
+{
+    QFETCH(QList<Press>, presses);
+    QFETCH(int, rounds);
+    // A phone of its own: what the rows before left open does not take this row's keys.
+    m_phone->stop();
+    m_phone = std::make_unique<DemoPhone>();
+    m_phone->start();
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!m_phone->screenshot().isNull());
+
+    for (int i = 0; i < rounds; ++i) {
+        for (const Press &press : presses)
+            sendPress(press);
+        if (i % 16 == 15)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+
+    QElapsedTimer sinceBurst;
+    sinceBurst.start();
+    const QString shot = m_phone->filePath(QStringLiteral("after.png"));
+    QByteArray err;
+    const int status
+        = m_phone->ezxphone({ QStringLiteral("screenshot"), shot, QStringLiteral("--wait"),
+                                QString::number(BURST_ANSWER_MS) },
+            nullptr, &err);
+    const qint64 answeredMs = sinceBurst.elapsed();
+    m_phone->sorbenix.pump();
+    const QByteArray &log = m_phone->sorbenix.err;
+    QVERIFY2(m_phone->sorbenix.running(), log.right(2000));
+    QVERIFY2(status == 0, err + QByteArray(" after ") + QByteArray::number(answeredMs) + " ms");
+    QVERIFY2(!log.contains("Recursive call"), log.right(2000));
+    const qint64 stack = stackKiB(m_phone->sorbenix.process.processId());
+    QVERIFY2(stack > 0 && stack < 1024, qPrintable(QStringLiteral("stack %1 KiB").arg(stack)));
+    // The desktop, a window it opened, and one that window opened: never the same again.
+    const int nesting = deepestNesting(log);
+    qInfo(
+        "answered after %lld ms; stack %lld KiB; key handlers %d deep", answeredMs, stack, nesting);
+    QVERIFY2(nesting <= 3, qPrintable(QString::number(nesting)));
+    // And no message of the bus reached it in the middle of a step that lets events run.
+    QVERIFY2(!log.contains("bus messages delivered in the middle of a step"),
+        log.mid(log.indexOf("bus messages delivered"), 200).constData());
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eBurst)

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void phoneOfItsOwnShowsItsSetup();
     void badArguments_data();
     void badArguments();
+    void plantedLinksAreReplaced_data();
+    void plantedLinksAreReplaced();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -381,6 +383,46 @@ void TestE2eGallery::badArguments()
     QVERIFY2(run.err.contains(reason), run.err);
     QVERIFY2(run.out.isEmpty(), run.out);
     QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestE2eGallery::plantedLinksAreReplaced_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("verify");
+    QTest::newRow("index.html") << "index.html" << false;
+    QTest::newRow("a picture") << "dialer_Sky_en-us.png" << false;
+    QTest::newRow("report.html") << "report.html" << true;
+    QTest::newRow("a report picture") << "report/dialer_Sky_en-us.actual.png" << true;
+}
+
+// Someone who may write in the output folder plants a link where the gallery will write: the
+// gallery replaces the link with its file, and what the link pointed to stays as it was.
+void TestE2eGallery::plantedLinksAreReplaced()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, verify);
+    const QString out = path(QStringLiteral("planted-") + QString::number(qHash(planted)));
+    const QString victim = out + QStringLiteral("-victim");
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/report")));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not the gallery's");
+    }
+    QVERIFY(QFile::link(victim, out + QLatin1Char('/') + planted));
+    QStringList args = { "standard", "--theme", "Sky", "--language", "en-us", "--only", "dialer*",
+        "--out", out };
+    // An empty golden folder: the picture differs and the report shows it.
+    if (verify)
+        args << QStringLiteral("--verify") << m_dir.path();
+    const GalleryRun run = GalleryRun::of(args);
+    QVERIFY2(run.status == (verify ? 1 : 0), run.all());
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not the gallery's"));
+    const QFileInfo written(out + QLatin1Char('/') + planted);
+    QVERIFY(!written.isSymLink());
+    QVERIFY(written.isFile() && written.size() > 0);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eGallery)

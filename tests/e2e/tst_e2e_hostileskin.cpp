@@ -67,17 +67,18 @@ void TestE2eHostileSkin::extremeNumbers_data()
 {
     QTest::addColumn<QByteArray>("skin");
     QTest::addColumn<bool>("player");
+    QTest::addColumn<QByteArray>("said"); // a warning the idle screen must give
 
     const QByteArray shows = "[SCREEN]\nSysInfo = Yes\nNotes = Yes\nShowDate = Yes\n"
                              "ShowTime = Yes\nAlbumArt = Yes\nAnalog = Yes\n";
     QTest::newRow("IconOn at the int limit")
         << shows + "[ICONS]\nIconOn = 2147483647\nIcon1size = 2147483647\n"
-        << false;
+        << false << QByteArray();
     QTest::newRow("IconOn 30000") << shows + "[ICONS]\nIconOn = 30000\nIcon2size = -30000\n"
-                                  << false;
+                                  << false << QByteArray();
     QTest::newRow("album art at the int limit")
         << shows + "[ALBUMART]\nLeft = 10\nTop = 10\nWidth = 2147483647\nHeight = 2147483647\n"
-        << true;
+        << true << QByteArray();
     QByteArray high = shows
         + "[ICONS]\nLeft1 = 2147483647\nTop1 = 2147483647\nArrow1left = "
           "2147483647\nArrow1top = 2147483647\nShowArrow = Yes\n";
@@ -91,36 +92,44 @@ void TestE2eHostileSkin::extremeNumbers_data()
     }
     high += "[SYSINFO]\nLine1left = 2147483647\nLine1top = 2147483647\n";
     low += "[SYSINFO]\nLine2left = -2147483648\nLine2top = -2147483648\n";
-    QTest::newRow("Left and Top at the int maximum") << high << true;
-    QTest::newRow("Left and Top at the int minimum") << low << true;
+    QTest::newRow("Left and Top at the int maximum") << high << true << QByteArray();
+    QTest::newRow("Left and Top at the int minimum") << low << true << QByteArray();
     QTest::newRow("Lines") << shows
             + "[NOTES]\nLines = 2147483647\nLeading = 2147483647\nWidth = 2147483647\n"
               "Height = 2147483647\nTextSize = 2147483647\n"
-                           << false;
+                           << false << QByteArray();
     QTest::newRow("Interval and Space")
         << QByteArray("[SCREEN]\nBinary = Yes\nInterval = 1\nSecs = Yes\n"
                       "[HOUR]\nLeft = 2147483647\nSpace = 2147483647\n"
                       "[MIN]\nSpace = -2147483648\n[DATE]\nSpace = 2147483647\n")
-        << false;
+        << false << QByteArray();
     QTest::newRow("Interval at the int limit")
         << QByteArray("[SCREEN]\nBinary = Yes\nInterval = 2147483647\n"
                       "[SEC]\nLeft = -2147483648\nTop = 2147483647\n")
-        << false;
+        << false << QByteArray();
     QTest::newRow("image clock positions")
         << QByteArray("[SCREEN]\nBinary = No\nDigitalClock = Yes\nCalendar = Yes\n"
                       "[HOUR]\nLeft = 2147483647\nTop = -2147483648\nSpace = 2147483647\n"
                       "[DAYOFWEEK]\nLeft = -2147483648\n[MONTH]\nTop = 2147483647\n")
-        << false;
+        << false << QByteArray();
     QTest::newRow("control bytes in names and values")
         << QByteArray("[SCR\x1b]0;owned\x07"
                       "EEN]\nAnalog = Y\x1b[2Jes\n[NOTES]\nLe\x1b[2Jft = 1\n\x1b[2J\n")
-        << false;
+        << false << QByteArray();
+    // File names that leave the skin: refused, and the warning names the key.
+    QTest::newRow("wallpaper above the skin")
+        << QByteArray("[SCREEN]\nWallpaper = ../../../../outside.png\n") << false
+        << QByteArray("[SCREEN] Wallpaper = ../../../../outside.png leaves the skin's folder");
+    QTest::newRow("analog face by a host path")
+        << QByteArray("[SCREEN]\nAnalog = Yes\n[ANALOG]\nImage = /etc/hostname\n") << false
+        << QByteArray("[ANALOG] Image = /etc/hostname leaves the skin's folder");
 }
 
 void TestE2eHostileSkin::extremeNumbers()
 {
     QFETCH(QByteArray, skin);
     QFETCH(bool, player);
+    QFETCH(QByteArray, said);
 
     m_phone = std::make_unique<DemoPhone>();
     // The skin check names what is wrong with the skin, and the settings what they replace.
@@ -183,6 +192,7 @@ void TestE2eHostileSkin::extremeNumbers()
             reports.append(line);
     }
     QVERIFY2(reports.isEmpty(), reports.join('\n').constData());
+    QVERIFY2(m_phone->sorbenix.err.contains(said), m_phone->sorbenix.err.right(2000));
     // What it printed quotes the skin's bytes escaped: nothing a terminal would obey.
     for (const char c : std::as_const(m_phone->sorbenix.err))
         QVERIFY2((uchar(c) >= 0x20 && uchar(c) != 0x7f) || c == '\n',

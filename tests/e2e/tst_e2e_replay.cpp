@@ -286,15 +286,8 @@ void TestE2eReplay::restartedForTheRecording()
         { QStringLiteral("RIGHT"), QStringLiteral("RIGHT"), QStringLiteral("RETURN") },
         QByteArray("out /AM/Launcher launchApp uuid:") + ContactsId + '\n',
         { QStringLiteral("--restart") }, &said);
-    // The idle screen the phone started has ended; another runs in its place until told.
-    const bool firstEnded = phone.sorbenix.ended();
-    const int told = phone.ezxphone(
-        { QStringLiteral("send"), QLatin1String(DemoPhone::AppChannel), QStringLiteral("quit()") });
-    QTRY_VERIFY(!QCopChannel::isRegistered(QLatin1String(DemoPhone::AppChannel)));
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(firstEnded);
-    QCOMPARE(told, 0);
+    // The same process started again: whoever waits for it, as ./run does, goes on waiting.
+    QVERIFY(phone.sorbenix.running());
     QVERIFY2(said.contains("restarted Sorbenix"), said);
     QVERIFY2(session.contains("\nstart restarted\n"), session);
     phone.stop();
@@ -395,6 +388,12 @@ void TestE2eReplay::badSessionFile_data()
         << QByteArray(good).replace("clock frozen", "clock stopped") << 2
         << ": line " + QByteArray::number(lineOf(good, "clock "))
             + ": the clock is frozen, running or real";
+    // Refused before a line of it is built: the replay's memory stays near the file's size.
+    QByteArray longSession = good;
+    for (int i = 0; i < 1000000; ++i)
+        longSession += "# x\n";
+    QTest::newRow("1 000 000 short lines")
+        << longSession << 2 << QByteArray(": line 100001: more than 100000 lines");
     QTest::newRow("another version") << QByteArray(good).replace("version 0.1\n",
         "version 0.0\n") << 0 << QByteArray("was recorded by version 0.0; this is version 0.1");
 }

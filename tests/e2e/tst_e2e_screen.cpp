@@ -7,6 +7,7 @@
 #include "demophone.h"
 #include "testmain.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace {
 // Qt 2 key codes of keys typed on the window server's keypad.
 constexpr int HangUpKey = 0x1031; // F2
 constexpr int DigitFive = 0x35;
+constexpr int CentreKey = 0x1004; // Return
 
 } // namespace
 
@@ -31,18 +33,23 @@ private Q_SLOTS:
     void launchShowsTheProgramInFront_data();
     void launchShowsTheProgramInFront();
     void keysGoToTheProgramInFront();
+    void aHeldKeyStaysWithTheProgramItBeganIn();
     void autoLockCountsOnlyWithTheIdleScreenInFront_data();
     void autoLockCountsOnlyWithTheIdleScreenInFront();
 
 private:
     bool keys(const QStringList &names) { return m_phone->keys(names); }
-    // A key typed on the window server's keypad, as the PC keyboard types it.
-    bool type(int qt2Key)
+    // A key typed on the window server's keypad, as the PC keyboard types it: pressed,
+    // released, or both.
+    enum Stroke { Press = 1, Release = 2, Both = 3 };
+    bool type(int qt2Key, Stroke stroke = Both)
     {
-        for (const char *state : { "int:1", "int:0" }) {
+        for (const int state : { 1, 0 }) {
+            if (!(stroke & (state ? Press : Release)))
+                continue;
             if (m_phone->ezxphone({ QStringLiteral("send"), QStringLiteral("EZX/WindowServer"),
                     QStringLiteral("key(int,int,int)"), QStringLiteral("int:%1").arg(qt2Key),
-                    QLatin1String(state), QStringLiteral("int:0") })
+                    QStringLiteral("int:%1").arg(state), QStringLiteral("int:0") })
                 != 0)
                 return false;
         }
@@ -201,6 +208,36 @@ void TestE2eScreen::keysGoToTheProgramInFront()
     QVERIFY(type(HangUpKey));
     verifyInFront(QStringLiteral("Sorbenix"));
     QCOMPARE(m_phone->screenshot(), behind);
+}
+
+void TestE2eScreen::aHeldKeyStaysWithTheProgramItBeganIn()
+{
+    // What the window server hands to each program, seen beside it on the bus.
+    QCopChannel idle(QStringLiteral("EZX/Platform/Sorbenix"));
+    QCopChannel messages(QStringLiteral("EZX/Platform/Messages"));
+    QSignalSpy toIdle(&idle, &QCopChannel::received);
+    QSignalSpy toMessages(&messages, &QCopChannel::received);
+    QVERIFY(keys({ QStringLiteral("RIGHT") }));
+
+    // The centre key's press launches the program; it is let go once that is in front.
+    QVERIFY(type(CentreKey, Press));
+    verifyInFront(QStringLiteral("Messages"));
+    QVERIFY(type(CentreKey, Release));
+    QVERIFY(type(DigitFive));
+    // Only keys count: the screenshots ask on the same channels.
+    const auto keysOf = [](const QSignalSpy &spy) {
+        QList<QByteArray> keys;
+        for (const QList<QVariant> &message : spy) {
+            if (message.at(0).toByteArray() == "key(int,int,int)")
+                keys << message.at(1).toByteArray().toHex();
+        }
+        return keys;
+    };
+    QTRY_COMPARE(keysOf(toMessages).size(), 2);
+    QCOMPARE(keysOf(toMessages),
+        QList<QByteArray>({ "000000350000000100000000", "000000350000000000000000" }));
+    QTRY_VERIFY(!keysOf(toIdle).isEmpty());
+    QCOMPARE(keysOf(toIdle).constLast(), QByteArray("000010040000000000000000"));
 }
 
 void TestE2eScreen::autoLockCountsOnlyWithTheIdleScreenInFront_data()

@@ -332,7 +332,7 @@ void TestMissed::openingTheOnlyCallEntry()
         closed = !popup->isVisible();
     }));
     QVERIFY(closed);
-    QCOMPARE(m_bus->lines(),
+    QTRY_COMPARE(m_bus->lines(),
         (QStringList { QStringLiteral("launchApp ") + CallLogId, "removeItem 0 0", "removeItem 0 0",
             "removeItem 3 3" }));
     QCOMPARE(desk.missedCalls, 0);
@@ -359,8 +359,9 @@ void TestMissed::openingTheCallEntryOfTwo()
     }));
     QVERIFY(open);
     QCOMPARE(after, QStringList { "New messages" });
-    // Cancelling the rest withdrew both again.
-    QCOMPARE(m_bus->lines(),
+    // Cancelling the rest withdrew both again (the list's rebuild runs from the event loop, so
+    // the withdrawals may come a turn later).
+    QTRY_COMPARE(m_bus->lines(),
         (QStringList { QStringLiteral("launchApp ") + CallLogId, "removeItem 0 0", "removeItem 0 0",
             "removeItem 3 3" }));
 }
@@ -386,7 +387,7 @@ void TestMissed::openingTheMessageEntry()
     }));
     QCOMPARE(after, QStringList { "Missed calls" });
     // Then the popup was cancelled.
-    QCOMPARE(
+    QTRY_COMPARE(
         m_bus->lines(), (QStringList { "removeItem 3 3", "removeItem 0 0", "removeItem 3 3" }));
 }
 
@@ -418,7 +419,7 @@ void TestMissed::cancellingWithdrawsBoth()
         closed = !popup->isVisible();
     }));
     QVERIFY(closed);
-    QCOMPARE(m_bus->lines(), (QStringList { "removeItem 0 0", "removeItem 3 3" }));
+    QTRY_COMPARE(m_bus->lines(), (QStringList { "removeItem 0 0", "removeItem 3 3" }));
     QCOMPARE(desk.missedCalls, 0);
     QCOMPARE(desk.missedMessages, 0);
     // The withdrawals reached the desktop too: nothing opens again, and the next arrow moves

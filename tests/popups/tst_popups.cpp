@@ -446,8 +446,9 @@ void TestPopups::keysAfterAPopupCloses()
 
     QCOMPARE(desk.selectionHidden, 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Behind the closing key's release, which waited for the desktop's handler to return.
     click(Qt::Key_Right);
-    QCOMPARE(desk.selectionHidden, 0);
+    QTRY_COMPARE(desk.selectionHidden, 0);
     QCOMPARE(desk.keyRepeatCount, 0);
 }
 

@@ -73,11 +73,24 @@ Files formatTree(const QByteArray &code)
 }
 
 #ifdef SORBENIX_TICK_GATE
-// A budget of the tick gate for the one layout the rows measure.
+// A budget of the tick gate for the one case the rows measure.
 Files budgetTree(const QByteArray &rows)
 {
     return { { QStringLiteral("budget.md"),
         "| case | budget (x baseline) | measured |\n|---|---|---|\n" + rows } };
+}
+
+// The shipped budget's row of a case.
+QByteArray shippedBudget(const QByteArray &name)
+{
+    QFile budget(Source + QStringLiteral("/bench/tick-budget.md"));
+    if (!budget.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : budget.readAll().split('\n')) {
+        if (line.startsWith("| " + name + " |"))
+            return line + '\n';
+    }
+    return {};
 }
 #endif
 
@@ -127,8 +140,6 @@ void TestChecks::faults_data()
     const QString format = QStringLiteral("scripts/checkformat.sh");
     const QString tick = QStringLiteral("bench/tick.sh");
     const QStringList tree { QStringLiteral("@") };
-    const QStringList gate { QStringLiteral("--only"), QStringLiteral("standard-Up"),
-        QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
 
     // Look-alikes that open nothing by name.
     QTest::newRow("phone files: none opened") << phone << tree
@@ -194,19 +205,26 @@ void TestChecks::faults_data()
         << QStringLiteral("src/a.cpp:2:");
 
 #ifdef SORBENIX_TICK_GATE
-    QTest::newRow("tick gate: within budget")
-        << tick << gate
-        << budgetTree("| standard-Up minute | 1000 | - |\n| standard-Up steady | 1000 | - |\n"
-                      "| standard-Up 60 s | 1000 | - |\n")
-        << Files() << QString();
+    // One case, so that each row takes seconds: the gate's rows are those the prefix names.
+    const QStringList gate { QStringLiteral("--only"), QStringLiteral("standard-Up minute"),
+        QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
+    const QByteArray shipped = shippedBudget("standard-Up minute");
+    QTest::newRow("tick gate: within the shipped budget")
+        << tick << gate << budgetTree(shipped) << Files() << QString();
     QTest::newRow("tick gate: tiny limits")
-        << tick << gate
-        << budgetTree("| standard-Up minute | 0.01 | - |\n| standard-Up steady | 1000 | - |\n")
-        << Files() << QStringLiteral("OVER BUDGET standard-Up minute:");
+        << tick << gate << budgetTree("| standard-Up minute | 0.01 | - |\n") << Files()
+        << QStringLiteral("OVER BUDGET standard-Up minute:");
     QTest::newRow("tick gate: a case that is not measured")
         << tick << gate
-        << budgetTree("| standard-Up minute | 1000 | - |\n| standard-Up nightly | 1000 | - |\n")
-        << Files() << QStringLiteral("OVER BUDGET standard-Up nightly: not measured");
+        << budgetTree(
+               "| standard-Up minute | 1000 | - |\n| standard-Up minute at night | 1000 | - |\n")
+        << Files() << QStringLiteral("OVER BUDGET standard-Up minute at night: not measured");
+    QTest::newRow("tick gate: a measured case without a budget")
+        << tick << gate << budgetTree("| standard-Up steady | 1000 | - |\n") << Files()
+        << QStringLiteral("NO BUDGET standard-Up minute:");
+    QTest::newRow("tick gate: a doubled repaint")
+        << tick << (QStringList { QStringLiteral("--repaint-twice") } + gate) << budgetTree(shipped)
+        << Files() << QStringLiteral("OVER BUDGET standard-Up minute:");
 #endif
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -61,7 +62,8 @@ private Q_SLOTS:
     void badArgumentsExit2();
     void withoutBusExit1_data();
     void withoutBusExit1();
-    void recordKeepsAnExistingFile();
+    void recordWritesOnlyItsFile_data();
+    void recordWritesOnlyItsFile();
     void helpOnEveryVerb_data();
     void helpOnEveryVerb();
     void fileAndBusTextIsShownEscaped();
@@ -452,6 +454,9 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("replay speed zero") << QStringList { "replay", "a.rec", "--speed", "0" };
     QTest::newRow("replay speed and fast")
         << QStringList { "replay", "a.rec", "--speed", "2", "--as-fast-as-possible" };
+    QTest::newRow("replay on the host's root") << QStringList { "replay", "a.rec", "--root", "/" };
+    QTest::newRow("replay on the host's root, by another name")
+        << QStringList { "replay", "a.rec", "--root", "/tmp/.." };
     QTest::newRow("replay live on a root")
         << QStringList { "replay", "a.rec", "--live", "--root", "/" };
     QTest::newRow("replay negative tolerance")
@@ -502,16 +507,66 @@ void TestEzxPhone::withoutBusExit1()
     QVERIFY(!QFile::exists(QStringLiteral("never-written.rec")));
 }
 
-void TestEzxPhone::recordKeepsAnExistingFile()
+void TestEzxPhone::recordWritesOnlyItsFile_data()
 {
+    QTest::addColumn<QString>("there"); // what is at FILE before: a file or a link
+    QTest::addColumn<bool>("force");
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("a link") << "link" << false;
+    QTest::newRow("a link to nothing") << "dangling" << false;
+    QTest::newRow("a file, --force") << "file" << true;
+    QTest::newRow("a link, --force") << "link" << true;
+}
+
+// Without --force an earlier file (or a link someone planted) stays; with it the name gets a
+// new file, and what a link there pointed to is never written.
+void TestEzxPhone::recordWritesOnlyItsFile()
+{
+    QFETCH(QString, there);
+    QFETCH(bool, force);
     const QString path = m_root->filePath(QStringLiteral("bug.rec"));
-    QFile file(path);
+    const QString victim = m_root->filePath(QStringLiteral("victim"));
+    QFile file(there == QLatin1String("file") ? path : victim);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("an earlier recording\n");
     file.close();
-    QByteArray err;
-    QCOMPARE(run({ QStringLiteral("record"), path }, nullptr, &err), 2);
-    QVERIFY2(err.contains("--force"), err);
+    if (there == QLatin1String("link"))
+        QVERIFY(QFile::link(victim, path));
+    if (there == QLatin1String("dangling"))
+        QVERIFY(QFile::link(m_root->filePath(QStringLiteral("nothing")), path));
+    QStringList args = { QStringLiteral("record"), path };
+    if (!force) {
+        QByteArray err;
+        QCOMPARE(run(args, nullptr, &err), 2);
+        QVERIFY2(err.contains("--force"), err);
+    } else {
+        // An idle screen that answers the way the real one does: a picture on request.
+        QCopChannel idle(QStringLiteral("EZX/Application/Sorbenix"));
+        QCopChannel platform(QStringLiteral("EZX/Platform/Sorbenix"));
+        QObject::connect(
+            &platform, &QCopChannel::received, [](const QByteArray &msg, const QByteArray &data) {
+                QDataStream in(data);
+                QString reply;
+                in >> reply;
+                QByteArray answer;
+                QDataStream out(&answer, QIODevice::WriteOnly);
+                out << QByteArray("png");
+                if (msg == "grabScreen(QString)")
+                    QCopChannel::send(reply, "screen(QByteArray)", answer);
+            });
+        Program *recorder = start(args << QStringLiteral("--force"));
+        QVERIFY(recorder);
+        QVERIFY(recorder->printedError("recording to"));
+        recorder->process.terminate();
+        QVERIFY(recorder->ended());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("ezxphone-session "));
+    }
+    // What was there stays, unless it was the file that --force replaces.
+    if (force && there == QLatin1String("file"))
+        return;
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("an earlier recording\n"));
 }

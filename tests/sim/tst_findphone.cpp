@@ -220,7 +220,7 @@ void TestFindPhone::recordIsTrustedOnlyWhenSafe_data()
     QTest::addColumn<QByteArray>("said");
     QTest::newRow("good") << "good" << 0 << QByteArray("talking to the phone of ./run");
     QTest::newRow("root /") << "root /" << 1
-                            << QByteArray("its device root '/' is not a phone's folder");
+                            << QByteArray("its device root: / is the host's own root");
     QTest::newRow("other owner") << "other owner" << 1 << QByteArray("it belongs to another user");
     QTest::newRow("mode 666") << "mode 666" << 1 << QByteArray("others may write it (mode 666)");
     QTest::newRow("folder 755") << "folder 755" << 1

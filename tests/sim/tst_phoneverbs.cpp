@@ -396,6 +396,18 @@ void TestPhoneVerbs::badArgumentsExit2_data()
     QTest::newRow("clock bad option")
         << QStringList { "clock", "set", "2024-01-01 00:00:00", "--fast" };
     QTest::newRow("clock real with argument") << QStringList { "clock", "real", "now" };
+    // Counts are never negative, and names fit the platform's channels.
+    QTest::newRow("notify negative count") << QStringList { "notify", "add", "calls", "-1" };
+    QTest::newRow("notify negative type") << QStringList { "notify", "add", "-3" };
+    const QString longName(300, QLatin1Char('x'));
+    QTest::newRow("send to a long channel") << QStringList { "send", longName, "ping()" };
+    QTest::newRow("send to no channel") << QStringList { "send", "", "ping()" };
+    QTest::newRow("watch a long channel") << QStringList { "watch", longName };
+    QTest::newRow("key --app long") << QStringList { "key", "--app", longName, "1" };
+    QTest::newRow("screenshot --app long")
+        << QStringList { "screenshot", "--app", longName, "x.png" };
+    QTest::newRow("app start long") << QStringList { "app", "start", longName };
+    QTest::newRow("reload --app long") << QStringList { "reload", "--app", longName };
     QTest::newRow("memory alone") << QStringList { "memory" };
     QTest::newRow("memory word") << QStringList { "memory", "lots" };
     QTest::newRow("memory negative") << QStringList { "memory", "-5" };

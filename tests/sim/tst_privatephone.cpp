@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +106,14 @@ void TestPrivatePhone::killedOwnerLeavesNothing_data()
         << QStringList { QStringLiteral("private"), QStringLiteral("--"), QStringLiteral(EZXPHONE),
                QStringLiteral("record"), QStringLiteral("session.rec") }
         << "sorbenix";
+    // The idle screen starts the window server's helper in the background ("...&") on a phone
+    // marked for it; HELPERPHONE is such a phone, whose helper is a sleep.
+    QTest::newRow("private phone with a helper the idle screen started")
+        << "private"
+        << QStringList { QStringLiteral("private"), QStringLiteral("--root"),
+               QStringLiteral("HELPERPHONE"), QStringLiteral("--"), QStringLiteral(EZXPHONE),
+               QStringLiteral("record"), QStringLiteral("session.rec") }
+        << "sleep";
 }
 
 void TestPrivatePhone::killedOwnerLeavesNothing()
@@ -118,6 +127,22 @@ void TestPrivatePhone::killedOwnerLeavesNothing()
     for (QString &arg : args) {
         if (arg == QLatin1String("OUT") || arg == QLatin1String("GOLDEN"))
             arg = work.filePath(arg.toLower());
+        if (arg == QLatin1String("HELPERPHONE")) {
+            arg = work.filePath(QStringLiteral("helperphone"));
+            QVERIFY(QProcess::execute(QStringLiteral("cp"),
+                        { QStringLiteral("-a"), QStringLiteral(DEMO_PHONE), arg })
+                == 0);
+            QFile marker(arg + QStringLiteral("/ezxlocal/sorbenix.qws"));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+            const QString helper
+                = arg + QStringLiteral("/usr/SYSqtapp/windowsserver/windowsserver");
+            QVERIFY(QDir().mkpath(QFileInfo(helper).absolutePath()));
+            QFile script(helper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec sleep 600\n");
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        }
     }
 
     QProcess owner;

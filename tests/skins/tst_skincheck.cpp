@@ -103,8 +103,8 @@ void TestSkinCheck::shippedSkinsPass()
 
 void TestSkinCheck::oneFaultOneFinding_data()
 {
-    // A shipped skin, one change to it (settings.cfg text replaced, or "rm FILE", or
-    // "garble FILE"), and the one finding it gives: where and what.
+    // A shipped skin, one change to it (settings.cfg text replaced, or "rm FILE", "garble FILE"
+    // or "link FILE", the file moved out and linked to), and the one finding it gives.
     QTest::addColumn<QString>("skin");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -209,6 +209,27 @@ void TestSkinCheck::oneFaultOneFinding_data()
                                           << ""
                                           << "[SCREEN] Wallpaper"
                                           << "skin.png cannot be read as a picture";
+    // A skin names only its own files: never one above its folder, nor one a link leads to.
+    QTest::newRow("wallpaper above the skin") << "01"
+                                              << "Wallpaper = skin.png"
+                                              << "Wallpaper = ../../../../outside.png"
+                                              << "[SCREEN] Wallpaper"
+                                              << "leaves the skin's folder";
+    QTest::newRow("face by a host path") << "03"
+                                         << "Image = face.png"
+                                         << "Image = /etc/hostname"
+                                         << "[ANALOG] Image"
+                                         << "leaves the skin's folder";
+    QTest::newRow("wallpaper a link out") << "01"
+                                          << "link skin.png"
+                                          << ""
+                                          << "[SCREEN] Wallpaper"
+                                          << "leaves the skin's folder";
+    QTest::newRow("settings.cfg a link out") << "01"
+                                             << "link settings.cfg"
+                                             << ""
+                                             << "settings.cfg"
+                                             << "leads out of the skin's folder";
     QTest::newRow("garbage line") << "01"
                                   << "[MONTH]"
                                   << "[MONTH]\nLeft 150"
@@ -259,6 +280,12 @@ void TestSkinCheck::oneFaultOneFinding()
     if (from.startsWith(QLatin1String("rm "))) {
         const QString path = dir + QLatin1Char('/') + from.mid(3);
         QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    } else if (from.startsWith(QLatin1String("link "))) {
+        // The file moves out of the skin, and a link to it takes its place.
+        const QString path = dir + QLatin1Char('/') + from.mid(5);
+        const QString outside = tmp.filePath(QStringLiteral("outside-") + from.mid(5));
+        QVERIFY(QFile::rename(path, outside));
+        QVERIFY(QFile::link(outside, path));
     } else if (from.startsWith(QLatin1String("picture ")) || from == QLatin1String("cut")) {
         const QStringList size = from.split(QLatin1Char(' '));
         QFile file(dir + QStringLiteral("/skin.png"));
