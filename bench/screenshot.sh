@@ -8,23 +8,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORBENIX_BUILD:-$top/build}
 cmake --build "$build" --target sorbenix ezxphone -j 8 >/dev/null
 bin=$build/bin
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- "$0" "$@"
+# On a private phone (a copy of the demo phone, its bus, serve and the idle screen, all ready),
+# which takes them along however this ends.
+if [ "${1:-}" != --on-phone ]; then
+  exec "$bin/ezxphone" private -- "$0" --on-phone "$@"
 fi
 work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-cp -a "$top/sim/root" "$work/phone"
-export EZX_ROOT=$work/phone QT_QPA_PLATFORM=offscreen
-"$bin/ezxphone" serve >/dev/null 2>&1 &
-pids+=($!)
-"$bin/sorbenix" >/dev/null 2>&1 &
-pids+=($!)
-# The idle screen is up once it answers.
-for _ in $(seq 100); do
-  "$bin/ezxphone" screenshot "$work/shot.png" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+trap 'rm -rf "$work"' EXIT
+"$bin/ezxphone" screenshot "$work/shot.png" >/dev/null 2>&1 || true
 [ -s "$work/shot.png" ] || { echo "screenshot: the idle screen did not answer" >&2; exit 1; }
 best_us() {
   local best=999999999 t0 t1 us
