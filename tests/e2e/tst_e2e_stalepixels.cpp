@@ -46,11 +46,15 @@ QPoint firstDifference(QImage a, QImage b)
 class FreshPhone
 {
 public:
-    FreshPhone(const QString &from, const QString &program)
+    // With the player too when the other phone has it running.
+    FreshPhone(const QString &from, const QString &program, bool player)
         : m_phone(options(from, program))
     {
         QString error;
         QVERIFY2(m_phone.start(&error), qPrintable(error));
+        if (player)
+            QVERIFY(m_phone.startProgram(
+                QStringLiteral(EZXPHONE), { QStringLiteral("player"), QStringLiteral("start") }));
     }
     ~FreshPhone() { m_phone.stop(); }
 
@@ -194,6 +198,26 @@ void TestE2eStalePixels::changeShowsAsAfresh_data()
         t->config(
             QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("WallclockSelected"), "02");
     });
+    QTest::newRow("skin 03, with album art") << Change([](TestE2eStalePixels *t) {
+        t->config(
+            QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("WallclockSelected"), "03");
+    });
+    QTest::newRow("the player starts") << Change([](TestE2eStalePixels *t) {
+        t->m_phone->launch(t->m_player, QStringLiteral(EZXPHONE),
+            { QStringLiteral("player"), QStringLiteral("start") });
+        QVERIFY(t->m_player.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(t->m_phone->screenshot() != t->m_before, SettleMs);
+    });
+    QTest::newRow("the player changes track") << verb(
+        { "player", "track", "/mmc/mmca1/Music/Velvet Circuit/Paper Boats/01 Harbour Lights.mp3" });
+    QTest::newRow("the player stops") << Change([](TestE2eStalePixels *t) {
+        QCOMPARE(t->ezxphone({ "player", "stop" }), 0);
+        QVERIFY(t->m_player.ended());
+    });
+    QTest::newRow("skin 02 again") << Change([](TestE2eStalePixels *t) {
+        t->config(
+            QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("WallclockSelected"), "02");
+    });
     QTest::newRow("a memory figure of skin 02") << Change([](TestE2eStalePixels *t) {
         t->edit(t->m_phone->phone(QStringLiteral("/proc/meminfo")), "MemFree:           11264 kB",
             "MemFree:            3072 kB");
@@ -216,8 +240,8 @@ void TestE2eStalePixels::changeShowsAsAfresh()
     if (QTest::currentTestFailed())
         return;
 
-    const FreshPhone fresh(
-        m_phone->phone(QString()), m_program.filePath(QStringLiteral("sorbenix")));
+    const FreshPhone fresh(m_phone->phone(QString()),
+        m_program.filePath(QStringLiteral("sorbenix")), m_player.running());
     if (QTest::currentTestFailed())
         return;
     // Its desktop answers once it is up.
