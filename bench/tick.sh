@@ -261,3 +261,15 @@ if times:
         ratio = f"{float(t) / b:.2f}" if t and b else "-"
         print(f"| {name} | {decodes:g} | {t or '-'} | {ratio} |")
 EOF
+
+# The rest of what the idle screen is held to, when the whole run is asked for: start-up and
+# the screenshot's round trip, each by its own benchmark. (Resident memory after start and the
+# shortcut editor's rows have no benchmark here yet.)
+if [ -z "$gate" ] && [ -z "$only" ]; then
+  echo
+  echo "Start-up to the first frame (bench/startup.sh), target ≤ 1.3 x the bare window:"
+  "$top/bench/startup.sh" || echo "start-up: not measured"
+  echo
+  echo "Screenshot round trip (bench/screenshot.sh):"
+  "$top/bench/screenshot.sh" || echo "screenshot: not measured"
+fi

@@ -35,3 +35,7 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${host_multiarch}/cmake)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L ${SORBENIX_SYSROOT}
   -E LD_LIBRARY_PATH=/usr/lib/${SORBENIX_TRIPLET}:/lib/${SORBENIX_TRIPLET})
+
+# GCC notes on every std::sort of a small struct that its passing changed in GCC 7.1 on ARM:
+# everything here is built by one compiler, so the notes only bury the real diagnostics.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-psabi")

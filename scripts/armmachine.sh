@@ -115,6 +115,9 @@ for module in $(cat /modules/order); do
 done
 for _ in $(seq 100); do [ -b /dev/vda ] && break; sleep 0.1; done
 mount -t ext4 /dev/vda /root || { echo "init: no disk"; poweroff -f; }
+# tmpfs first: the shares may lie below /tmp, as a clone in /tmp does.
+mount -t tmpfs tmpfs /root/tmp
+mount -t tmpfs tmpfs /root/run
 option() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" /proc/cmdline; }
 share() {
   mkdir -p "/root$2"
@@ -137,8 +140,6 @@ mke2fs -q -t ext4 -d "$(readlink -f "$root")" -L root "$work/root.img" 2G
 # What every job runs first inside: the file system and environment a booted Debian has.
 cat >"$work/guest.sh" <<'EOF'
 set -u
-busybox mount -t tmpfs tmpfs /tmp
-busybox mount -t tmpfs tmpfs /run
 mkdir -p /dev/pts /dev/shm
 busybox mount -t devpts devpts /dev/pts
 busybox mount -t tmpfs tmpfs /dev/shm

@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct Face
 struct Advances
 {
     QFont font;
+    QFontMetricsF metrics { font };
     QHash<char16_t, qreal> widths;
 };
 
@@ -76,7 +78,7 @@ qreal advance(Advances &a, char16_t c)
     const auto known = a.widths.constFind(c);
     if (known != a.widths.constEnd())
         return *known;
-    const qreal w = QFontMetricsF(a.font).horizontalAdvance(QChar(c));
+    const qreal w = a.metrics.horizontalAdvance(QChar(c));
     if (a.widths.size() < GlyphsPerLook)
         a.widths.insert(c, w);
     return w;
@@ -86,15 +88,19 @@ Advances &advancesOf(const QFont &font)
 {
     return front(
         store().advances, [&font](const Advances &a) { return a.font == font; },
-        Advances { font, {} });
+        Advances { font, QFontMetricsF(font), {} });
 }
 
-// A colour at each coverage 0-255, premultiplied.
-QRgb covered(QRgb color, int coverage)
+// A colour premultiplied at each coverage 0-255.
+std::array<QRgb, 256> coverageTable(QRgb color)
 {
+    std::array<QRgb, 256> table;
     const QRgb c = qPremultiply(color);
-    const auto part = [coverage](int v) { return (v * coverage + 127) / 255; };
-    return qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
+    for (int a = 0; a < 256; ++a) {
+        const auto part = [a](int v) { return (v * a + 127) / 255; };
+        table[size_t(a)] = qRgba(part(qRed(c)), part(qGreen(c)), part(qBlue(c)), part(qAlpha(c)));
+    }
+    return table;
 }
 
 // The glyph drawn alone in its line box, as coverage; the outline is that coverage spread by
@@ -116,50 +122,49 @@ Glyph drawGlyph(const GlyphLook &look, char16_t c, int width)
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
             QString(QChar(c)));
     }
+    // The coverage with an empty border of one pixel, so that every pixel has eight neighbours.
     const int w = size.width();
     const int h = size.height();
-    std::vector<uchar> coverage(size_t(w) * size_t(h));
+    const int stride = w + 2;
+    std::vector<uchar> coverage(size_t(stride) * size_t(h + 2), 0);
+    QRect ink;
     for (int y = 0; y < h; ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(qAlpha(in[x]));
-    }
-    const auto at = [&](int x, int y) -> int {
-        return x < 0 || y < 0 || x >= w || y >= h ? 0 : coverage[size_t(y) * size_t(w) + size_t(x)];
-    };
-    QImage text(size, QImage::Format_ARGB32_Premultiplied);
-    QImage outline(size, QImage::Format_ARGB32_Premultiplied);
-    outline.fill(0);
-    QRect inked;
-    const QRgb textColor = look.textColor.rgba();
-    const QRgb outlineColor = look.outlineColor.rgba();
-    for (int y = 0; y < h; ++y) {
-        auto *textRow = reinterpret_cast<QRgb *>(text.scanLine(y));
-        auto *outlineRow = reinterpret_cast<QRgb *>(outline.scanLine(y));
+        uchar *out = coverage.data() + size_t(y + 1) * size_t(stride) + 1;
         for (int x = 0; x < w; ++x) {
-            const int own = at(x, y);
-            textRow[x] = covered(textColor, own);
-            int around = 0;
-            if (look.outline) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        if (dx || dy)
-                            around = std::max(around, at(x + dx, y + dy));
-                    }
-                }
-                outlineRow[x] = covered(outlineColor, around);
-            }
-            if (own || around)
-                inked |= QRect(x, y, 1, 1);
+            out[x] = uchar(qAlpha(in[x]));
+            if (out[x])
+                ink |= QRect(x, y, 1, 1);
         }
     }
-    if (inked.isEmpty())
+    if (ink.isEmpty())
         return {};
+    const QRect area = (look.outline ? ink.adjusted(-1, -1, 1, 1) : ink) & QRect(QPoint(), size);
+    const std::array<QRgb, 256> textColor = coverageTable(look.textColor.rgba());
+    const std::array<QRgb, 256> outlineColor = coverageTable(look.outlineColor.rgba());
+    QImage text(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage outline(area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar *row
+            = coverage.data() + size_t(area.top() + y + 1) * size_t(stride) + 1 + area.left();
+        const uchar *above = row - stride;
+        const uchar *below = row + stride;
+        auto *textRow = reinterpret_cast<QRgb *>(text.scanLine(y));
+        auto *outlineRow = reinterpret_cast<QRgb *>(outline.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            textRow[x] = textColor[row[x]];
+            if (look.outline) {
+                const int around = std::max({ above[x - 1], above[x], above[x + 1], row[x - 1],
+                    row[x + 1], below[x - 1], below[x], below[x + 1] });
+                outlineRow[x] = outlineColor[size_t(around)];
+            }
+        }
+    }
     Glyph glyph;
-    glyph.at = inked.topLeft() - QPoint(pad, pad);
-    glyph.text = QPixmap::fromImage(text.copy(inked));
+    glyph.at = area.topLeft() - QPoint(pad, pad);
+    glyph.text = QPixmap::fromImage(std::move(text));
     if (look.outline)
-        glyph.outline = QPixmap::fromImage(outline.copy(inked));
+        glyph.outline = QPixmap::fromImage(std::move(outline));
     return glyph;
 }
 

@@ -130,10 +130,20 @@ void PhoneHeader::hideEvent(QHideEvent *event)
 
 QString PhoneHeader::timeText() const
 {
+    // Made again only when the minute or the format changed.
+    thread_local int keptMinute = -1;
+    thread_local int keptFormat = 0;
+    thread_local QString kept;
     const QTime time = PhoneClock::now().time();
-    if (PhoneClock::timeFormat() != 0)
-        return time.toString(QStringLiteral("HH:mm"));
-    return QLocale::c().toString(time, QStringLiteral("h:mmap"));
+    const int format = PhoneClock::timeFormat();
+    const int minute = time.hour() * 60 + time.minute();
+    if (minute != keptMinute || format != keptFormat || kept.isNull()) {
+        kept = format != 0 ? time.toString(QStringLiteral("HH:mm"))
+                           : QLocale::c().toString(time, QStringLiteral("h:mmap"));
+        keptMinute = minute;
+        keptFormat = format;
+    }
+    return kept;
 }
 
 void PhoneHeader::scheduleTick()

@@ -167,10 +167,18 @@ const PhoneTheme &PhoneTheme::current()
 
 QFont PhoneTheme::font(int pixelSize, bool bold)
 {
+    // Every paint asks for its fonts: each size is made once.
+    constexpr int Kept = 64;
+    thread_local QFont kept[Kept][2];
+    const int px = qMax(1, pixelSize);
+    if (px < Kept && kept[px][bold ? 1 : 0].pixelSize() == px)
+        return kept[px][bold ? 1 : 0];
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(qMax(1, pixelSize));
+    f.setPixelSize(px);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
+    if (px < Kept)
+        kept[px][bold ? 1 : 0] = f;
     return f;
 }
 

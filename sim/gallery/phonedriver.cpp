@@ -1,5 +1,7 @@
 #include "phonedriver.h"
 
+#include "ownedchild.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -44,6 +46,8 @@ bool PhoneDriver::command(const QStringList &args, QString *error, int patienceM
         QProcess process;
         process.setProcessEnvironment(m_env);
         process.setStandardInputFile(QProcess::nullDevice());
+        // A command in flight when the gallery is killed goes with it, not on with its wait.
+        endWithOwner(process);
         process.start(m_ezxphone, args);
         const bool finished = process.waitForFinished(CommandMs);
         if (!finished)

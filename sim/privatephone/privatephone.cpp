@@ -1,5 +1,6 @@
 #include "privatephone.h"
 
+#include "ownedchild.h"
 #include "servechannels.h"
 #include "shippedphone.h"
 
@@ -20,8 +21,6 @@
 #include <QUuid>
 
 #include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace Sim {
 
@@ -106,17 +105,6 @@ QString lastLines(const QByteArray &text, int count)
     if (lines.size() > count)
         lines = lines.mid(lines.size() - count);
     return lines.join(QLatin1String(" | "));
-}
-
-// In the child, between fork and exec: a process group of its own, so that ending the group
-// ends what it started too, and death with the owner's thread. An owner that died before the
-// signal was set is not seen again: the child ends at once.
-void ownGroupAndDeathWithOwner(pid_t owner)
-{
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != owner)
-        ::_exit(127);
 }
 
 QAtomicInt connectionCount;
@@ -460,7 +448,7 @@ void PrivatePhone::launch(QProcess &process, const QString &name, const QString 
             process.setStandardOutputFile(scratchPath(name + QStringLiteral(".out")));
         process.setStandardErrorFile(scratchPath(name + QStringLiteral(".err")));
     }
-    process.setChildProcessModifier([owner = ::getpid()] { ownGroupAndDeathWithOwner(owner); });
+    endWithOwner(process);
     process.start(program, args);
     process.waitForStarted(StartMs);
 }

@@ -290,6 +290,16 @@ void TestE2eReload::reloadVerbAsksAtOnce()
                  nullptr, &err),
         1);
     QVERIFY2(err.contains("nothing answers on EZX/Application/Nobody"), err);
+
+    // A burst of asks: the ones that come while one waits make one layout with it.
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), ReloadMs);
+    const int beforeBurst = relayouts();
+    QCOMPARE(m_phone->ezxphone({ QStringLiteral("send"), QLatin1String(DemoPhone::AppChannel),
+                 QStringLiteral("reload()"), QStringLiteral("--repeat"), QStringLiteral("5000") }),
+        0);
+    QVERIFY(!m_phone->screenshot().isNull());
+    const int burstLayouts = relayouts() - beforeBurst;
+    QVERIFY2(burstLayouts >= 1 && burstLayouts < 500, qPrintable(QString::number(burstLayouts)));
 }
 
 SORBENIX_TEST_MAIN(TestE2eReload)

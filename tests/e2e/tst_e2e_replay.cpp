@@ -53,6 +53,8 @@ private Q_SLOTS:
     void timing();
     void badSessionFile_data();
     void badSessionFile();
+    void rootIsAPhonesFolder_data();
+    void rootIsAPhonesFolder();
 
 private:
     // Records a session on the running phone while the keys are pressed, until the last line
@@ -411,6 +413,30 @@ void TestE2eReplay::badSessionFile()
     QVERIFY2(run.err.contains(path.toUtf8()) || status == 0, run.err);
     if (status == 2)
         QVERIFY2(run.out.isEmpty(), run.out);
+}
+
+void TestE2eReplay::rootIsAPhonesFolder_data()
+{
+    QTest::addColumn<QString>("root");
+    // A replay copies its phone first: the host's root would be copied whole, /proc and all.
+    QTest::newRow("the host's root") << "/";
+    QTest::newRow("the host's root by another name") << "/tmp/..";
+    QTest::newRow("a link to the host's root") << "LINK";
+}
+
+void TestE2eReplay::rootIsAPhonesFolder()
+{
+    QFETCH(QString, root);
+    if (root == QLatin1String("LINK")) {
+        root = m_dir.filePath(QStringLiteral("host"));
+        QFile::remove(root);
+        QVERIFY(QFile::link(QStringLiteral("/"), root));
+    }
+    const QString path = writeSession(
+        m_dir, QStringLiteral("root.rec"), sessionText(QStringLiteral("launch.rec")));
+    const ReplayRun run = replay({ path, QStringLiteral("--root"), root });
+    QVERIFY2(run.status == 2, run.out + run.err);
+    QVERIFY2(run.err.contains("--root: ") && run.err.contains("the host's own root"), run.err);
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestE2eReplay)

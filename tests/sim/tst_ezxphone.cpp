@@ -454,9 +454,6 @@ void TestEzxPhone::badArgumentsExit2_data()
     QTest::newRow("replay speed zero") << QStringList { "replay", "a.rec", "--speed", "0" };
     QTest::newRow("replay speed and fast")
         << QStringList { "replay", "a.rec", "--speed", "2", "--as-fast-as-possible" };
-    QTest::newRow("replay on the host's root") << QStringList { "replay", "a.rec", "--root", "/" };
-    QTest::newRow("replay on the host's root, by another name")
-        << QStringList { "replay", "a.rec", "--root", "/tmp/.." };
     QTest::newRow("replay live on a root")
         << QStringList { "replay", "a.rec", "--live", "--root", "/" };
     QTest::newRow("replay negative tolerance")

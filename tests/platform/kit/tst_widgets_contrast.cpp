@@ -156,7 +156,10 @@ QHash<QString, Drawing> drawings()
     });
     d.insert(QStringLiteral("popup title"), [](bool t) {
         ZPopup p(0, nullptr, nullptr, false, 0, 0);
-        p.setTitleIcon(QPixmap(16, 16)); // keeps the title bar without a title
+        // Keeps the title bar without a title; filled, as a new pixmap's pixels are undefined.
+        QPixmap icon(16, 16);
+        icon.fill(Qt::transparent);
+        p.setTitleIcon(icon);
         p.setTitle(text(t));
         return popupShot(&p);
     });

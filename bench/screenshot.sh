@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The `ezxphone screenshot` round trip against `ezxphone state` on a private demo phone with the
+# idle screen running: the best of 20 wall times of each whole command (the tool's own start
+# included on both sides), and their ratio. Builds sorbenix and ezxphone in build/ (or
+# $SORBENIX_BUILD).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${SORBENIX_BUILD:-$top/build}
+cmake --build "$build" --target sorbenix ezxphone -j 8 >/dev/null
+bin=$build/bin
+# On a private phone (a copy of the demo phone, its bus, serve and the idle screen, all ready),
+# which takes them along however this ends.
+if [ "${1:-}" != --on-phone ]; then
+  exec "$bin/ezxphone" private -- "$0" --on-phone "$@"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$bin/ezxphone" screenshot "$work/shot.png" >/dev/null 2>&1 || true
+[ -s "$work/shot.png" ] || { echo "screenshot: the idle screen did not answer" >&2; exit 1; }
+best_us() {
+  local best=999999999 t0 t1 us
+  for _ in $(seq 20); do
+    t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
+    us=$(( (t1 - t0) / 1000 ))
+    [ "$us" -lt "$best" ] && best=$us
+  done
+  echo "$best"
+}
+state=$(best_us "$bin/ezxphone" state)
+shot=$(best_us "$bin/ezxphone" screenshot "$work/shot.png")
+echo "| case | µs (best of 20) | x ezxphone state | target |"
+echo "|---|---|---|---|"
+echo "| ezxphone state | $state | 1.00 | |"
+awk -v s="$shot" -v t="$state" 'BEGIN { printf "| ezxphone screenshot | %d | %.2f | ≤ 1.5 |\n", s, s / t }'
