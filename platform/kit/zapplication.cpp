@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -51,6 +52,23 @@ bool isOnScreen(const QWidget *window)
 {
     return window && window->isVisible() && !window->isMinimized()
         && window->windowType() != Qt::Desktop;
+}
+
+// What a window shows. Where the platform keeps the window's pixels itself (offscreen, VNC, the
+// framebuffer), its backing store as the last paints left it, so a place that was not repainted
+// shows as it is; elsewhere the window system's copy may hold other windows, and the window is
+// drawn afresh.
+QPixmap shown(QWidget *window)
+{
+    static const bool ownPixels = QStringList { QStringLiteral("offscreen"), QStringLiteral("vnc"),
+        QStringLiteral("linuxfb") }
+                                      .contains(QGuiApplication::platformName());
+    if (ownPixels && window->windowHandle() && window->screen()) {
+        const QPixmap pixels = window->screen()->grabWindow(window->winId());
+        if (!pixels.isNull())
+            return pixels;
+    }
+    return window->grab();
 }
 
 } // namespace
@@ -359,7 +377,7 @@ QImage ZApplication::grabScreen() const
     QWidget *main = m_mainWidget ? m_mainWidget->window() : nullptr;
     const QPoint origin = main ? main->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     if (isOnScreen(main))
-        painter.drawPixmap(0, 0, main->grab());
+        painter.drawPixmap(0, 0, shown(main));
     const QSize phoneSize(Ezx::Screen::Width, Ezx::Screen::Height);
     for (QWidget *w : stackedWindows()) {
         if (w == main || !isOnScreen(w))
@@ -368,7 +386,7 @@ QImage ZApplication::grabScreen() const
         // put it; smaller ones sit where they are, seen from the main window.
         const QPoint at
             = w->size() == phoneSize ? QPoint(0, 0) : w->mapToGlobal(QPoint(0, 0)) - origin;
-        painter.drawPixmap(at, w->grab());
+        painter.drawPixmap(at, shown(w));
     }
     return screen;
 }

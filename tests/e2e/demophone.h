@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 using TestSupport::Program;
 
@@ -131,6 +133,7 @@ public:
 
     void startServe()
     {
+        m_phone.options().extraEnvironment = ownEnvironment();
         QString error;
         // The window server, when the options name one, comes first: serve draws on it.
         QVERIFY2(m_phone.startBus(&error) && m_phone.startWindowServer(&error)
@@ -143,11 +146,7 @@ public:
         Sim::PrivatePhone::Options &options = m_phone.options();
         options.idleScreen = sorbenixPath;
         options.qtPlatform = platform;
-        // A test's trace lines, asked for in its own environment.
-        options.extraEnvironment = QProcessEnvironment();
-        if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-            options.extraEnvironment.insert(
-                QStringLiteral("QT_LOGGING_RULES"), qEnvironmentVariable("QT_LOGGING_RULES"));
+        options.extraEnvironment = ownEnvironment();
         QString error;
         QVERIFY2(m_phone.startIdleScreen(&error), qPrintable(error));
     }
@@ -217,6 +216,41 @@ public:
     {
         stopSorbenix();
         m_phone.stop();
+        checkWarnings();
+    }
+
+    ~DemoPhone() { checkWarnings(); }
+
+    // The idle screen's and serve's warnings and sanitizer reports (not the leaks at their end,
+    // which runs on VNC and Wayland show) fail the running test, each but those it expects here, as
+    // QTest::ignoreMessage() does for the test's own; a pattern stands for any number of lines.
+    // Checked when the phone stops, at its end, and whenever a test that keeps its phone calls
+    // this; each check takes the lines since the one before, and forgets what was expected.
+    void expectWarning(const QString &pattern) { m_expected.append(QRegularExpression(pattern)); }
+    void checkWarnings()
+    {
+        QByteArrayList unexpected;
+        for (auto [program, name, checked] : { std::tuple(&serve, "serve", &m_checked[0]),
+                 std::tuple(&sorbenix, "sorbenix", &m_checked[1]) }) {
+            program->pump();
+            // Whole lines only, while it still runs.
+            const qsizetype end
+                = program->running() ? program->err.lastIndexOf('\n') + 1 : program->err.size();
+            if (end <= *checked)
+                continue;
+            const QByteArray text = program->err.mid(*checked, end - *checked);
+            *checked = end;
+            for (const QByteArray &line : text.split('\n')) {
+                if (isWarning(line) && !expected(QString::fromUtf8(line)))
+                    unexpected.append(name + QByteArray(": ") + line);
+            }
+        }
+        m_expected.clear();
+        if (!unexpected.isEmpty() && QTest::currentTestFunction())
+            QTest::qFail(
+                ("unexpected warnings of the programs under test:\n" + unexpected.join('\n'))
+                    .constData(),
+                __FILE__, __LINE__);
     }
 
     Sim::PrivatePhone &privatePhone() { return m_phone; }
@@ -232,7 +266,43 @@ private:
         return options;
     }
 
+    // What the phone's programs get besides the private phone's own: a test's trace lines,
+    // asked for in its own environment, a runtime folder where the host gives none (Qt warns
+    // without one), and warnings that say so at the start of their lines, for checkWarnings().
+    QProcessEnvironment ownEnvironment() const
+    {
+        QProcessEnvironment env;
+        if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            env.insert(
+                QStringLiteral("QT_LOGGING_RULES"), qEnvironmentVariable("QT_LOGGING_RULES"));
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            // The folder a window server of the phone has its socket in, if it has one.
+            const QString dir = filePath(QStringLiteral("run"));
+            if (QDir().mkpath(dir))
+                QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
+        }
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+            QStringLiteral(
+                "%{if-warning}warning: %{endif}%{if-critical}critical: %{endif}"
+                "%{if-fatal}fatal: %{endif}%{if-category}%{category}: %{endif}%{message}"));
+        return env;
+    }
+    static bool isWarning(const QByteArray &line)
+    {
+        return line.startsWith("warning: ") || line.startsWith("critical: ")
+            || line.startsWith("fatal: ") || line.contains("runtime error:")
+            || line.contains("ERROR: AddressSanitizer");
+    }
+    bool expected(const QString &line) const
+    {
+        return std::any_of(m_expected.cbegin(), m_expected.cend(),
+            [&](const QRegularExpression &pattern) { return pattern.match(line).hasMatch(); });
+    }
+
     Sim::PrivatePhone m_phone;
+    QList<QRegularExpression> m_expected;
+    qsizetype m_checked[2] = { 0, 0 };
 
 public:
     PhoneProgram serve { m_phone, Sim::PrivatePhone::Child::Serve };

@@ -1,7 +1,8 @@
 // "ezxphone gallery" on its private phones: a gallery of the standard layout is whole and comes
-// out the same twice, a changed skin picture fails the verify for exactly the states that show
-// it with the changed pixels where the picture is drawn, bad arguments fail with exit 2, and
-// --live pictures a running phone and leaves it as it was.
+// out the same twice (read pixel by pixel here), a skin picture changed by as little as one
+// colour channel of one pixel fails the verify for exactly the states that show it, with the
+// changed pixels where the picture is drawn, bad arguments fail with exit 2, and --live pictures
+// a running phone and leaves it as it was.
 
 #include "demophone.h"
 #include "filetree.h"
@@ -49,6 +50,22 @@ QStringList pictures(const QString &dir)
     return QDir(dir).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
 }
 
+// The first pixel where two pictures differ, in their colours as read; none: (-1, -1).
+QPoint firstDifference(QImage a, QImage b)
+{
+    if (a.size() != b.size())
+        return QPoint(0, 0);
+    a = a.convertToFormat(QImage::Format_ARGB32);
+    b = b.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
 } // namespace
 
 class TestE2eGallery : public QObject
@@ -58,6 +75,7 @@ class TestE2eGallery : public QObject
 private Q_SLOTS:
     void initTestCase();
     void standardGalleryIsWholeAndRepeats();
+    void changedSkinPictureFailsItsStates_data();
     void changedSkinPictureFailsItsStates();
     void liveGalleryLeavesThePhoneAsItWas();
     void phoneOfItsOwnShowsItsSetup();
@@ -101,39 +119,85 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
     QVERIFY(index.open(QIODevice::ReadOnly));
     QCOMPARE(index.readAll().count("<img "), 38);
 
-    // The second gallery is the first, pixel for pixel.
+    // The second gallery is the first, pixel for pixel: as its verify says, and as read here.
     const GalleryRun second = GalleryRun::of(
         choice + QStringList { "--verify", path("first"), "--out", path("second") });
     QVERIFY2(second.status == 0, second.all());
     QVERIFY2(second.out.contains("gallery: 38 match, 0 differ"), second.out);
+    QCOMPARE(pictures(path("second")), names);
+    for (const QString &name : names) {
+        const QImage a(path("first/") + name);
+        const QImage b(path("second/") + name);
+        QVERIFY(!a.isNull() && !b.isNull());
+        const QPoint at = firstDifference(a, b);
+        QVERIFY2(at == QPoint(-1, -1),
+            qPrintable(QStringLiteral("%1 differs at %2,%3").arg(name).arg(at.x()).arg(at.y())));
+    }
+}
+
+void TestE2eGallery::changedSkinPictureFailsItsStates_data()
+{
+    // On the clock face of skin 03: a square painted over, one pixel in another colour, one
+    // colour channel of one pixel a step off.
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("oneStep");
+    QTest::newRow("a square") << QRect(55, 55, 40, 40) << false;
+    // A pixel the screen shows as the picture has it (no hand over it): found below.
+    QTest::newRow("one pixel") << QRect() << false;
+    QTest::newRow("one colour channel") << QRect() << true;
 }
 
 void TestE2eGallery::changedSkinPictureFailsItsStates()
 {
+    QFETCH(QRect, area);
+    QFETCH(bool, oneStep);
     const QStringList sky = { QStringLiteral("--theme"), QStringLiteral("Sky"),
         QStringLiteral("--language"), QStringLiteral("en-us") };
-    const GalleryRun recorded
-        = GalleryRun::of(QStringList { "01", "03", "--record", path("golden") } + sky);
-    QVERIFY2(recorded.status == 0, recorded.all());
+    // One golden set for the rows.
+    if (!QFileInfo(path("golden")).isDir()) {
+        const GalleryRun recorded
+            = GalleryRun::of(QStringList { "01", "03", "--record", path("golden") } + sky);
+        QVERIFY2(recorded.status == 0, recorded.all());
+    }
     QCOMPARE(pictures(path("golden")).size(), 7);
 
-    // Skin 03 as a folder of its own, a square of its clock face painted over.
-    QVERIFY(QDir().mkpath(path("edited")));
+    // Skin 03 as a folder of its own, its clock face changed.
+    const QString row
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString edited = path(QStringLiteral("edited-%1/03").arg(row));
+    const QString out = path(QStringLiteral("out-%1").arg(row));
     QVERIFY(TestSupport::copyTree(
-        programDir() + QStringLiteral("/screen/03"), path("edited/03"), TestSupport::Links::Keep));
-    QImage face(path("edited/03/face.png"));
+        programDir() + QStringLiteral("/screen/03"), edited, TestSupport::Links::Keep));
+    QImage face(edited + QStringLiteral("/face.png"));
     QVERIFY(!face.isNull());
     face = face.convertToFormat(QImage::Format_ARGB32);
-    const QRect square(55, 55, 40, 40);
-    for (int y = square.top(); y <= square.bottom(); ++y) {
-        for (int x = square.left(); x <= square.right(); ++x)
-            face.setPixel(x, y, qRgb(0, 160, 0));
+    // Where the skin draws its face: (45, 8) below the header.
+    const QPoint faceAt(45, 8 + 24);
+    if (area.isNull()) {
+        const QImage shown
+            = QImage(path("golden/skin-03_Sky_en-us.png")).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 20; y < face.height() && area.isNull(); ++y) {
+            for (int x = 20; x < face.width() && area.isNull(); ++x) {
+                if (qAlpha(face.pixel(x, y)) == 255
+                    && shown.pixel(faceAt + QPoint(x, y)) == face.pixel(x, y))
+                    area = QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!area.isNull());
     }
-    QVERIFY(face.save(path("edited/03/face.png")));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb was = face.pixel(x, y);
+            // Opaque there, so the screen shows the picture's own colour.
+            QCOMPARE(qAlpha(was), 255);
+            face.setPixel(
+                x, y, oneStep ? qRgb(qRed(was), qGreen(was), qBlue(was) ^ 1) : qRgb(0, 160, 0));
+        }
+    }
+    QVERIFY(face.save(edited + QStringLiteral("/face.png")));
 
     const GalleryRun verified = GalleryRun::of(
-        QStringList { "01", path("edited/03"), "--verify", path("golden"), "--out", path("out") }
-        + sky);
+        QStringList { "01", edited, "--verify", path("golden"), "--out", out } + sky);
     QVERIFY2(verified.status == 1, verified.all());
     // The face shows on every state of skin 03, and on nothing of skin 01.
     QCOMPARE(verified.differing(),
@@ -141,12 +205,12 @@ void TestE2eGallery::changedSkinPictureFailsItsStates()
             "music-nocover-03_Sky_en-us", "skin-03_Sky_en-us" }));
     QVERIFY2(verified.out.contains("gallery: 3 match, 4 differ"), verified.out);
 
-    // The marks lie on the square, where the skin draws its face: (45, 8) below the header.
-    const QImage difference(path("out/report/skin-03_Sky_en-us.difference.png"));
+    // The marks lie on the change.
+    const QImage difference(out + QStringLiteral("/report/skin-03_Sky_en-us.difference.png"));
     QCOMPARE(difference.size(), QSize(240, 320));
     const QRect marked = markedArea(difference);
     QVERIFY(!marked.isEmpty());
-    const QRect onScreen = square.translated(45, 8 + 24);
+    const QRect onScreen = area.translated(faceAt);
     QVERIFY2(onScreen.contains(marked),
         qPrintable(QStringLiteral("marks at %1,%2 %3x%4")
                        .arg(marked.x())
@@ -154,11 +218,12 @@ void TestE2eGallery::changedSkinPictureFailsItsStates()
                        .arg(marked.width())
                        .arg(marked.height())));
     for (const char *kind : { "expected", "actual" }) {
-        QCOMPARE(
-            QImage(path("out/report/skin-03_Sky_en-us.%1.png").arg(QLatin1String(kind))).size(),
+        QCOMPARE(QImage(out
+                     + QStringLiteral("/report/skin-03_Sky_en-us.%1.png").arg(QLatin1String(kind)))
+                     .size(),
             QSize(240, 320));
     }
-    QVERIFY(QFileInfo(path("out/report.html")).isFile());
+    QVERIFY(QFileInfo(out + QStringLiteral("/report.html")).isFile());
 }
 
 void TestE2eGallery::liveGalleryLeavesThePhoneAsItWas()

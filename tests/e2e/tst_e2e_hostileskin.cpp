@@ -132,6 +132,15 @@ void TestE2eHostileSkin::extremeNumbers()
     QFETCH(QByteArray, said);
 
     m_phone = std::make_unique<DemoPhone>();
+    // The skin check names what is wrong with the skin, the settings what they replace, and the
+    // wallpaper a picture outside the skin's folder it does not show.
+    m_phone->expectWarning(
+        QStringLiteral("^warning: sorbenix.skin: .*/screen/hostile/settings.cfg"));
+    m_phone->expectWarning(
+        QStringLiteral("^warning: ezx.config: .*/screen/hostile/settings.cfg: .* is out of range"));
+    m_phone->expectWarning(
+        QStringLiteral("^warning: sorbenix.wallpaper: .*/screen/hostile/settings.cfg .* leaves the "
+                       "skin's folder"));
     m_phone->copy();
     // A program directory of our own: the original's files and one skin, "hostile".
     const QString appDir = m_phone->filePath(QStringLiteral("app"));

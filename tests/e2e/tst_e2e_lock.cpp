@@ -96,6 +96,8 @@ void TestE2eLock::lockFromTheMenu()
 
 void TestE2eLock::sliderLocksAndUnlocks()
 {
+    // The demo phone has no keypad lock program; the lock says so.
+    m_phone->expectWarning(QStringLiteral("^warning: ezx.shell: no helper program .*/lockpad\""));
     // The demo phone starts with the slider open: nothing locks.
     QCOMPARE(m_phone->ezxphone({ QStringLiteral("slider"), QStringLiteral("close") }), 0);
     QVERIFY2(traced("TIEMPO ESPERA: 10"), m_phone->sorbenix.err);

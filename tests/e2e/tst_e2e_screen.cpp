@@ -250,6 +250,8 @@ void TestE2eScreen::autoLockCountsOnlyWithTheIdleScreenInFront_data()
 void TestE2eScreen::autoLockCountsOnlyWithTheIdleScreenInFront()
 {
     QFETCH(bool, programEnds);
+    // The demo phone has no keypad lock program; a lock says so.
+    m_phone->expectWarning(QStringLiteral("^warning: ezx.shell: no helper program .*/lockpad\""));
     QVERIFY(keys({ QStringLiteral("RIGHT"), QStringLiteral("RETURN") }));
     verifyInFront(QStringLiteral("Messages"));
     m_phone->sorbenix.pump();

@@ -108,6 +108,8 @@ void TestE2eVnc::init()
     QVERIFY(m_port != 0);
     m_phone = std::make_unique<DemoPhone>();
     m_phone->platform = QStringLiteral("vnc:size=240x320:port=%1").arg(m_port);
+    // Qt's VNC platform announces its port as a warning.
+    m_phone->expectWarning(QStringLiteral("^warning: QVncServer created on port "));
     m_phone->start();
 }
 

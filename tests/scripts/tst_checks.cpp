@@ -1,6 +1,7 @@
 // The source tree's checks on small trees of their own: each fault a check exists for makes it
 // fail, naming the place, and a tree without one passes. (The real tree is checked by the checks
-// themselves: check_phone_files, check_screenx_index, checkformat in ./test, bench_tick_gate.)
+// themselves: check_phone_files, check_screenx_index, check_skin_keys, checkformat in ./test,
+// bench_tick_gate.)
 
 #include "testmain.h"
 #include "testprogram.h"
@@ -60,6 +61,15 @@ Files phoneTree(const QByteArray &code, const QByteArray &allowed = QByteArray()
 {
     return { { QStringLiteral("scripts/phonefiles.allow"), "# host files\n" + allowed },
         { QStringLiteral("desktop/a.cpp"), code } };
+}
+
+// The skin-key check's tree: a catalogue of one key and a desktop file that reads skin keys.
+Files skinKeyTree(const QByteArray &reads)
+{
+    return { { QStringLiteral("skins/skincatalogue.cpp"),
+                 "const Key Catalogue[] = {\n    { \"SCREEN\", \"Icons\", K::BarPlace, \"Top\" "
+                 "},\n};\n" },
+        { QStringLiteral("desktop/reads.cpp"), reads } };
 }
 
 Files formatTree(const QByteArray &code)
@@ -138,6 +148,7 @@ void TestChecks::faults_data()
     const QString phone = QStringLiteral("scripts/checkphonefiles.sh");
     const QString index = QStringLiteral("scripts/checkindex.sh");
     const QString format = QStringLiteral("scripts/checkformat.sh");
+    const QString skinKeys = QStringLiteral("scripts/checkskinkeys.sh");
     const QString tick = QStringLiteral("bench/tick.sh");
     const QStringList tree { QStringLiteral("@") };
 
@@ -197,6 +208,19 @@ void TestChecks::faults_data()
         << indexTree({ { "void ScreenX::layoutSkin",
                "void ScreenX::relayout() {}\nvoid ScreenX::layoutSkin" } })
         << Files() << QStringLiteral("desktop/layout.cpp defines ScreenX::relayout()");
+
+    QTest::newRow("skin keys: listed")
+        << skinKeys << tree << skinKeyTree("QString a = skin.text(\"SCREEN\", \"Icons\");\n")
+        << Files() << QString();
+    QTest::newRow("skin keys: a key the catalogue lacks")
+        << skinKeys << tree << skinKeyTree("QString a = skin.text(\"SCREEN\", \"Iconz\");\n")
+        << Files() << QStringLiteral("desktop/reads.cpp:1 reads the skin key SCREEN/Iconz");
+    QTest::newRow("skin keys: a group read around the reader")
+        << skinKeys << tree
+        << skinKeyTree("QString a = config.readEntry(QStringLiteral(\"SCREEN\"), key);\n")
+        << Files()
+        << QStringLiteral(
+               "desktop/reads.cpp:1 reads the skin group SCREEN around SkinCatalogue::Reader");
 
     QTest::newRow("format: formatted")
         << format << tree << formatTree("int x = 1;\n") << Files() << QString();
