@@ -10,10 +10,23 @@
 #
 # Needs a build (scripts/build.sh; SORBENIX_BUILD picks another). Each picture comes from a
 # private phone at a frozen time, so the same build records the same pixels every time.
+#
+# A 32-bit ARM build rotates pictures with other rounding (skin 03's analog hands, 63 pixels):
+# tests/golden/arm/ holds its own pictures of the states where it draws differently, and
+# --verify of such a build compares those states with them instead, still exactly. They come
+# from the machine (scripts/armmachine.sh armhf -R tst_e2e_golden: the .actual.png pictures of
+# its report), not from here; recording is for a PC build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORBENIX_BUILD:-$top/build}
 golden=$top/tests/golden
+
+# Whether the build's ezxphone is a 32-bit ARM program: ELF class 1, machine 40 (EM_ARM).
+arm32() {
+  local program=$build/bin/ezxphone
+  [ "$(od -An -tx1 -j4 -N1 "$program" 2>/dev/null | tr -d ' ')" = 01 ] &&
+    [ "$(od -An -tx1 -j18 -N2 "$program" 2>/dev/null | tr -d ' ')" = 2800 ]
+}
 
 # The pictures kept, as ezxphone gallery --only patterns of their names (STATE_THEME_LANGUAGE).
 states=(
@@ -54,9 +67,25 @@ for state in "${states[@]}"; do only+=(--only "$state"); done
 
 case ${1:-} in
   --verify)
-    exec "$build/bin/ezxphone" gallery "${only[@]}" --verify "$golden" \
-      --out "${2:-$build/golden-report}" ;;
+    if arm32; then
+      # The PC's pictures with ARM's own in place of theirs.
+      both=$(mktemp -d)
+      trap 'rm -rf "$both"' EXIT
+      cp "$golden"/*.png "$both/"
+      own=$(cd "$golden" && { [ ! -d arm ] || find arm -name "*.png"; } | sort)
+      [ -z "$own" ] || (cd "$golden" && cp $own "$both/")
+      echo "golden: a 32-bit ARM build, its own pictures from tests/golden/:" $own
+      golden=$both
+    fi
+    status=0
+    "$build/bin/ezxphone" gallery "${only[@]}" --verify "$golden" \
+      --out "${2:-$build/golden-report}" || status=$?
+    exit $status ;;
   "")
+    if arm32; then
+      echo "golden: $build is a 32-bit ARM build; the goldens are recorded from a PC build" >&2
+      exit 2
+    fi
     mkdir -p "$golden"
     rm -f "$golden"/*.png
     "$build/bin/ezxphone" gallery "${only[@]}" --record "$golden"

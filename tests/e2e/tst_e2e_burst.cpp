@@ -6,7 +6,8 @@
 // every press after the first reaches the window the one before opened (or closed), never the
 // handler that opened it again. The idle screen says how deep its key handlers went in a trace
 // line ("ezx.keys"), and whether a bus message ever reached it in the middle of a step; its
-// stack must stay small, and it must answer within 2 s of the burst.
+// stack must stay small, and it must answer within 2 s of the burst (times the time factor of
+// an emulated machine).
 
 #include "demophone.h"
 #include "testmain.h"
@@ -273,7 +274,7 @@ void TestE2eBurst::keysThatOpenWindows()
     QByteArray err;
     const int status
         = m_phone->ezxphone({ QStringLiteral("screenshot"), shot, QStringLiteral("--wait"),
-                                QString::number(BURST_ANSWER_MS) },
+                                QString::number(TestSupport::scaledMs(BURST_ANSWER_MS)) },
             nullptr, &err);
     const qint64 answeredMs = sinceBurst.elapsed();
     m_phone->sorbenix.pump();

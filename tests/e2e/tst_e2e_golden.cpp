@@ -10,8 +10,6 @@
 
 #include <cstdio>
 
-#include <cstdio>
-
 class TestE2eGolden : public QObject
 {
     Q_OBJECT
