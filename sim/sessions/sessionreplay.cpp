@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Sim {
 
@@ -57,7 +58,7 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
     , m_options(options)
 {
     int answers = 0;
-    for (const SessionLine &line : m_session.body) {
+    for (const SessionLine &line : std::as_const(m_session.body)) {
         m_answersBefore << answers;
         if (isAnswer(line)) {
             ++answers;
@@ -79,7 +80,7 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
 
 void SessionReplay::listenAsAtTheStart()
 {
-    for (const SessionLine &line : m_session.header) {
+    for (const SessionLine &line : std::as_const(m_session.header)) {
         if (line.kind == SessionLine::Kind::Listen)
             perform(line);
     }
@@ -237,7 +238,7 @@ void SessionReplay::lastStep()
         m_endingSince = t;
     qint64 base = m_endingSince;
     if (m_options.speed) {
-        qint64 lastMs = m_session.body.isEmpty() ? 0 : m_session.body.last().ms;
+        qint64 lastMs = m_session.body.isEmpty() ? 0 : m_session.body.constLast().ms;
         if (!m_options.screenshots.isEmpty())
             lastMs = qMax(lastMs, m_options.screenshots.last().ms);
         base = qMax(base, realMs(lastMs));
