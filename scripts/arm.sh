@@ -9,10 +9,13 @@
 # runs and worktrees and made again when its package list or its sources change; its packages
 # are entered in its dpkg database (scripts/register-debs.sh).
 
-# The target packages the root holds: the build's libraries and headers, and what the package
-# check (dbus-daemon: the package depends on it) and the fonts of the screenshots need.
+# The target packages the root holds: the build's libraries and headers (the Wayland compositor
+# too, or the phone's window server would be left out of the build), and what the package check
+# (dbus-daemon: the package depends on it) and the fonts of the screenshots need.
 arm_root_packages=(libc6-dev libstdc++-12-dev qt6-base-dev libqt6dbus6 libqt6network6 libqt6test6
-  qt6-qpa-plugins libgl-dev libglx-dev libegl-dev libopengl-dev fonts-dejavu-core dbus-daemon)
+  qt6-qpa-plugins qt6-wayland-dev qt6-wayland libqt6opengl6-dev qt6-declarative-dev
+  qt6-base-private-dev libxkbcommon-dev libgl-dev libglx-dev libegl-dev libopengl-dev
+  fonts-dejavu-core dbus-daemon)
 
 # The machine's apt entries of this Debian release (SUITE, SUITE-updates, SUITE-security) that
 # serve ARCH, as one-line entries: /etc/apt/sources.list and the .list and .sources (deb822)

@@ -74,7 +74,7 @@ arm_root "$boot" armhf linux-image-armmp busybox-static
 root=$cache/$arch
 arm_root "$root" "$arch" bash coreutils util-linux procps grep sed mawk findutils diffutils dpkg \
   gzip tar libc-bin busybox-static dbus-daemon dbus-bin cmake python3 valgrind libqt6widgets6 \
-  libqt6dbus6 libqt6network6 libqt6test6 qt6-qpa-plugins fonts-dejavu-core
+  libqt6dbus6 libqt6network6 libqt6test6 qt6-qpa-plugins qt6-wayland fonts-dejavu-core
 kernel=$(cd "$boot/lib/modules" && ls | sort -V | tail -1)
 (
   flock 9
