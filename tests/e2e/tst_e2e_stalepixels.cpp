@@ -201,6 +201,18 @@ void TestE2eStalePixels::changeShowsAsAfresh_data()
         QTRY_COMPARE(ZConfig(config, false).readEntry("AM", "BarPosition"), QStringLiteral("Left"));
         QVERIFY(t->m_phone->keys({ "F23", "F23" }));
     });
+    // The changer on a folder, one minute apart: the clock set two minutes on makes it step.
+    QTest::newRow("a changer step") << Change([](TestE2eStalePixels *t) {
+        const QString images = QStringLiteral("/mmc/mmca1/Images");
+        t->config(QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Wallpath"), images);
+        t->config(QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Wallinterval"), 1);
+        t->config(
+            QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Walltype"), "Wallchanger");
+        const QString config = t->m_phone->phone(QLatin1String(Config));
+        const QString first = ZConfig(config, false).readEntry("AM", "Wall");
+        QCOMPARE(t->ezxphone({ "clock", "set", "2026-04-03 10:02:30" }), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ZConfig(config, false).readEntry("AM", "Wall") != first, SettleMs);
+    });
     QTest::newRow("skin 02") << Change([](TestE2eStalePixels *t) {
         t->config(
             QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Walltype"), "Wallclock");
