@@ -403,6 +403,9 @@ private:
     qint64 m_lastMs = 0;
     int m_lastTimedLine = 0;
     QSet<QString> m_slots;
+    // A session names few channels and messages many times: each line shares one copy.
+    QSet<QString> m_channels;
+    QSet<QByteArray> m_messages;
 };
 
 bool Reader::line(int number, const QString &text)
@@ -542,8 +545,8 @@ bool Reader::bodyLine(int number, qint64 ms, const QStringList &fields)
         if (!data)
             return fail(number, reason);
         line.side = *side;
-        line.channel = fields.at(1);
-        line.message = fields.at(2).toUtf8();
+        line.channel = *m_channels.insert(fields.at(1));
+        line.message = *m_messages.insert(fields.at(2).toUtf8());
         line.data = *data;
     } else {
         const bool wrote = fields.first() == QLatin1String(Wrote);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Sim {
 
@@ -30,6 +31,9 @@ constexpr qint64 BurstMs = 5;
 // A request is answered after the messages before it, but a key handler that lets pending
 // events run before it acts answers it early: the second one comes after the handler is done.
 constexpr int CatchUpRounds = 2;
+// A burst longer than this waits for the idle screen to catch up before it goes on, so that the
+// bus's queues (and the replay's memory) stay bounded however long the burst was.
+constexpr int MaxInFlight = 4096;
 constexpr int PictureWaitMs = 10000;
 
 bool isAnswer(const SessionLine &line)
@@ -57,7 +61,7 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
     , m_options(options)
 {
     int answers = 0;
-    for (const SessionLine &line : m_session.body) {
+    for (const SessionLine &line : std::as_const(m_session.body)) {
         m_answersBefore << answers;
         if (isAnswer(line)) {
             ++answers;
@@ -79,7 +83,7 @@ SessionReplay::SessionReplay(const Session &session, const ReplayOptions &option
 
 void SessionReplay::listenAsAtTheStart()
 {
-    for (const SessionLine &line : m_session.header) {
+    for (const SessionLine &line : std::as_const(m_session.header)) {
         if (line.kind == SessionLine::Kind::Listen)
             perform(line);
     }
@@ -222,6 +226,8 @@ bool SessionReplay::mustCatchUpBefore(const SessionLine &line) const
 {
     if (!m_unhandled)
         return false;
+    if (m_sentSinceCatchUp >= MaxInFlight)
+        return true;
     return line.kind != SessionLine::Kind::Message || line.channel != m_unhandled->channel
         || line.ms - m_unhandled->ms >= BurstMs;
 }
@@ -237,7 +243,7 @@ void SessionReplay::lastStep()
         m_endingSince = t;
     qint64 base = m_endingSince;
     if (m_options.speed) {
-        qint64 lastMs = m_session.body.isEmpty() ? 0 : m_session.body.last().ms;
+        qint64 lastMs = m_session.body.isEmpty() ? 0 : m_session.body.constLast().ms;
         if (!m_options.screenshots.isEmpty())
             lastMs = qMax(lastMs, m_options.screenshots.last().ms);
         base = qMax(base, realMs(lastMs));
@@ -268,6 +274,7 @@ bool SessionReplay::perform(const SessionLine &line)
         qCDebug(lcReplay).noquote() << seconds(now()) << "sends line" << line.number;
         QCopChannel::send(line.channel, line.message, line.data);
         m_unhandled = line;
+        ++m_sentSinceCatchUp;
         return true;
     case Kind::Listen:
         if (!m_listening.contains(line.channel))
@@ -305,6 +312,7 @@ void SessionReplay::askForPicture(const QString &path, qint64 ms)
     m_grab.ask(m_session.app);
     // The request comes after everything sent so far: once it is answered, so is the rest.
     m_unhandled.reset();
+    m_sentSinceCatchUp = 0;
     m_pictureTimer.start();
 }
 

@@ -117,6 +117,8 @@ private:
     qint64 m_endingSince = -1;
     // The last message sent that the idle screen has not caught up with yet.
     std::optional<SessionLine> m_unhandled;
+    // Messages sent since the idle screen last caught up: the bus queues them in both programs.
+    int m_sentSinceCatchUp = 0;
     // Per body line: when the replay sent or made it (real ms), -1 before or for the others.
     QList<qint64> m_cuedAt;
     std::optional<Picture> m_picture;

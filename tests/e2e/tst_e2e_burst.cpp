@@ -177,9 +177,6 @@ void TestE2eBurst::expectBurstWarnings(DemoPhone &phone)
     // A burst beyond what the key queue holds is dropped, and said so.
     phone.expectWarning(
         QStringLiteral("^warning: ezx.application: The key queue was full: [0-9]+ keys dropped$"));
-    // A fault, not a wish: a platform key reaches the desktop while its dialer runs and asks
-    // for the dialer again, which Qt refuses. Listed until the keys go to the popup in front.
-    phone.expectWarning(QStringLiteral("^warning: QDialog::exec: Recursive call detected$"));
 }
 
 void TestE2eBurst::cleanup()

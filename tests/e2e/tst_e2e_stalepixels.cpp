@@ -192,6 +192,27 @@ void TestE2eStalePixels::changeShowsAsAfresh_data()
     QTest::newRow("airplane on") << verb({ "airplane", "on" });
     QTest::newRow("bluetooth on") << verb({ "bluetooth", "on" });
     QTest::newRow("airplane off") << verb({ "airplane", "off" });
+    // Through the dialogs: the options menu's screen settings, the shortcut-bar page, its bar
+    // position set to "Left", and back out to the desktop.
+    QTest::newRow("the bar moved in the settings dialogs") << Change([](TestE2eStalePixels *t) {
+        QVERIFY(t->m_phone->keys({ "SOFTLEFT", "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RETURN",
+            "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN", "DOWN", "DOWN", "RETURN" }));
+        const QString config = t->m_phone->phone(QLatin1String(Config));
+        QTRY_COMPARE(ZConfig(config, false).readEntry("AM", "BarPosition"), QStringLiteral("Left"));
+        QVERIFY(t->m_phone->keys({ "F23", "F23" }));
+    });
+    // The changer on a folder, one minute apart: the clock set two minutes on makes it step.
+    QTest::newRow("a changer step") << Change([](TestE2eStalePixels *t) {
+        const QString images = QStringLiteral("/mmc/mmca1/Images");
+        t->config(QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Wallpath"), images);
+        t->config(QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Wallinterval"), 1);
+        t->config(
+            QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Walltype"), "Wallchanger");
+        const QString config = t->m_phone->phone(QLatin1String(Config));
+        const QString first = ZConfig(config, false).readEntry("AM", "Wall");
+        QCOMPARE(t->ezxphone({ "clock", "set", "2026-04-03 10:02:30" }), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ZConfig(config, false).readEntry("AM", "Wall") != first, SettleMs);
+    });
     QTest::newRow("skin 02") << Change([](TestE2eStalePixels *t) {
         t->config(
             QLatin1String(Config), QStringLiteral("AM"), QStringLiteral("Walltype"), "Wallclock");
