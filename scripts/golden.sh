@@ -12,8 +12,9 @@
 # private phone at a frozen time, so the same build records the same pixels every time.
 #
 # A 32-bit ARM build rotates and scales pictures with other rounding (skin 03's analog hands,
-# 63 pixels; the program stand-in's enlarged icon, 298): tests/golden/arm/ holds its own pictures of the states where it draws differently, and
-# --verify of such a build compares those states with them instead, still exactly. They come
+# 63 pixels; the program stand-in's enlarged icon, 298): tests/golden/arm/ holds its own
+# pictures of the states where it draws differently, and --verify of such a build compares
+# those states with them instead, still exactly. They come
 # from the machine (scripts/armmachine.sh armhf -R tst_e2e_golden: the .actual.png pictures of
 # its report), not from here; recording is for a PC build.
 set -euo pipefail
