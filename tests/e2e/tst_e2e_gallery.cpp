@@ -7,6 +7,7 @@
 #include "demophone.h"
 #include "filetree.h"
 #include "gallery.h"
+#include "pixeldifference.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -48,22 +49,6 @@ QRect markedArea(const QImage &image)
 QStringList pictures(const QString &dir)
 {
     return QDir(dir).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
-}
-
-// The first pixel where two pictures differ, in their colours as read; none: (-1, -1).
-QPoint firstDifference(QImage a, QImage b)
-{
-    if (a.size() != b.size())
-        return QPoint(0, 0);
-    a = a.convertToFormat(QImage::Format_ARGB32);
-    b = b.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QPoint(x, y);
-        }
-    }
-    return QPoint(-1, -1);
 }
 
 } // namespace
@@ -129,7 +114,7 @@ void TestE2eGallery::standardGalleryIsWholeAndRepeats()
         const QImage a(path("first/") + name);
         const QImage b(path("second/") + name);
         QVERIFY(!a.isNull() && !b.isNull());
-        const QPoint at = firstDifference(a, b);
+        const QPoint at = TestSupport::firstDifference(a, b);
         QVERIFY2(at == QPoint(-1, -1),
             qPrintable(QStringLiteral("%1 differs at %2,%3").arg(name).arg(at.x()).arg(at.y())));
     }

@@ -6,6 +6,7 @@
 // frozen, and the notes are off (their rotation depends on how long a desktop has run).
 
 #include "demophone.h"
+#include "pixeldifference.h"
 #include "testmain.h"
 
 #include "zconfig.h"
@@ -24,22 +25,6 @@ constexpr char Config[] = "/ezxlocal/download/appwrite/setup/ezx_sorbenix.cfg";
 constexpr char SystemConfig[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 // A change shows within a clock tick or two (5 s each) at most.
 constexpr int SettleMs = 15000;
-
-// The first pixel where two pictures differ; none: (-1, -1).
-QPoint firstDifference(QImage a, QImage b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return QPoint(0, 0);
-    a = a.convertToFormat(QImage::Format_ARGB32);
-    b = b.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QPoint(x, y);
-        }
-    }
-    return QPoint(-1, -1);
-}
 
 // An idle screen started afresh on a copy of another phone's folder, a private phone with a bus
 // of its own, so that it runs beside the other one.
@@ -276,7 +261,8 @@ void TestE2eStalePixels::changeShowsAsAfresh()
     const bool same = QTest::qWaitFor(
         [&] {
             running = m_phone->screenshot();
-            return (at = firstDifference(running, fresh.screenshot())) == QPoint(-1, -1);
+            return (at = TestSupport::firstDifference(running, fresh.screenshot()))
+                == QPoint(-1, -1);
         },
         SettleMs);
     if (!same) {
