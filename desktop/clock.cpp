@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -94,6 +95,21 @@ ClockFormats clockFormats()
     keptPath = path;
     keptStamp = stamp.settled() ? stamp : Ezx::FileStamp();
     return kept;
+}
+
+// The notes as last opened, kept while the file stays the same version: every tick shows the
+// next note of an unchanged file.
+const ZConfig &notesFile()
+{
+    thread_local std::unique_ptr<ZConfig> kept;
+    thread_local Ezx::FileStamp keptStamp;
+    const QString path = phoneFile(Files::Notepad);
+    const Ezx::FileStamp stamp = Ezx::FileStamp::of(path);
+    if (!kept || !stamp.exists || stamp != keptStamp || kept->path() != path) {
+        kept = std::make_unique<ZConfig>(path);
+        keptStamp = stamp.settled() ? stamp : Ezx::FileStamp();
+    }
+    return *kept;
 }
 
 // A picture that cannot be read empties its slot: the previous digit would show a wrong time.
@@ -211,7 +227,7 @@ void ScreenX::ShowClock()
     dateLabel->setText(shownDateText(now.date(), formats.date));
 
     if (desk.notesEnabled == Yes) {
-        const ZConfig notes(phoneFile(Files::Notepad));
+        const ZConfig &notes = notesFile();
         const QString group = QStringLiteral("NOTES");
         const int count
             = notes.readNumEntry(group, QStringLiteral("Count"), 0, Ezx::Numbers::Count);

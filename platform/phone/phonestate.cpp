@@ -81,7 +81,7 @@ int number(const char *key, int def)
     };
     thread_local QString keptPath;
     thread_local FileStamp keptStamp;
-    thread_local QVarLengthArray<Kept, 8> kept;
+    thread_local QVarLengthArray<Kept, 16> kept;
     const QString path = filePath();
     const FileStamp stamp = FileStamp::of(path);
     if (!stamp.exists || path != keptPath || stamp != keptStamp) {
@@ -90,13 +90,23 @@ int number(const char *key, int def)
         // An unsettled stamp may stand for a later version too: the next call reads again.
         keptStamp = stamp.settled() ? stamp : FileStamp();
     }
+    if (kept.isEmpty() && stamp.exists) {
+        // One read of a new version serves every number of a phone at rest, whoever asks first.
+        const ZConfig config(path, false);
+        for (const Default &d : Defaults) {
+            const int value = QByteArray(d.value).toInt();
+            if (QByteArray::number(value) == d.value)
+                kept.append({ QByteArray(d.key), value,
+                    config.readNumEntry(group(), QLatin1String(d.key), value) });
+        }
+    }
     for (const Kept &k : kept) {
         if (k.def == def && k.key == key)
             return k.value;
     }
     const ZConfig config(path, false);
     const int value = config.readNumEntry(group(), QLatin1String(key), def);
-    if (kept.size() < 16)
+    if (kept.size() < 24)
         kept.append({ QByteArray(key), def, value });
     return value;
 }
