@@ -346,7 +346,7 @@ void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered_data()
 void TestZApplicationWidgets::voiceKeyIsBroadcastNotDelivered()
 {
     QFETCH(bool, fromKeyboard);
-    QCopChannel hardKeys(QLatin1String(Ezx::Wire::HardKeyChannel));
+    QCopChannel hardKeys(QString::fromLatin1(Ezx::Wire::HardKeyChannel));
     QSignalSpy broadcast(&hardKeys, &QCopChannel::received);
     QWindow *window = m_desktop->windowHandle();
     QVERIFY(window);
