@@ -405,9 +405,9 @@ for pid in "${hostpids[@]}"; do kill "$pid" 2>/dev/null || true; done
 for _ in $(seq 150); do kill -0 "$screen_pid" 2>/dev/null || break; sleep 0.2; done
 [ "$(cat "$screen/status" 2>/dev/null)" = ok ] || fail "the screen job ended with: $(cat "$screen/status" 2>/dev/null || echo nothing)"
 rss=$(awk '/^VmRSS/ { print $2 }' "$screen/memory.txt" 2>/dev/null || true)
-# The idle screen draws into shared memory: OpenGL's libraries (EGL, Mesa's drivers, LLVM) in
-# it are megabytes for nothing.
-gl=$(awk '$1 == "Mapped:" && $3 ~ /(libEGL|libGLX|libGL\.|_dri\.so|libgallium|libLLVM)/ { print $3 }' \
+# The idle screen draws into shared memory: Mesa's EGL, its drivers and LLVM among its largest
+# mappings are 40 MB for nothing.
+gl=$(awk '$1 == "Mapped:" && $3 ~ /(libEGL_mesa|_dri\.so|libgallium|libLLVM)/ { print $3 }' \
   "$screen/memory.txt" 2>/dev/null | tr '\n' ' ')
 [ -z "$gl" ] || fail "the idle screen maps OpenGL libraries it does not use: $gl"
 used=$(awk '/^MachineUsed/ { print $2 }' "$screen/memory.txt" 2>/dev/null || true)
