@@ -70,6 +70,18 @@ QCopBus *QCopBus::existingInstance()
     return currentBus();
 }
 
+bool QCopBus::reachable(QString *error)
+{
+    // A connection of that name is shared: the bus's own constructor gets this one.
+    const QDBusConnection connection
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(ConnectionName));
+    if (connection.isConnected())
+        return true;
+    if (error)
+        *error = connection.lastError().message();
+    return false;
+}
+
 QCopBus::QCopBus(QObject *parent)
     : QObject(parent)
     , m_connection(QLatin1String(ConnectionName))

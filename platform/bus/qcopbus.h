@@ -25,6 +25,10 @@ public:
     static QCopBus *instance();
     // The bus if it exists, without creating it (for teardown).
     static QCopBus *existingInstance();
+    // Whether the session bus answers, asked on the connection the bus uses (opened now if need
+    // be, and kept for it), so a check before the first message costs no second connection.
+    // Says nothing itself; *error gets the reason when it does not answer.
+    static bool reachable(QString *error = nullptr);
 
     ~QCopBus() override;
 

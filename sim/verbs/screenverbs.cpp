@@ -183,8 +183,9 @@ int runScreenshot(const QStringList &arguments)
     if (png->isEmpty())
         return failure(verb, QStringLiteral("%1 could not draw its screen").arg(app));
     QString error;
-    // Replaced by a rename: a link planted at the path is replaced, never written through.
-    if (!Ezx::DeviceFile::replace(path, *png, false, &error))
+    // Replaced by a rename: a link planted at the path is replaced, never written through. Not
+    // waited onto the disk: the command is run again sooner than the disk would be waited for.
+    if (!Ezx::DeviceFile::replace(path, *png, false, &error, Ezx::DeviceFile::Sync::Cache))
         return failure(verb, QStringLiteral("cannot write %1: %2").arg(path, error));
     printLine(path);
     return ExitOk;
