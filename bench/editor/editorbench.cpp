@@ -8,7 +8,9 @@
 // bench_editor --rows N   on a copy of the demo phone and the program directory; first opens
 //                         and closes the editor on no shortcuts (fonts, theme and picture codec
 //                         loaded, no row icon), then measures it on N, dumped as "editor N|1";
-//                         prints the native time in µs; --picture PNG saves what it shows
+//                         prints the native time in µs; --picture PNG saves what it shows;
+//                         --build-twice builds the rows once more in the window (the fault the
+//                         gate's self-test shows)
 
 #include "editorrows.h"
 
@@ -36,6 +38,7 @@
 #define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -114,8 +117,10 @@ int main(int argc, char **argv)
         else if (QByteArray(argv[i]) == "--picture")
             picture = QString::fromLocal8Bit(argv[i + 1]);
     }
+    const bool buildTwice = std::any_of(
+        argv + 1, argv + argc, [](const char *arg) { return QByteArray(arg) == "--build-twice"; });
     if (rows < 1) {
-        std::fprintf(stderr, "usage: bench_editor --rows N [--picture PNG]\n");
+        std::fprintf(stderr, "usage: bench_editor --rows N [--picture PNG] [--build-twice]\n");
         return 2;
     }
     QTemporaryDir programDir;
@@ -157,6 +162,10 @@ int main(int argc, char **argv)
     timer.start();
     CALLGRIND_ZERO_STATS;
     const auto editor = shownEditor();
+    if (buildTwice) {
+        editor->CargarBrowser();
+        settle();
+    }
     const QByteArray dump = "editor " + QByteArray::number(rows) + "|1";
     CALLGRIND_DUMP_STATS_AT(dump.constData());
     std::printf("| editor %d | %lld |\n", rows, timer.nsecsElapsed() / 1000);
