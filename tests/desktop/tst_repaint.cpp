@@ -16,6 +16,7 @@
 #include "phonestatewatcher.h"
 #include "picturecache.h"
 #include "screenx.h"
+#include "zconfig.h"
 #include "zimage.h"
 #include "zlabel.h"
 #include "zoptionsmenu.h"
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void tickChangesMenuItemsOnlyWhenTheyChange();
     void steadyTickStatsNoFile_data();
     void steadyTickStatsNoFile();
+    void steadyTickOpensNoSettingsFile_data();
+    void steadyTickOpensNoSettingsFile();
     void minuteTickDrawsNoGlyphTwice_data();
     void minuteTickDrawsNoGlyphTwice();
 
@@ -413,6 +416,33 @@ void TestRepaint::steadyTickStatsNoFile()
     m_screen->Clocktick();
     QCoreApplication::processEvents();
     QCOMPARE(Ezx::FileWatch::statsMade() - before, quint64(0));
+}
+
+void TestRepaint::steadyTickOpensNoSettingsFile_data()
+{
+    QTest::addColumn<QString>("layout");
+    for (const char *layout :
+        { "standard-Up", "standard-Right", "analog-Down", "skin-01", "skin-02", "skin-03" })
+        QTest::newRow(layout) << QString::fromLatin1(layout);
+}
+
+// What a tick shows of the settings (the skin's clock, the wallpaper changer, the formats, the
+// phone's state, the notes) is kept while their files stay the same: once the files written
+// for the test are old enough to tell a later change by, a tick opens no settings file.
+void TestRepaint::steadyTickOpensNoSettingsFile()
+{
+    QFETCH(QString, layout);
+    makeScreen(layout, QTime(9, 5, 30));
+    m_screen->activateWindow();
+    m_screen->setFocus();
+    tickAt(QTime(9, 5, 35));
+    const auto opensNone = [this] {
+        const quint64 before = ZConfig::opened();
+        m_screen->Clocktick();
+        QCoreApplication::processEvents();
+        return ZConfig::opened() == before;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(opensNone(), 3000);
 }
 
 void TestRepaint::minuteTickDrawsNoGlyphTwice_data()
