@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QDBusMessage;
@@ -43,6 +45,8 @@ public:
 
     // True while some process holds or queues for the channel's bus name.
     bool hasListener(const QString &channel) const;
+    // hasListener() of each channel, the daemon asked about all of them before the one wait.
+    QList<bool> haveListeners(const QStringList &channels) const;
 
     // Emits the message on the bus. False when it could not be sent (no session bus, or the
     // bus refused it).
