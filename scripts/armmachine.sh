@@ -72,8 +72,11 @@ SORBENIX_BUILD=$host SORBENIX_BUILD_TYPE=Release SORBENIX_TARGETS="sorbenix ezxp
 boot=$cache/boot
 arm_root "$boot" armhf linux-image-armmp busybox-static
 root=$cache/$arch
+# Valgrind, to look into a program in the machine, is built for ARMv7 (armhf) only.
+valgrind=()
+[ "$arch" != armhf ] || valgrind=(valgrind)
 arm_root "$root" "$arch" bash coreutils util-linux procps grep sed mawk findutils diffutils dpkg \
-  gzip tar libc-bin busybox-static dbus-daemon dbus-bin cmake python3 valgrind libqt6widgets6 \
+  gzip tar libc-bin busybox-static dbus-daemon dbus-bin cmake python3 "${valgrind[@]}" libqt6widgets6 \
   libqt6dbus6 libqt6network6 libqt6test6 qt6-qpa-plugins qt6-wayland fonts-dejavu-core
 kernel=$(cd "$boot/lib/modules" && ls | sort -V | tail -1)
 (
