@@ -17,6 +17,7 @@
 #include "setuptheme.h"
 #include "skinfolder.h"
 #include "skinreader.h"
+#include "wallclocksettings.h"
 #include "walltype.h"
 #include "zconfig.h"
 #include "zimage.h"
@@ -24,8 +25,11 @@
 #include "zscrollpanel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -93,16 +97,45 @@ ClockFormats clockFormats()
     return kept;
 }
 
+// The notes as last opened, kept while the file stays the same version: every tick shows the
+// next note of an unchanged file.
+const ZConfig &notesFile()
+{
+    thread_local std::unique_ptr<ZConfig> kept;
+    thread_local Ezx::FileStamp keptStamp;
+    const QString path = phoneFile(Files::Notepad);
+    const Ezx::FileStamp stamp = Ezx::FileStamp::of(path);
+    if (!kept || !stamp.exists || stamp != keptStamp || kept->path() != path) {
+        kept = std::make_unique<ZConfig>(path);
+        keptStamp = stamp.settled() ? stamp : Ezx::FileStamp();
+    }
+    return *kept;
+}
+
 // A picture that cannot be read empties its slot: the previous digit would show a wrong time.
 void showImage(ZImage *image, const QString &hostPath)
 {
     image->setPixmap(PictureCache::picture(hostPath));
 }
 
-// (Left, Top - hdrH) of a skin group: the skin gives the top in screen y.
-QPoint skinPosition(const SkinCatalogue::Reader &skin, const char *group, int hdrH)
+// The second of the phone's clock that the clock last showed.
+thread_local qint64 shownSecond = -1;
+
+// The kernel's figures change without telling: a tick reads them once a second of the phone's
+// clock, and a clock that stands still once a second of real time. A tick again within that
+// second (a key, the tick's alignment) shows what was read.
+bool systemFiguresDue()
 {
-    return QPoint(skin.number(group, "Left"), skin.number(group, "Top") - hdrH);
+    thread_local qint64 readSecond = -1;
+    thread_local QElapsedTimer sinceRead;
+    constexpr qint64 StillClockMs = 900;
+    if (shownSecond == readSecond && sinceRead.isValid()
+        && (Ezx::PhoneClock::mode() != Ezx::PhoneClock::Mode::Frozen
+            || sinceRead.elapsed() < StillClockMs))
+        return false;
+    readSecond = shownSecond;
+    sinceRead.start();
+    return true;
 }
 
 } // namespace
@@ -119,7 +152,7 @@ void ScreenX::Clocktick()
     // The system figures repaint in a pass of their own: with the clock's digits in the same
     // pass the background under both is tall enough that the raster engine wakes its thread
     // pool to fill it, every second.
-    if (desk.sysInfoEnabled == Yes)
+    if (desk.sysInfoEnabled == Yes && systemFiguresDue())
         SystemInfo();
 
     if (hasFocus())
@@ -188,12 +221,13 @@ void ScreenX::ShowClock()
         AnalogClock();
 
     const QDateTime now = Ezx::PhoneClock::now();
+    shownSecond = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
     const ClockFormats formats = clockFormats();
     timeLabel->setText(shownTimeText(now.time(), formats.time));
     dateLabel->setText(shownDateText(now.date(), formats.date));
 
     if (desk.notesEnabled == Yes) {
-        const ZConfig notes(phoneFile(Files::Notepad));
+        const ZConfig &notes = notesFile();
         const QString group = QStringLiteral("NOTES");
         const int count
             = notes.readNumEntry(group, QStringLiteral("Count"), 0, Ezx::Numbers::Count);
@@ -221,9 +255,9 @@ void ScreenX::ShowClock()
 
 void ScreenX::AnalogClock()
 {
-    const ZConfig config(phoneFile(Files::Config));
-    const Settings::Walltype kind = Settings::readWalltype(config);
-    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
+    const WallClockSettings &settings = WallClockSettings::current(appDir);
+    const Settings::Walltype kind = settings.walltype;
+    desk.selectedSkin = settings.selectedSkin;
 
     const QString handDir
         = kind == Settings::Walltype::Wallclock ? Skins::folder(appDir, desk.selectedSkin) : appDir;
@@ -260,10 +294,8 @@ void ScreenX::preloadClockPictures(const QString &skinDir, bool valueMode)
 void ScreenX::readWallClock()
 {
     const int hdrH = headerSize().height();
-    const ZConfig config(phoneFile(Files::Config));
-    desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-    const ZConfig skinFile(Skins::settingsFile(appDir, desk.selectedSkin));
-    const SkinCatalogue::Reader skin(skinFile);
+    const WallClockSettings &skin = WallClockSettings::current(appDir);
+    desk.selectedSkin = skin.selectedSkin;
     const QString skinDir = Skins::folder(appDir, desk.selectedSkin);
     const bool reload = desk.clockReload == Yes;
     const QDateTime now = Ezx::PhoneClock::now();
@@ -295,75 +327,88 @@ void ScreenX::readWallClock()
 
     if (reload) {
         // A skin reload has every picture of the clock ready before a tick needs it.
-        preloadClockPictures(skinDir, skin.text("SCREEN", "Binary") != No);
+        preloadClockPictures(skinDir, skin.binary);
     }
 
     ZImage *const clocks[] = { clockImage1, clockImage2, clockImage3, clockImage4 };
     ZImage *const calendars[] = { calendarImage1, calendarImage2, calendarImage3, calendarImage4 };
 
-    if (skin.text("SCREEN", "Binary") == No) {
+    // (Left, Top - hdrH): the skin gives the top in screen y.
+    const auto at = [hdrH](const QPoint &screen) { return screen - QPoint(0, hdrH); };
+    if (!skin.binary) {
         setInterval(DigitModeIntervalMs);
-        const ClockFormat::ClockImages images = ClockFormat::digitModeImages(now);
+        // Named only when a value changed: most ticks show the same pictures.
+        std::optional<ClockFormat::ClockImages> named;
+        const auto images = [&]() -> const ClockFormat::ClockImages & {
+            if (!named)
+                named = ClockFormat::digitModeImages(now);
+            return *named;
+        };
 
-        if (skin.yes("SCREEN", "DigitalClock")) {
+        if (skin.digitalClock) {
             if (changed(desk.lastHour, time.hour())) {
-                showImage(clockImage1, skinDir + images.clock[0]);
-                showImage(clockImage2, skinDir + images.clock[1]);
+                showImage(clockImage1, skinDir + images().clock[0]);
+                showImage(clockImage2, skinDir + images().clock[1]);
             }
             if (changed(desk.lastMinute, time.minute())) {
-                showImage(clockImage3, skinDir + images.clock[2]);
-                showImage(clockImage4, skinDir + images.clock[3]);
+                showImage(clockImage3, skinDir + images().clock[2]);
+                showImage(clockImage4, skinDir + images().clock[3]);
             }
-            const QPoint hour = skinPosition(skin, "HOUR", hdrH);
-            const QPoint minute = skinPosition(skin, "MIN", hdrH);
+            const QPoint hour = at(skin.hour);
+            const QPoint minute = at(skin.minute);
             place(clockImage1, hour);
-            place(clockImage2, hour + QPoint(skin.number("HOUR", "Space"), 0));
+            place(clockImage2, hour + QPoint(skin.hourSpace, 0));
             place(clockImage3, minute);
-            place(clockImage4, minute + QPoint(skin.number("MIN", "Space"), 0));
+            place(clockImage4, minute + QPoint(skin.minuteSpace, 0));
         } else {
             for (ZImage *image : clocks)
                 park(image);
         }
 
-        if (skin.yes("SCREEN", "Calendar")) {
+        if (skin.calendar) {
             if (changed(desk.lastDayOfWeek, date.dayOfWeek()))
-                showImage(calendarImage1, skinDir + images.calendar[0]);
+                showImage(calendarImage1, skinDir + images().calendar[0]);
             if (changed(desk.lastDay, date.day())) {
-                showImage(calendarImage2, skinDir + images.calendar[1]);
-                showImage(calendarImage3, skinDir + images.calendar[2]);
+                showImage(calendarImage2, skinDir + images().calendar[1]);
+                showImage(calendarImage3, skinDir + images().calendar[2]);
             }
             if (changed(desk.lastMonth, date.month()))
-                showImage(calendarImage4, skinDir + images.calendar[3]);
-            const QPoint day = skinPosition(skin, "DATE", hdrH);
-            place(calendarImage1, skinPosition(skin, "DAYOFWEEK", hdrH));
+                showImage(calendarImage4, skinDir + images().calendar[3]);
+            const QPoint day = at(skin.date);
+            place(calendarImage1, at(skin.dayOfWeek));
             place(calendarImage2, day);
-            place(calendarImage3, day + QPoint(skin.number("DATE", "Space"), 0));
-            place(calendarImage4, skinPosition(skin, "MONTH", hdrH));
+            place(calendarImage3, day + QPoint(skin.dateSpace, 0));
+            place(calendarImage4, at(skin.month));
         } else {
             for (ZImage *image : calendars)
                 park(image);
         }
     } else {
-        desk.clockInterval = skin.number("SCREEN", "Interval");
+        desk.clockInterval = skin.interval;
         // A timer of 0 ms or less would spin; such a skin gets the default.
         if (desk.clockInterval <= 0)
             desk.clockInterval = 5000;
         setInterval(desk.clockInterval);
-        const ClockFormat::ClockImages images = ClockFormat::valueModeImages(time);
+        std::optional<ClockFormat::ClockImages> named;
+        const auto images = [&]() -> const ClockFormat::ClockImages & {
+            if (!named)
+                named = ClockFormat::valueModeImages(time);
+            return *named;
+        };
 
         if (changed(desk.lastHour, time.hour()))
-            showImage(clockImage1, skinDir + images.clock[0]);
+            showImage(clockImage1, skinDir + images().clock[0]);
         if (changed(desk.lastMinute, time.minute()))
-            showImage(clockImage2, skinDir + images.clock[1]);
-        if (skin.yes("SCREEN", "Secs")) {
+            showImage(clockImage2, skinDir + images().clock[1]);
+        if (skin.seconds) {
             if (changed(desk.lastSecond, time.second()))
-                showImage(clockImage3, skinDir + images.clock[2]);
-            place(clockImage3, skinPosition(skin, "SEC", hdrH));
+                showImage(clockImage3, skinDir + images().clock[2]);
+            place(clockImage3, at(skin.second));
         } else {
             park(clockImage3);
         }
-        place(clockImage1, skinPosition(skin, "HOUR", hdrH));
-        place(clockImage2, skinPosition(skin, "MIN", hdrH));
+        place(clockImage1, at(skin.hour));
+        place(clockImage2, at(skin.minute));
         park(clockImage4);
         for (ZImage *image : calendars)
             park(image);

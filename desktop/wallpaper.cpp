@@ -15,6 +15,7 @@
 #include "settingkeys.h"
 #include "skinfolder.h"
 #include "skinreader.h"
+#include "wallclocksettings.h"
 #include "wallpaperchanger.h"
 #include "walltype.h"
 #include "zconfig.h"
@@ -309,14 +310,13 @@ void ScreenX::Walltimertick()
 
 void ScreenX::wallpaperIntervalCheck()
 {
-    const ZConfig config(configPath());
-    const Settings::Walltype kind = Settings::readWalltype(config);
+    const WallClockSettings &settings = WallClockSettings::current(appDir);
+    const Settings::Walltype kind = settings.walltype;
     desk.wallChangerOn = 0;
     if (kind == Settings::Walltype::Wallclock) {
         readWallClock();
-        desk.selectedSkin = Settings::read(config, Settings::SelectedSkin);
-        const ZConfig skinSettings(Skins::settingsFile(appDir, desk.selectedSkin));
-        if (SkinCatalogue::Reader(skinSettings).yes("SCREEN", "Wallchanger"))
+        desk.selectedSkin = settings.selectedSkin;
+        if (settings.wallchanger)
             desk.wallChangerOn = 1;
     }
     qCDebug(lcWallpaper).noquote() << QStringLiteral("WALLCHANGERON: %1").arg(desk.wallChangerOn);
@@ -325,10 +325,10 @@ void ScreenX::wallpaperIntervalCheck()
     if (desk.wallChangerOn != 1)
         return;
     desk.wallpaperCheckTime = Ezx::PhoneClock::now();
-    const int minutes = Settings::readNumber(config, Settings::WallInterval);
     desk.lastWallpaperChange
         = WallpaperChanger::intervalStart(desk.lastWallpaperChange, desk.wallpaperCheckTime);
-    if (WallpaperChanger::intervalDue(desk.lastWallpaperChange, desk.wallpaperCheckTime, minutes)) {
+    if (WallpaperChanger::intervalDue(
+            desk.lastWallpaperChange, desk.wallpaperCheckTime, settings.wallInterval)) {
         Walltimertick();
         desk.lastWallpaperChange = desk.wallpaperCheckTime;
     }

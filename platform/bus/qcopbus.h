@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -29,6 +30,10 @@ public:
     static QCopBus *instance();
     // The bus if it exists, without creating it (for teardown).
     static QCopBus *existingInstance();
+    // Whether the session bus answers, asked on the connection the bus uses (opened now if need
+    // be, and kept for it), so a check before the first message costs no second connection.
+    // Says nothing itself; *error gets the reason when it does not answer.
+    static bool reachable(QString *error = nullptr);
 
     ~QCopBus() override;
 
@@ -46,6 +51,8 @@ public:
     // from that list: nothing this process could have heard since changed it, as the batch
     // ends before the event loop next runs.
     bool hasListener(const QString &channel) const;
+    // hasListener() of each channel, the daemon asked about all of them before the one wait.
+    QList<bool> haveListeners(const QStringList &channels) const;
 
     // While a batch is open, listen() asks the daemon for the match rule and the bus name
     // without waiting for its answer; they are awaited all together by settle(), which runs

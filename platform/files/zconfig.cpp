@@ -326,10 +326,15 @@ struct ZConfig::Private
     }
 };
 
+namespace {
+thread_local quint64 openedFiles = 0;
+} // namespace
+
 ZConfig::ZConfig(const QString &path, bool writable)
     : d(std::make_unique<Private>())
 {
     Q_UNUSED(writable);
+    ++openedFiles;
     d->path = path;
     d->file = load(path);
 }
@@ -339,6 +344,11 @@ ZConfig::~ZConfig() = default;
 QString ZConfig::path() const
 {
     return d->path;
+}
+
+quint64 ZConfig::opened()
+{
+    return openedFiles;
 }
 
 QString ZConfig::readEntry(const QString &group, const QString &key, const QString &def) const

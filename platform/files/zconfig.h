@@ -29,6 +29,9 @@ public:
     ZConfig &operator=(const ZConfig &) = delete;
 
     QString path() const;
+    // How many settings files this thread opened so far (each object made), so that a test can
+    // see a clock tick open none.
+    static quint64 opened();
 
     QString readEntry(
         const QString &group, const QString &key, const QString &def = QString()) const;

@@ -23,6 +23,7 @@ struct Setting
 {
     Mode mode = Mode::Real;
     QDateTime base;
+    qint64 baseMs = 0; // base as ms since the epoch, worked out once per setting
     qint64 setAt = 0;
 };
 
@@ -73,6 +74,7 @@ Setting readSetting()
         s.mode = Mode::Frozen;
     }
     s.base = base;
+    s.baseMs = base.toMSecsSinceEpoch();
     return s;
 }
 
@@ -102,7 +104,8 @@ QDateTime now()
     case Mode::Frozen:
         return s.base;
     case Mode::Running:
-        return s.base.addMSecs(QDateTime::currentMSecsSinceEpoch() - s.setAt);
+        return QDateTime::fromMSecsSinceEpoch(
+            s.baseMs + QDateTime::currentMSecsSinceEpoch() - s.setAt);
     case Mode::Real:
         break;
     }
@@ -141,8 +144,19 @@ Mode mode()
 
 int timeFormat()
 {
-    const ZConfig system(devicePath(QLatin1String(SystemSettings)), false);
-    return system.readNumEntry(QStringLiteral("SYS_SYSTEM_SET"), QStringLiteral("TimeFormat"), 0);
+    // Asked with every header paint: read again only when the file changed.
+    thread_local QString keptPath;
+    thread_local FileStamp keptStamp;
+    thread_local int kept = 0;
+    const QString path = devicePath(QLatin1String(SystemSettings));
+    const FileStamp stamp = FileStamp::of(path);
+    if (stamp.exists && path == keptPath && stamp == keptStamp)
+        return kept;
+    const ZConfig system(path, false);
+    kept = system.readNumEntry(QStringLiteral("SYS_SYSTEM_SET"), QStringLiteral("TimeFormat"), 0);
+    keptPath = path;
+    keptStamp = stamp.settled() ? stamp : FileStamp();
+    return kept;
 }
 
 } // namespace Ezx::PhoneClock

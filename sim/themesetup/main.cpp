@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     ZApplication app(argc, argv);
     // A program the phone started ends with the phone: when the platform's server (ezxphone
     // serve) stops, or the bus goes.
-    QCopChannelWatcher server(QLatin1String(Ezx::Wire::PlatformServerChannel));
+    QCopChannelWatcher server(QString::fromLatin1(Ezx::Wire::PlatformServerChannel));
     QObject::connect(&server, &QCopChannelWatcher::registeredChanged, &app, [](bool on) {
         if (!on)
             QCoreApplication::exit(1);

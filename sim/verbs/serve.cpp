@@ -138,7 +138,7 @@ int runServe(const QStringList &args)
 
     // The phone's stand-ins follow the window server, which may start after serve or end.
     const QString programs = QCoreApplication::applicationDirPath();
-    QCopChannelWatcher windowServer(QLatin1String(Ezx::Wire::WindowServerChannel));
+    QCopChannelWatcher windowServer(QString::fromLatin1(Ezx::Wire::WindowServerChannel));
     const auto followWindowServer = [&verb, &programs](bool runs) {
         HelperLinks::install(programs, runs);
         printError(verb,

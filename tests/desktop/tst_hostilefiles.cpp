@@ -241,25 +241,24 @@ void TestHostileFiles::climbingOut_data()
                     QStringLiteral("/ezxlocal/../..") + outside);
             return !Ezx::Theme::currentDir().isEmpty();
         }) << 1;
-    QTest::newRow("skin name") << std::function<bool(const QString &)>(
-        [this](const QString &outside) {
-            // A skin folder outside: its settings and a picture of it.
-            QDir(outside).mkpath(QStringLiteral("x"));
-            DesktopFixture::writeFile(
-                outside + QStringLiteral("/x/settings.cfg"), "[SCREEN]\nWallpaper = p.png\n");
-            QFile::copy(outside + QStringLiteral("/p.png"), outside + QStringLiteral("/x/p.png"));
-            const QString up = QStringLiteral("../../../../../../../..") + outside + "/x";
-            // Each bad name is warned about once, however often it is resolved.
-            const QRegularExpression warning(QStringLiteral("is not a skin name"));
-            QTest::ignoreMessage(QtWarningMsg, warning);
-            QTest::ignoreMessage(QtWarningMsg, warning);
-            const QString app = DesktopFixture::appDirectory();
-            const ZConfig skin(Skins::settingsFile(app, up), false);
-            return !skin.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Wallpaper")).isEmpty()
-                || QFileInfo::exists(Skins::file(app, up, QStringLiteral("p.png")))
-                || !Skins::folder(app, QStringLiteral("..")).isEmpty()
-                || !Skins::folder(app, up).isEmpty();
-        }) << 0; // a skin name is no phone path: refused as no skin
+    QTest::newRow("skin name") << std::function<bool(const QString &)>([](const QString &outside) {
+        // A skin folder outside: its settings and a picture of it.
+        QDir(outside).mkpath(QStringLiteral("x"));
+        DesktopFixture::writeFile(
+            outside + QStringLiteral("/x/settings.cfg"), "[SCREEN]\nWallpaper = p.png\n");
+        QFile::copy(outside + QStringLiteral("/p.png"), outside + QStringLiteral("/x/p.png"));
+        const QString up = QStringLiteral("../../../../../../../..") + outside + "/x";
+        // Each bad name is warned about once, however often it is resolved.
+        const QRegularExpression warning(QStringLiteral("is not a skin name"));
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        const QString app = DesktopFixture::appDirectory();
+        const ZConfig skin(Skins::settingsFile(app, up), false);
+        return !skin.readEntry(QStringLiteral("SCREEN"), QStringLiteral("Wallpaper")).isEmpty()
+            || QFileInfo::exists(Skins::file(app, up, QStringLiteral("p.png")))
+            || !Skins::folder(app, QStringLiteral("..")).isEmpty()
+            || !Skins::folder(app, up).isEmpty();
+    }) << 0; // a skin name is no phone path: refused as no skin
     QTest::newRow("changer folder") << std::function<bool(const QString &)>(
         [](const QString &outside) {
             QStringList images;

@@ -871,7 +871,7 @@ void TestKeys::voiceKey()
     QFETCH(Uuids, launched);
 
     // The desktop listens on the broadcast when the platform has it at start-up.
-    const QCopChannel platform(QLatin1String(Ezx::Wire::HardKeyChannel));
+    const QCopChannel platform(QString::fromLatin1(Ezx::Wire::HardKeyChannel));
     makeScreen();
     desk.idleSeconds = 30;
     QCopChannel::send(QLatin1String(Ezx::Wire::HardKeyChannel), msg, data);

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     auto *list = dialog.findChild<myListBox *>();
     QStringList mine;
     int next = 0;
-    QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+    QRandomGenerator random(static_cast<quint32>(QCoreApplication::applicationPid()));
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {

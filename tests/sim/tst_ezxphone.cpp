@@ -342,7 +342,7 @@ void TestEzxPhone::hardkeyReachesReceiver()
     QFETCH(QString, code);
     QFETCH(QString, state);
     QFETCH(QByteArray, data);
-    QCopChannel keys(QLatin1String(Ezx::Wire::HardKeyChannel));
+    QCopChannel keys(QString::fromLatin1(Ezx::Wire::HardKeyChannel));
     QSignalSpy spy(&keys, &QCopChannel::received);
 
     QCOMPARE(run({ QStringLiteral("hardkey"), code, state }), 0);
@@ -369,7 +369,7 @@ void TestEzxPhone::notifyReachesReceiver()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, data);
-    QCopChannel server(QLatin1String(Ezx::Wire::NotificationChannel));
+    QCopChannel server(QString::fromLatin1(Ezx::Wire::NotificationChannel));
     QSignalSpy spy(&server, &QCopChannel::received);
 
     QCOMPARE(run(QStringList { QStringLiteral("notify") } + args), 0);
