@@ -15,8 +15,9 @@
 #                                    resident memory), failing when one exceeds its budget in
 #                                    bench/startup-budget.md or a figure has no budget row
 #
-# Builds the two programs in build/ (or $SORBENIX_BUILD) unless $SORBENIX_BENCH names
-# bench_startup (the baseline beside it); installs valgrind, strace and perf when missing.
+# Builds the two programs in build/ (or $SORBENIX_BUILD) unless $SORBENIX_STARTUP_BENCH names
+# bench_startup (the baseline beside it; $SORBENIX_EZXPHONE the simulator); installs valgrind,
+# strace and perf when missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${SORBENIX_BUILD:-$top/build}
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-bench=${SORBENIX_BENCH:-$build/bench/startup/bench_startup}
+bench=${SORBENIX_STARTUP_BENCH:-$build/bench/startup/bench_startup}
 baseline=$(dirname "$bench")/bench_startup_baseline
 ezxphone=${SORBENIX_EZXPHONE:-$build/bin/ezxphone}
 
@@ -48,7 +49,7 @@ if [ -z "${SORBENIX_STARTUP_ON_PHONE:-}" ]; then
     sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get install -y "${need[@]}" >/dev/null
   fi
-  if [ -z "${SORBENIX_BENCH:-}" ]; then
+  if [ -z "${SORBENIX_STARTUP_BENCH:-}" ]; then
     if [ ! -f "$build/CMakeCache.txt" ]; then
       cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
@@ -98,8 +99,12 @@ bare_i=$(instructions bare)
 desk_i=$(instructions desktop)
 bare_f=$(syscalls bare %file)
 desk_f=$(syscalls desktop %file)
-read -r bare_rf bare_ri < <(resident bare)
-read -r desk_rf desk_ri < <(resident desktop)
+# Both idle at once: memory is not disturbed by the other process.
+resident bare >"$work/rss-bare" &
+resident desktop >"$work/rss-desktop"
+wait
+read -r bare_rf bare_ri <"$work/rss-bare"
+read -r desk_rf desk_ri <"$work/rss-desktop"
 
 if [ -n "$gate" ]; then
   python3 - "$budget" "$bare_i" "$desk_i" "$bare_f" "$desk_f" "$bare_rf" "$desk_rf" "$bare_ri" "$desk_ri" <<'EOF'
