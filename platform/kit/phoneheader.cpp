@@ -75,8 +75,17 @@ PhoneHeader::PhoneHeader(Style style, QWidget *parent)
     m_tick->setSingleShot(true);
     connect(m_tick, &QTimer::timeout, this, &PhoneHeader::minuteTick);
     if (PhoneStateWatcher *watcher = PhoneStateWatcher::instance())
-        connect(watcher, &PhoneStateWatcher::changed, this, &PhoneHeader::readAirplane);
+        connect(watcher, &PhoneStateWatcher::changed, this, &PhoneHeader::phoneStateChanged);
     m_airplane = PhoneState::number(PhoneState::Airplane) != 0;
+}
+
+void PhoneHeader::phoneStateChanged()
+{
+    readAirplane();
+    // The clock's setting lives in the same file: a clock the simulator set shows at once, not
+    // at the minute the old setting would have reached next.
+    if (isVisible())
+        minuteTick();
 }
 
 void PhoneHeader::readAirplane()

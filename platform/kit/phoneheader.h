@@ -28,6 +28,8 @@ public:
     QString timeText() const;
     // Whether it shows the phone in airplane mode, and where the signal or the mark is drawn.
     bool showsAirplane() const { return m_airplane; }
+    // The time the last paint drew.
+    QString shownTime() const { return m_shownTime; }
     static QRect signalRect();
 
 protected:
@@ -37,6 +39,7 @@ protected:
 
 private:
     void scheduleTick();
+    void phoneStateChanged();
     // A change of the phone state repaints the signal's area, and only when airplane mode
     // changed.
     void readAirplane();

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void hands();
     void headerAgrees_data();
     void headerAgrees();
+    void headerFollowsAClockSet_data();
+    void headerFollowsAClockSet();
     void changesWithinASecond_data();
     void changesWithinASecond();
 
@@ -533,6 +535,30 @@ void TestClock::headerAgrees()
     QVERIFY(header);
     QCOMPARE(element<ZLabel>("timeLabel")->text(), text);
     QCOMPARE(header->timeText(), text);
+}
+
+void TestClock::headerFollowsAClockSet_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("frozen again") << int(Ezx::PhoneClock::Mode::Frozen) << "10:05am";
+    QTest::newRow("running") << int(Ezx::PhoneClock::Mode::Running) << "10:05am";
+    QTest::newRow("the PC's clock") << int(Ezx::PhoneClock::Mode::Real) << QString();
+}
+
+void TestClock::headerFollowsAClockSet()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    // Frozen at the start of a minute: the header would look again only a minute later.
+    makeScreen(QString(), {}, QDateTime(April3, QTime(23, 42, 0)));
+    const auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    QTRY_COMPARE(header->shownTime(), QStringLiteral("11:42pm"));
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, QTime(10, 5, 10)), Ezx::PhoneClock::Mode(mode)));
+    if (text.isEmpty())
+        text = header->timeText();
+    QTRY_COMPARE_WITH_TIMEOUT(header->shownTime(), text, 2000);
 }
 
 void TestClock::changesWithinASecond_data()

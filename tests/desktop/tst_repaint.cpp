@@ -13,6 +13,7 @@
 #include "phoneheader.h"
 #include "phonepaint.h"
 #include "phonestate.h"
+#include "phonestatewatcher.h"
 #include "picturecache.h"
 #include "screenx.h"
 #include "zconfig.h"
@@ -242,10 +243,16 @@ void TestRepaint::minuteTickRepaintsChangesOnly()
         QVERIFY2(recorder.painted.contains(element), qPrintable(name + " did not repaint"));
         allowed += QRect(element->mapTo(m_screen.get(), QPoint()), element->size());
     }
+    // Setting the phone's clock moves the header's time as well; where that repaints is
+    // headerRepaintsOnlyAChangedTime's.
+    auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
+    QVERIFY(header);
+    allowed += QRect(header->mapTo(m_screen.get(), QPoint()), header->size());
     for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it) {
         QWidget *widget = it.key();
-        QVERIFY2(!qobject_cast<ZSoftKey *>(widget) && !qobject_cast<Ezx::PhoneHeader *>(widget),
-            widget->metaObject()->className());
+        if (widget == header)
+            continue;
+        QVERIFY2(!qobject_cast<ZSoftKey *>(widget), widget->metaObject()->className());
         QVERIFY2((it.value() - allowed).isEmpty(),
             qPrintable(QStringLiteral("%1 repainted outside the changed elements")
                            .arg(widget->objectName())));
@@ -281,8 +288,9 @@ void TestRepaint::headerRepaintsOnlyAChangedTime_data()
     QTest::newRow("wider time") << QTime(10, 0, 0) << true;
 }
 
-// The header's minute timer paints nothing while its text stays, and a new text repaints the
-// time's area only: not the signal bars, not the battery, not the rest of the line.
+// A new time (the minute's, or the phone's clock set) paints nothing while the header's text
+// stays, and a new text repaints the time's area only: not the signal bars, not the battery,
+// not the rest of the line.
 void TestRepaint::headerRepaintsOnlyAChangedTime()
 {
     QFETCH(QTime, at);
@@ -290,19 +298,18 @@ void TestRepaint::headerRepaintsOnlyAChangedTime()
     makeScreen("standard-Up", QTime(9, 5, 30));
     auto *header = m_screen->findChild<Ezx::PhoneHeader *>();
     QVERIFY(header);
-    auto *timer = header->findChild<QTimer *>();
-    QVERIFY(timer);
-    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, at), Ezx::PhoneClock::Mode::Frozen));
+    QTRY_COMPARE(header->shownTime(), QStringLiteral("9:05am"));
 
     PaintRecorder recorder(m_screen.get());
-    QSignalSpy fired(timer, &QTimer::timeout);
-    timer->start(0);
-    QTRY_COMPARE(fired.count(), 1);
+    QSignalSpy told(Ezx::PhoneStateWatcher::instance(), &Ezx::PhoneStateWatcher::changed);
+    QVERIFY(Ezx::PhoneClock::set(QDateTime(April3, at), Ezx::PhoneClock::Mode::Frozen));
+    QTRY_VERIFY(told.count() > 0);
     QCoreApplication::processEvents();
     if (!paints) {
         QVERIFY(!recorder.painted.contains(header));
         return;
     }
+    QCOMPARE(header->shownTime(), header->timeText());
     QVERIFY(recorder.painted.contains(header));
     const QRect painted = recorder.painted.value(header).boundingRect();
     const QRect line(header->mapTo(m_screen.get(), QPoint()), header->size());
