@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The `ezxphone screenshot` round trip against `ezxphone state` on a private demo phone with the
 # idle screen running: the best of 20 wall times of each whole command (the tool's own start
-# included on both sides), and their ratio. Builds sorbenix and ezxphone in build/ (or
+# included on both sides, the two taking turns), and their ratio. Builds sorbenix and ezxphone in build/ (or
 # $SORBENIX_BUILD).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,18 +17,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bin/ezxphone" screenshot "$work/shot.png" >/dev/null 2>&1 || true
 [ -s "$work/shot.png" ] || { echo "screenshot: the idle screen did not answer" >&2; exit 1; }
-best_us() {
-  local best=999999999 t0 t1 us
-  for _ in $(seq 20); do
-    t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
-    us=$(( (t1 - t0) / 1000 ))
-    [ "$us" -lt "$best" ] && best=$us
-  done
-  echo "$best"
+# The two commands take turns, so a load that comes and goes weighs on both alike; each keeps
+# its best wall time, from the fork to the exit status.
+runs=${SORBENIX_SCREENSHOT_RUNS:-20}
+state=999999999 shot=999999999
+timed_us() {
+  local t0 t1
+  t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000 ))
 }
-state=$(best_us "$bin/ezxphone" state)
-shot=$(best_us "$bin/ezxphone" screenshot "$work/shot.png")
-echo "| case | µs (best of 20) | x ezxphone state | target |"
+for _ in $(seq "$runs"); do
+  us=$(timed_us "$bin/ezxphone" state); [ "$us" -lt "$state" ] && state=$us
+  us=$(timed_us "$bin/ezxphone" screenshot "$work/shot.png"); [ "$us" -lt "$shot" ] && shot=$us
+done
+echo "| case | µs (best of $runs) | x ezxphone state | target |"
 echo "|---|---|---|---|"
 echo "| ezxphone state | $state | 1.00 | |"
 awk -v s="$shot" -v t="$state" 'BEGIN { printf "| ezxphone screenshot | %d | %.2f | ≤ 1.5 |\n", s, s / t }'

@@ -262,9 +262,9 @@ if times:
         print(f"| {name} | {decodes:g} | {t or '-'} | {ratio} |")
 EOF
 
-# The rest of what the idle screen is held to, when the whole run is asked for: start-up and
-# the screenshot's round trip, each by its own benchmark. (Resident memory after start and the
-# shortcut editor's rows have no benchmark here yet.)
+# The rest of what the idle screen is held to, when the whole run is asked for: start-up, the
+# screenshot's round trip and the shortcut editor, each by its own benchmark. (Resident memory
+# after start has no benchmark here yet.)
 if [ -z "$gate" ] && [ -z "$only" ]; then
   echo
   echo "Start-up to the first frame (bench/startup.sh), target ≤ 1.3 x the bare window:"
@@ -272,4 +272,7 @@ if [ -z "$gate" ] && [ -z "$only" ]; then
   echo
   echo "Screenshot round trip (bench/screenshot.sh):"
   "$top/bench/screenshot.sh" || echo "screenshot: not measured"
+  echo
+  echo "Shortcut editor against a QListWidget of the same rows (bench/editor/run.sh):"
+  "$top/bench/editor/run.sh" || echo "shortcut editor: not measured"
 fi

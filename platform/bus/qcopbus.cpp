@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantList>
@@ -68,6 +69,18 @@ QCopBus *QCopBus::instance()
 QCopBus *QCopBus::existingInstance()
 {
     return currentBus();
+}
+
+bool QCopBus::reachable(QString *error)
+{
+    // A connection of that name is shared: the bus's own constructor gets this one.
+    const QDBusConnection connection
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(ConnectionName));
+    if (connection.isConnected())
+        return true;
+    if (error)
+        *error = connection.lastError().message();
+    return false;
 }
 
 QCopBus::QCopBus(QObject *parent)
@@ -143,6 +156,32 @@ bool QCopBus::hasListener(const QString &channel) const
     if (!callDaemon("NameHasOwner", { qcopBusName(channel) }, &reply))
         return false;
     return reply.arguments().value(0).toBool();
+}
+
+QList<bool> QCopBus::haveListeners(const QStringList &channels) const
+{
+    QList<bool> listened(channels.size(), false);
+    if (!m_connected)
+        return listened;
+    QList<QDBusPendingCall> calls;
+    for (const QString &channel : channels) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
+            QLatin1String(DaemonPath), QLatin1String(DaemonInterface),
+            QStringLiteral("NameHasOwner"));
+        call << qcopBusName(channel);
+        calls << m_connection.asyncCall(call);
+    }
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        // Waits without handling events, as a blocking call does: no message is delivered here.
+        calls[i].waitForFinished();
+        const QDBusMessage reply = calls.at(i).reply();
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            qCWarning(lcBus) << "NameHasOwner" << channels.at(i)
+                             << "failed:" << reply.errorMessage();
+        else
+            listened[i] = reply.arguments().value(0).toBool();
+    }
+    return listened;
 }
 
 bool QCopBus::emitMessage(const QString &channel, const QByteArray &msg, const QByteArray &data)

@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QDBusMessage;
@@ -25,6 +27,10 @@ public:
     static QCopBus *instance();
     // The bus if it exists, without creating it (for teardown).
     static QCopBus *existingInstance();
+    // Whether the session bus answers, asked on the connection the bus uses (opened now if need
+    // be, and kept for it), so a check before the first message costs no second connection.
+    // Says nothing itself; *error gets the reason when it does not answer.
+    static bool reachable(QString *error = nullptr);
 
     ~QCopBus() override;
 
@@ -39,6 +45,8 @@ public:
 
     // True while some process holds or queues for the channel's bus name.
     bool hasListener(const QString &channel) const;
+    // hasListener() of each channel, the daemon asked about all of them before the one wait.
+    QList<bool> haveListeners(const QStringList &channels) const;
 
     // Emits the message on the bus. False when it could not be sent (no session bus, or the
     // bus refused it).

@@ -179,6 +179,14 @@ bool QCopChannel::isRegistered(const QString &channel)
     return bus()->hasListener(channel);
 }
 
+QList<bool> QCopChannel::areRegistered(const QStringList &channels)
+{
+    QList<bool> registered = bus()->haveListeners(channels);
+    for (qsizetype i = 0; i < channels.size(); ++i)
+        registered[i] = registered.at(i) || localReceivers().contains(channels.at(i));
+    return registered;
+}
+
 void QCopChannel::send(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     // The bus brings the message back to this process's receivers through their match rule.

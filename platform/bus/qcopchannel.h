@@ -3,8 +3,10 @@
 // D-Bus session bus (see qcopbus.h); without one, delivery stays inside the process.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QCopChannel : public QObject
 {
@@ -18,6 +20,8 @@ public:
 
     // True while a receiver on the channel exists in this or any other process.
     static bool isRegistered(const QString &channel);
+    // isRegistered() of each channel, with one wait on the bus for all of them.
+    static QList<bool> areRegistered(const QStringList &channels);
     // Delivers to every receiver of the channel in every process, this one included.
     static void send(
         const QString &channel, const QByteArray &msg, const QByteArray &data = QByteArray());

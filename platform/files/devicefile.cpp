@@ -251,7 +251,8 @@ int openForAppending(const QString &hostPath)
     return keepRegular(fd);
 }
 
-bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLock, QString *error)
+bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLock, QString *error,
+    Sync sync)
 {
     const auto fail = [error](const QString &text) {
         if (error)
@@ -280,7 +281,7 @@ bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLo
     }
     if (fd < 0)
         return fail(errorText(errno));
-    const bool written = writeAll(fd, data) && ::fdatasync(fd) == 0;
+    const bool written = writeAll(fd, data) && (sync == Sync::Cache || ::fdatasync(fd) == 0);
     const int writeError = errno;
     ::close(fd);
     if (!written) {

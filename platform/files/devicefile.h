@@ -39,8 +39,11 @@ int openForAppending(const QString &hostPath);
 // Replaces the file atomically (a temporary file beside it, then a rename over the last name).
 // Temporary files of this name that a killed writer left are removed: all of them when the
 // caller holds the file's lock (nobody else can be writing), else those older than a minute.
+// ToDisk waits until the bytes are on the disk before the rename; Cache leaves that to the
+// system, for a file that can be made again (a screenshot), which a power cut may leave empty.
+enum class Sync { ToDisk, Cache };
 bool replace(const QString &hostPath, const QByteArray &data, bool callerHoldsLock = false,
-    QString *error = nullptr);
+    QString *error = nullptr, Sync sync = Sync::ToDisk);
 
 // Writes all of data to fd, going on after interruptions; false on a write error.
 bool writeAll(int fd, const QByteArray &data);

@@ -7,9 +7,9 @@
 #include "qcopchannel.h"
 #include "qt2codec.h"
 #include "screenmetrics.h"
+#include "screenpng.h"
 #include "wirenames.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -393,12 +393,7 @@ QImage ZApplication::grabScreen() const
 
 QByteArray ZApplication::screenPng() const
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!grabScreen().save(&buffer, "PNG"))
-        return QByteArray();
-    return png;
+    return Ezx::screenPng(grabScreen());
 }
 
 void ZApplication::sendScreen(const QString &replyChannel) const

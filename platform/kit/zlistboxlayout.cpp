@@ -2,7 +2,9 @@
 
 namespace Ezx::ListLayout {
 
-QList<Column> parse(const QString &layout)
+namespace {
+
+QList<Column> parsed(const QString &layout)
 {
     QList<Column> columns;
     for (int i = 0; i < layout.size(); ++i) {
@@ -33,6 +35,20 @@ QList<Column> parse(const QString &layout)
     if (columns.isEmpty())
         columns.append(Column {});
     return columns;
+}
+
+} // namespace
+
+QList<Column> parse(const QString &layout)
+{
+    // A list measures and draws every row with the same layout: the last one read is kept.
+    thread_local QString lastLayout;
+    thread_local QList<Column> lastColumns = parsed(QString());
+    if (layout != lastLayout) {
+        lastColumns = parsed(layout);
+        lastLayout = layout;
+    }
+    return lastColumns;
 }
 
 QList<Span> place(const QList<Column> &columns, int rowWidth)

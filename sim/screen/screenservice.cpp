@@ -8,9 +8,9 @@
 #include "platformchannels.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
+#include "screenpng.h"
 #include "wirenames.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -126,13 +126,9 @@ void ScreenService::sendScreen(const QString &replyChannel)
                              << Ezx::Wire::ScreenReplyChannelPrefix << "not" << replyChannel;
         return;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!m_compositor->composedScreen().save(&buffer, "PNG")) {
+    const QByteArray png = Ezx::screenPng(m_compositor->composedScreen());
+    if (png.isEmpty())
         qCWarning(lcService) << "Cannot encode the screen picture";
-        png.clear();
-    }
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out << png;

@@ -1,10 +1,8 @@
 #include "console.h"
 
 #include "printable.h"
+#include "qcopbus.h"
 #include "qcopchannel.h"
-
-#include <QDBusConnection>
-#include <QDBusError>
 
 #include <cstdio>
 
@@ -46,13 +44,15 @@ int failure(const QString &verb, const QString &message)
 
 bool requireBus(const QString &verb)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
+    // On the connection the verb's messages then take: a check on a connection of its own would
+    // cost a second connection to the bus daemon.
+    QString error;
+    if (Ezx::QCopBus::reachable(&error))
         return true;
     printError(verb,
         QStringLiteral("no phone to talk to: no D-Bus session bus (%1) and no ./run phone is "
                        "running; start one with ./run")
-            .arg(bus.lastError().message()));
+            .arg(error));
     return false;
 }
 

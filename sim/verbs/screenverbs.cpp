@@ -78,6 +78,11 @@ bool oneOperand(const QString &verb, const QStringList &args, const QString &wha
     return true;
 }
 
+void printNobodyListens(const QString &verb, const QString &channel, const QString &app)
+{
+    printError(verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
+}
+
 // The application's platform channel when somebody listens on it; otherwise a null string,
 // with the failure printed.
 QString listeningChannel(const QString &verb, const QString &app)
@@ -86,7 +91,7 @@ QString listeningChannel(const QString &verb, const QString &app)
         return QString();
     const QString channel = Ezx::platformChannelOf(app);
     if (!QCopChannel::isRegistered(channel)) {
-        printError(verb, QStringLiteral("nothing answers on %1: is %2 running?").arg(channel, app));
+        printNobodyListens(verb, channel, app);
         return QString();
     }
     return channel;
@@ -163,17 +168,20 @@ int runScreenshot(const QStringList &arguments)
         return usageError(verb, QStringLiteral("there is no folder %1").arg(file.absolutePath()));
     if (file.isDir())
         return usageError(verb, QStringLiteral("%1 is a folder").arg(path));
-    // What the phone shows is the window server's composed screen, when one runs.
-    QString channel;
-    if (!named && requireBus(verb)
-        && QCopChannel::isRegistered(QLatin1String(Ezx::Wire::WindowServerChannel))) {
-        channel = QLatin1String(Ezx::Wire::WindowServerChannel);
-        app = QStringLiteral("the window server");
-    } else {
-        channel = listeningChannel(verb, app);
-    }
-    if (channel.isNull())
+    // What the phone shows is the window server's composed screen, when one runs. Both are
+    // asked about at once: one wait on the bus daemon instead of two.
+    if (!requireBus(verb))
         return ExitFailed;
+    const QString server = QLatin1String(Ezx::Wire::WindowServerChannel);
+    QString channel = Ezx::platformChannelOf(app);
+    const QList<bool> listening = QCopChannel::areRegistered({ server, channel });
+    if (!named && listening.at(0)) {
+        channel = server;
+        app = QStringLiteral("the window server");
+    } else if (!listening.at(1)) {
+        printNobodyListens(verb, channel, app);
+        return ExitFailed;
+    }
 
     // The picture comes back on the bus; this program, not the application, writes the file.
     const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs);
@@ -183,8 +191,9 @@ int runScreenshot(const QStringList &arguments)
     if (png->isEmpty())
         return failure(verb, QStringLiteral("%1 could not draw its screen").arg(app));
     QString error;
-    // Replaced by a rename: a link planted at the path is replaced, never written through.
-    if (!Ezx::DeviceFile::replace(path, *png, false, &error))
+    // Replaced by a rename: a link planted at the path is replaced, never written through. Not
+    // waited onto the disk: the command is run again sooner than the disk would be waited for.
+    if (!Ezx::DeviceFile::replace(path, *png, false, &error, Ezx::DeviceFile::Sync::Cache))
         return failure(verb, QStringLiteral("cannot write %1: %2").arg(path, error));
     printLine(path);
     return ExitOk;

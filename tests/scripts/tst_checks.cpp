@@ -1,7 +1,7 @@
 // The source tree's checks on small trees of their own: each fault a check exists for makes it
 // fail, naming the place, and a tree without one passes. (The real tree is checked by the checks
 // themselves: check_phone_files, check_screenx_index, check_skin_keys, checkformat in ./test,
-// bench_tick_gate.)
+// bench_tick_gate, bench_editor_gate.)
 
 #include "testmain.h"
 #include "testprogram.h"
@@ -83,17 +83,17 @@ Files formatTree(const QByteArray &code)
 }
 
 #ifdef SORBENIX_TICK_GATE
-// A budget of the tick gate for the one case the rows measure.
+// A budget of the tick or the editor gate for the one case the rows measure.
 Files budgetTree(const QByteArray &rows)
 {
     return { { QStringLiteral("budget.md"),
         "| case | budget (x baseline) | measured |\n|---|---|---|\n" + rows } };
 }
 
-// The shipped budget's row of a case.
-QByteArray shippedBudget(const QByteArray &name)
+// A shipped budget's row of a case.
+QByteArray shippedBudget(const QByteArray &name, const char *file = "tick-budget.md")
 {
-    QFile budget(Source + QStringLiteral("/bench/tick-budget.md"));
+    QFile budget(Source + QStringLiteral("/bench/") + QLatin1String(file));
     if (!budget.open(QIODevice::ReadOnly))
         return {};
     for (const QByteArray &line : budget.readAll().split('\n')) {
@@ -249,6 +249,27 @@ void TestChecks::faults_data()
     QTest::newRow("tick gate: a doubled repaint")
         << tick << (QStringList { QStringLiteral("--repaint-twice") } + gate) << budgetTree(shipped)
         << Files() << QStringLiteral("OVER BUDGET standard-Up minute:");
+
+    // The editor gate on 500 shortcuts alone.
+    const QString editor = QStringLiteral("bench/editor/run.sh");
+    const QStringList editorGate { QStringLiteral("--gate"), QStringLiteral("@/budget.md"),
+        QStringLiteral("500") };
+    const QByteArray editorShipped = shippedBudget("editor 500", "editor-budget.md");
+    QTest::newRow("editor gate: within the shipped budget")
+        << editor << editorGate << budgetTree(editorShipped) << Files() << QString();
+    QTest::newRow("editor gate: tiny limits")
+        << editor << editorGate << budgetTree("| editor 500 | 0.01 | - |\n") << Files()
+        << QStringLiteral("OVER BUDGET editor 500:");
+    QTest::newRow("editor gate: a size that is not measured")
+        << editor << editorGate
+        << budgetTree("| editor 500 | 1000 | - |\n| editor 700 | 1000 | - |\n") << Files()
+        << QStringLiteral("OVER BUDGET editor 700: not measured");
+    QTest::newRow("editor gate: a measured size without a budget")
+        << editor << editorGate << budgetTree("| editor 5000 | 1000 | - |\n") << Files()
+        << QStringLiteral("NO BUDGET editor 500:");
+    QTest::newRow("editor gate: the rows built twice")
+        << editor << (QStringList { QStringLiteral("--build-twice") } + editorGate)
+        << budgetTree(editorShipped) << Files() << QStringLiteral("OVER BUDGET editor 500:");
 #endif
 }
 
@@ -278,7 +299,9 @@ void TestChecks::faults()
     process.setWorkingDirectory(root.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
 #ifdef SORBENIX_TICK_GATE
-    env.insert(QStringLiteral("SORBENIX_BENCH"), QStringLiteral(SORBENIX_TICK_GATE));
+    env.insert(QStringLiteral("SORBENIX_BENCH"),
+        script.startsWith(QLatin1String("bench/editor/")) ? QStringLiteral(SORBENIX_EDITOR_GATE)
+                                                          : QStringLiteral(SORBENIX_TICK_GATE));
 #endif
     process.setProcessEnvironment(env);
     QByteArray out, err;

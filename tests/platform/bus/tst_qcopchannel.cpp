@@ -173,6 +173,12 @@ void TestQCopChannel::isRegisteredFollowsOtherProcesses()
     Peer first({ channel });
     QVERIFY(first.ready());
     QVERIFY(QCopChannel::isRegistered(channel));
+    {
+        // Several asked at once: each answer in its place, another process's and our own.
+        QCopChannel local(ch("ours"));
+        QCOMPARE(QCopChannel::areRegistered({ ch("nobody's"), channel, ch("ours") }),
+            (QList<bool> { false, true, true }));
+    }
     QVERIFY(first.command({ "drop", channel }));
     QTRY_VERIFY(!QCopChannel::isRegistered(channel));
     QVERIFY(first.command({ "listen", channel }));

@@ -296,6 +296,8 @@ void TestZApplicationWidgets::requestsWaitForAWindow()
     QCOMPARE(m_desktop->recorder->keys.size(), 1);
     QCOMPARE(m_desktop->recorder->keys.first().key, int(Qt::Key_5));
     QCOMPARE(reply.picture(0).pixelColor(120, 10), QColor(Qt::red));
+    // The bytes on the bus are the screen, pixel for pixel.
+    QCOMPARE(reply.picture(0).convertToFormat(QImage::Format_RGB32), zApp()->grabScreen());
 }
 
 void TestZApplicationWidgets::screenRequestsWriteNoFile_data()
