@@ -506,6 +506,8 @@ int main(int argc, char **argv)
         const auto prepare = [&](const QTime &at) {
             stopTimers(screen.get());
             setClock(at);
+            // What setting the clock started (the header's catching up) stays out too.
+            stopTimers(screen.get());
         };
 
         // Minute ticks walk the minutes of one hour; every other case starts from a minute
