@@ -9,9 +9,10 @@ namespace Ezx {
 
 namespace {
 
-// zlib's fastest level that compresses. Qt's own writer takes about twice as long at that
-// level, most of it choosing a filter for every row, which a screen does not need: its flat
-// areas and gradients go to runs of zeros with the Sub filter alone.
+// zlib's fastest level that compresses (Qt's default level takes five times as long for a
+// file 15 % smaller). Qt's own writer at this level takes 1.6 times as long again, choosing a
+// filter for every row, which a screen does not need: its flat areas and gradients go to runs
+// of zeros with the Sub filter alone.
 constexpr int DeflateLevel = 1;
 constexpr quint8 SubFilter = 1;
 // Qt's writer turns a quality q into zlib's level (100 - q) * 9 / 91: 85 is level 1.
