@@ -146,13 +146,21 @@ void settle()
 // set.
 void setClock(const QTime &time)
 {
-    Ezx::PhoneClock::set(QDateTime(Day, time), Ezx::PhoneClock::Mode::Running);
+    // Set a little before the instant, the clock reaches it on its own, as a phone's does: the
+    // header follows a clock that is set at once, and would show the minute of the tick to be
+    // measured before the tick.
+    constexpr int EarlyMs = 200;
+    const QDateTime at(Day, time);
+    Ezx::PhoneClock::set(at.addMSecs(-EarlyMs), Ezx::PhoneClock::Mode::Running);
     moveFigures();
     QThread::msleep(60);
     // On a phone the state file changes rarely, and its readers have it at hand; setting the
     // clock is the benchmark's doing, not the tick's, and so is what its watchers do about it.
     Ezx::PhoneClock::now();
     settle();
+    const qint64 left = Ezx::PhoneClock::now().msecsTo(at);
+    if (left >= 0)
+        QThread::msleep(quint64(left) + 5);
 }
 
 // Counts the paint events of every widget in a window; with repaintTwice each painted widget
@@ -498,6 +506,8 @@ int main(int argc, char **argv)
         const auto prepare = [&](const QTime &at) {
             stopTimers(screen.get());
             setClock(at);
+            // What setting the clock started (the header's catching up) stays out too.
+            stopTimers(screen.get());
         };
 
         // Minute ticks walk the minutes of one hour; every other case starts from a minute

@@ -38,6 +38,32 @@ void drawText(QPainter &p, const QRect &area, const QRect &textRect, int flags, 
         p.drawPixmap(area.topLeft() + picture.at, picture.pixmap);
 }
 
+// The time text of the minute that holds an instant, and where that minute ends. Made again
+// only when the instant leaves the minute last made or the format changed: the header asks
+// several times a minute.
+struct ShownMinute
+{
+    QString text;
+    qint64 from = 0; // ms since the epoch, the minute's first
+    qint64 until = 0; // the next minute's first
+    int format = 0;
+};
+
+const ShownMinute &shownMinute(qint64 now)
+{
+    thread_local ShownMinute kept;
+    const int format = PhoneClock::timeFormat();
+    if (kept.text.isNull() || format != kept.format || now < kept.from || now >= kept.until) {
+        const QTime time = QDateTime::fromMSecsSinceEpoch(now).time();
+        kept.text = format != 0 ? time.toString(QStringLiteral("HH:mm"))
+                                : QLocale::c().toString(time, QStringLiteral("h:mmap"));
+        kept.from = now - (time.second() * 1000 + time.msec());
+        kept.until = kept.from + 60000;
+        kept.format = format;
+    }
+    return kept;
+}
+
 } // namespace
 
 PhoneHeader::PhoneHeader(Style style, QWidget *parent)
@@ -139,20 +165,7 @@ void PhoneHeader::hideEvent(QHideEvent *event)
 
 QString PhoneHeader::timeText() const
 {
-    // Made again only when the minute or the format changed.
-    thread_local int keptMinute = -1;
-    thread_local int keptFormat = 0;
-    thread_local QString kept;
-    const QTime time = PhoneClock::now().time();
-    const int format = PhoneClock::timeFormat();
-    const int minute = time.hour() * 60 + time.minute();
-    if (minute != keptMinute || format != keptFormat || kept.isNull()) {
-        kept = format != 0 ? time.toString(QStringLiteral("HH:mm"))
-                           : QLocale::c().toString(time, QStringLiteral("h:mmap"));
-        keptMinute = minute;
-        keptFormat = format;
-    }
-    return kept;
+    return shownMinute(PhoneClock::msecsSinceEpoch()).text;
 }
 
 void PhoneHeader::scheduleTick()
@@ -164,9 +177,9 @@ void PhoneHeader::scheduleTick()
         m_tick->start(60000);
         return;
     }
-    const QTime t = PhoneClock::now().time();
-    const int toNextMinute = (60 - t.second()) * 1000 - t.msec() + 50;
-    m_tick->start(qBound(1000, toNextMinute, 60000));
+    const qint64 now = PhoneClock::msecsSinceEpoch();
+    const qint64 toNextMinute = shownMinute(now).until - now + 50;
+    m_tick->start(int(qBound(qint64(1000), toNextMinute, qint64(60000))));
 }
 
 void PhoneHeader::paintEvent(QPaintEvent *event)

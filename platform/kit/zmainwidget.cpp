@@ -5,6 +5,7 @@
 #include "screenmetrics.h"
 #include "zsoftkey.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 using namespace Ezx;
@@ -130,13 +131,12 @@ void ZMainWidget::showEvent(QShowEvent *event)
 
 void ZMainWidget::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     QPainter p(this);
     if (getScreenFSBA().isNull()) {
         const PhoneTheme &theme = PhoneTheme::current();
         p.fillRect(rect(), m_headerType == IdleHeader ? QColor(Qt::black) : theme.window);
     } else {
-        paintScreenFSBA(p);
+        paintScreenFSBA(p, event->region());
     }
     if (m_headerType == IdleHeader)
         paintOverhang(p);

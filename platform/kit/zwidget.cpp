@@ -1,5 +1,6 @@
 #include "zwidget.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 ZWidget::ZWidget(QWidget *parent, const char *name, int flags)
@@ -22,21 +23,24 @@ void ZWidget::setScreenFSBA(const QPixmap &pixmap, int opacity, int style)
 
 void ZWidget::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     if (m_fsba.isNull())
         return;
     QPainter p(this);
-    paintScreenFSBA(p);
+    paintScreenFSBA(p, event->region());
 }
 
-void ZWidget::paintScreenFSBA(QPainter &painter)
+void ZWidget::paintScreenFSBA(QPainter &painter, const QRegion &region)
 {
     if (m_fsba.isNull())
         return;
     painter.save();
     painter.setOpacity(m_fsbaOpacity / 100.0);
     if (m_fsba.size() == size()) {
-        painter.drawPixmap(0, 0, m_fsba);
+        // Piece by piece: a whole-picture blit clipped to two distant pieces (the seconds and
+        // the header's time) spans the height between them, and the raster engine wakes its
+        // thread pool for a blit that tall.
+        for (const QRect &piece : region)
+            painter.drawPixmap(piece.topLeft(), m_fsba, piece);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_fsba);

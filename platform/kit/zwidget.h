@@ -20,8 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Draws the background picture, scaled to the widget when its size differs.
-    void paintScreenFSBA(QPainter &painter);
+    // Draws the background picture, scaled to the widget when its size differs, where region
+    // (the paint event's) needs it.
+    void paintScreenFSBA(QPainter &painter, const QRegion &region);
 
 private:
     QPixmap m_fsba;

@@ -137,6 +137,20 @@ bool setReal()
     return PhoneState::setText(PhoneState::ClockMode, QStringLiteral("real"));
 }
 
+qint64 msecsSinceEpoch()
+{
+    const Setting s = currentSetting();
+    switch (s.mode) {
+    case Mode::Frozen:
+        return s.baseMs;
+    case Mode::Running:
+        return s.baseMs + QDateTime::currentMSecsSinceEpoch() - s.setAt;
+    case Mode::Real:
+        break;
+    }
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 Mode mode()
 {
     return currentSetting().mode;

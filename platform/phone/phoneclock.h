@@ -11,6 +11,9 @@ namespace Ezx::PhoneClock {
 enum class Mode { Real, Frozen, Running };
 
 QDateTime now();
+// Now as milliseconds since the epoch, without working out the local date and time: enough for
+// a reader that only asks whether a minute it knows is still the current one.
+qint64 msecsSinceEpoch();
 // Freeze the clock at an instant, or let it run from that instant on.
 bool set(const QDateTime &instant, Mode mode);
 // Back to the host's clock.
