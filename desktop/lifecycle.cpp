@@ -24,6 +24,10 @@ namespace {
 ScreenX::ScreenX(QWidget *, const char *, int)
     : ZKbMainWidget(2, nullptr, "ZMainWidget", 1)
 {
+    // The start-up's channels are asked for together and its questions about other programs'
+    // channels answered from one look at the bus: the daemon is waited for once, when the
+    // desktop is built, before its first frame.
+    const QCopChannel::RegistrationBatch registrations;
     appDir = Startup::appDirFrom(QCoreApplication::arguments().value(0));
 
     languageFile = Lookup::languageFile(appDir);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev clang-format
-          dbus-daemon dbus-bin fonts-dejavu-core valgrind
+          dbus-daemon dbus-bin fonts-dejavu-core valgrind strace
           # the phone's window server: Qt's Wayland compositor (whose CMake files also want
           # the OpenGL and Quick headers, and Qt's private window-system interface for the
           # keys) and the Wayland platform its clients draw through

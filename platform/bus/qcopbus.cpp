@@ -8,9 +8,11 @@
 #include <QDBusPendingCall>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThread>
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -38,6 +40,28 @@ QPointer<QCopBus> &currentBus()
 {
     static QPointer<QCopBus> bus;
     return bus;
+}
+
+// A printed line may be what a peer waits for ("ready"): registrations asked for before it are
+// answered first. Only on the bus's own thread, which is the one that waits for the answers.
+QtMessageHandler previousHandler = nullptr;
+
+void settlingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    QCopBus *bus = currentBus();
+    if (bus && bus->unansweredRegistrations() > 0 && QThread::currentThread() == bus->thread())
+        bus->settle();
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+void settleBeforePrinting()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    previousHandler = qInstallMessageHandler(settlingHandler);
 }
 
 } // namespace
@@ -123,10 +147,46 @@ void QCopBus::listen(const QString &channel)
     if (!m_connected)
         return;
     addRule(ruleFor(channel));
-    // A blocking request: once the receiver exists, every process sees the channel registered.
-    // The daemon handles our AddMatch before it, so messages sent after this also arrive.
-    QDBusMessage reply;
-    callDaemon("RequestName", { qcopBusName(channel), uint(0) }, &reply);
+    // The daemon handles our AddMatch before the name: once the name is ours, messages sent to
+    // the channel arrive. Outside a batch the answer is awaited here, so the receiver is
+    // registered for every process when its constructor returns.
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
+        QLatin1String(DaemonPath), QLatin1String(DaemonInterface), QStringLiteral("RequestName"));
+    call.setArguments({ qcopBusName(channel), uint(0) });
+    m_unanswered.append(m_connection.asyncCall(call));
+    if (m_batches == 0)
+        settle();
+}
+
+void QCopBus::openBatch()
+{
+    if (m_batches++ == 0)
+        settleBeforePrinting();
+}
+
+void QCopBus::closeBatch()
+{
+    if (m_batches > 0 && --m_batches == 0) {
+        m_batchNames.reset();
+        settle();
+    }
+}
+
+void QCopBus::settle()
+{
+    if (m_settling)
+        return;
+    m_settling = true;
+    // The answers come in the order of the requests: the first wait takes nearly all of them.
+    while (!m_unanswered.isEmpty()) {
+        const QList<QDBusPendingCall> calls = std::exchange(m_unanswered, {});
+        for (QDBusPendingCall call : calls) {
+            call.waitForFinished();
+            if (call.isError())
+                qCWarning(lcBus) << "RequestName failed:" << call.error().message();
+        }
+    }
+    m_settling = false;
 }
 
 void QCopBus::unlisten(const QString &channel)
@@ -153,6 +213,15 @@ bool QCopBus::hasListener(const QString &channel) const
     if (!m_connected)
         return false;
     QDBusMessage reply;
+    if (m_batches > 0) {
+        if (!m_batchNames) {
+            if (!callDaemon("ListNames", {}, &reply))
+                return false;
+            const QStringList names = reply.arguments().value(0).toStringList();
+            m_batchNames = QSet<QString>(names.cbegin(), names.cend());
+        }
+        return m_batchNames->contains(qcopBusName(channel));
+    }
     if (!callDaemon("NameHasOwner", { qcopBusName(channel) }, &reply))
         return false;
     return reply.arguments().value(0).toBool();

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <optional>
 
 class QDBusMessage;
 
@@ -43,10 +46,29 @@ public:
     void listen(const QString &channel);
     void unlisten(const QString &channel);
 
-    // True while some process holds or queues for the channel's bus name.
+    // True while some process holds or queues for the channel's bus name. Inside a batch the
+    // daemon is asked once for every name on the bus, and the batch's questions are answered
+    // from that list: nothing this process could have heard since changed it, as the batch
+    // ends before the event loop next runs.
     bool hasListener(const QString &channel) const;
     // hasListener() of each channel, the daemon asked about all of them before the one wait.
     QList<bool> haveListeners(const QStringList &channels) const;
+
+    // While a batch is open, listen() asks the daemon for the match rule and the bus name
+    // without waiting for its answer; they are awaited all together by settle(), which runs
+    // when the last batch closes and, while answers are outstanding, before this thread prints
+    // a line (qDebug, qWarning...). Outside a batch listen() returns once the daemon has
+    // answered. Batches nest.
+    void openBatch();
+    void closeBatch();
+    // Returns once the daemon has answered every registration asked for so far: whatever this
+    // process does afterwards, another process that sees it also sees the channels registered.
+    // The daemon handles one connection's messages in order, so what this process sends on the
+    // bus needs no settle(); signs that reach a peer another way (a printed line, a started
+    // program, a first frame) do.
+    void settle();
+    // Registrations asked for whose answer has not been taken yet.
+    int unansweredRegistrations() const { return int(m_unanswered.size()); }
 
     // Emits the message on the bus. False when it could not be sent (no session bus, or the
     // bus refused it).
@@ -70,6 +92,10 @@ private:
     QDBusConnection m_connection;
     bool m_connected = false;
     QSet<QString> m_channels;
+    int m_batches = 0;
+    bool m_settling = false;
+    QList<QDBusPendingCall> m_unanswered;
+    mutable std::optional<QSet<QString>> m_batchNames;
     // Match rules asked of the daemon, counted: channels too long for their own rule share one.
     QHash<QString, int> m_rules;
     // A burst of messages (thousands a second, from any client of the session bus) leaves the

@@ -216,3 +216,21 @@ QCopChannel::DeliveryHold::~DeliveryHold()
     if (!h.holding() && h.next < h.messages.size())
         handOnLater();
 }
+
+QCopChannel::RegistrationBatch::RegistrationBatch()
+{
+    bus()->openBatch();
+}
+
+QCopChannel::RegistrationBatch::~RegistrationBatch()
+{
+    // The bus is the application object's child: it may be gone with it.
+    if (Ezx::QCopBus *current = Ezx::QCopBus::existingInstance())
+        current->closeBatch();
+}
+
+void QCopChannel::awaitRegistrations()
+{
+    if (Ezx::QCopBus *current = Ezx::QCopBus::existingInstance())
+        current->settle();
+}

@@ -43,6 +43,23 @@ public:
         DeliveryHold &operator=(const DeliveryHold &) = delete;
     };
 
+    // While one of these lives, a new receiver asks the bus daemon for its channel without
+    // waiting for each answer; the answers are awaited once, all together, when the last batch
+    // ends, and before anything printed leaves the process meanwhile (see QCopBus::settle()).
+    // A start-up that makes many receivers before it shows anything holds one.
+    class RegistrationBatch
+    {
+    public:
+        RegistrationBatch();
+        ~RegistrationBatch();
+        RegistrationBatch(const RegistrationBatch &) = delete;
+        RegistrationBatch &operator=(const RegistrationBatch &) = delete;
+    };
+    // Returns once every receiver made so far is registered for all processes: call it before
+    // telling another process by any way but the bus (starting a program, a file) that this
+    // one listens.
+    static void awaitRegistrations();
+
 Q_SIGNALS:
     void received(const QByteArray &msg, const QByteArray &data);
 

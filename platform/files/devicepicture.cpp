@@ -7,6 +7,41 @@
 
 namespace Ezx::DevicePicture {
 
+namespace {
+
+// The format a picture's first bytes name. Qt finds the format of unnamed data by asking every
+// image plugin in turn, which loads each of them (gif and ico before jpeg); a format named and
+// Qt's guessing turned off loads the one that reads it, or none for the formats Qt has built in.
+QByteArray formatOf(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (data.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (data.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
+// A reader of the bytes in the format given or the one they name; when that format cannot read
+// them (or none is known), one that tries every format, as Qt does.
+void setUp(QImageReader &reader, const QByteArray &data, const char *format)
+{
+    const QByteArray named = format ? QByteArray(format) : formatOf(data);
+    if (named.isEmpty())
+        return;
+    reader.setFormat(named);
+    reader.setAutoDetectImageFormat(false);
+    if (reader.canRead())
+        return;
+    reader.setAutoDetectImageFormat(true);
+    reader.setFormat(format ? QByteArray(format) : QByteArray());
+}
+
+} // namespace
+
 QByteArray bytes(const QString &hostPath)
 {
     QByteArray data;
@@ -17,10 +52,14 @@ QByteArray bytes(const QString &hostPath)
 
 QImage image(const QString &hostPath, const char *format)
 {
-    const QByteArray data = bytes(hostPath);
+    QByteArray data = bytes(hostPath);
     if (data.isEmpty())
         return QImage();
-    return QImage::fromData(data, format);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    setUp(reader, data, format);
+    return reader.read();
 }
 
 bool canRead(const QString &hostPath)
@@ -30,7 +69,9 @@ bool canRead(const QString &hostPath)
         return false;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
+    QImageReader reader(&buffer);
+    setUp(reader, data, nullptr);
+    return reader.canRead();
 }
 
 Inspection inspect(const QString &hostPath)
@@ -42,6 +83,7 @@ Inspection inspect(const QString &hostPath)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    setUp(reader, data, nullptr);
     result.limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     result.status = Inspection::Status::NotAPicture;
     if (!reader.canRead())

@@ -84,9 +84,12 @@ ZApplication::ZApplication(int &argc, char **argv, Type type)
     // The window server knows a program's windows by this name (their Wayland app id).
     setDesktopFileName(m_name);
     // Both channels exist before any program code runs, so the program finds its own channel
-    // registered and the simulator can reach it at once.
-    m_appChannel = new QCopChannel(getAppChannelName(), this);
-    m_platformChannel = new QCopChannel(getPlatformChannelName(), this);
+    // registered and the simulator can reach it at once. Asked for together: one wait.
+    {
+        const QCopChannel::RegistrationBatch registrations;
+        m_appChannel = new QCopChannel(getAppChannelName(), this);
+        m_platformChannel = new QCopChannel(getPlatformChannelName(), this);
+    }
     connect(m_platformChannel, &QCopChannel::received, this, &ZApplication::platformMessage);
     // The platform ends an application with quit() on its own channel (busybox killall, the
     // simulator's app stop), and the program then leaves main() as after its own quit.

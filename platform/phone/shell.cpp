@@ -4,6 +4,7 @@
 #include "devicepath.h"
 #include "phonestate.h"
 #include "platformserver.h"
+#include "qcopchannel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -225,6 +226,8 @@ int busybox(const Line &line)
 // run on after the phone it was started on is gone.
 bool startInBackground(const QString &program)
 {
+    // A helper may speak to us at once: our receivers are registered before it starts.
+    QCopChannel::awaitRegistrations();
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return QProcess::startDetached(program, {}, deviceRoot());
@@ -260,6 +263,7 @@ int helper(const Line &line)
     }
     if (line.background)
         return startInBackground(program) ? Ok : Failed;
+    QCopChannel::awaitRegistrations();
     QProcess process;
     process.setProgram(program);
     process.setWorkingDirectory(deviceRoot());

@@ -82,6 +82,23 @@ Files formatTree(const QByteArray &code)
         { QStringLiteral("src/a.cpp"), code } };
 }
 
+#ifdef SORBENIX_STARTUP_GATE
+// The start-up gate's shipped budget, with one row's line replaced (by nothing: left out).
+Files startupBudget(const QByteArray &replaced = {}, const QByteArray &with = {})
+{
+    QFile budget(Source + QStringLiteral("/bench/startup-budget.md"));
+    if (!budget.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray rows;
+    for (const QByteArray &line : budget.readAll().split('\n')) {
+        if (!line.startsWith("| "))
+            continue;
+        rows += !replaced.isEmpty() && line.startsWith("| " + replaced + " |") ? with : line + '\n';
+    }
+    return { { QStringLiteral("budget.md"), rows } };
+}
+#endif
+
 #ifdef SORBENIX_TICK_GATE
 // A budget of the tick or the editor gate for the one case the rows measure.
 Files budgetTree(const QByteArray &rows)
@@ -271,6 +288,23 @@ void TestChecks::faults_data()
         << editor << (QStringList { QStringLiteral("--build-twice") } + editorGate)
         << budgetTree(editorShipped) << Files() << QStringLiteral("OVER BUDGET editor 500:");
 #endif
+
+#ifdef SORBENIX_STARTUP_GATE
+    const QString startup = QStringLiteral("bench/startup.sh");
+    const QStringList startupGate { QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
+    QTest::newRow("start-up gate: within the shipped budget")
+        << startup << startupGate << startupBudget() << Files() << QString();
+    QTest::newRow("start-up gate: tiny limits")
+        << startup << startupGate << startupBudget("instructions", "| instructions | 0.5 | - |\n")
+        << Files() << QStringLiteral("OVER BUDGET instructions:");
+    QTest::newRow("start-up gate: a figure that is not measured")
+        << startup << startupGate
+        << startupBudget("instructions", "| instructions | 9 | - |\n| paints | 9 | - |\n")
+        << Files() << QStringLiteral("OVER BUDGET paints: not measured");
+    QTest::newRow("start-up gate: a measured figure without a budget")
+        << startup << startupGate << startupBudget("file system calls", "") << Files()
+        << QStringLiteral("NO BUDGET file system calls:");
+#endif
 }
 
 void TestChecks::faults()
@@ -302,6 +336,10 @@ void TestChecks::faults()
     env.insert(QStringLiteral("SORBENIX_BENCH"),
         script.startsWith(QLatin1String("bench/editor/")) ? QStringLiteral(SORBENIX_EDITOR_GATE)
                                                           : QStringLiteral(SORBENIX_TICK_GATE));
+#endif
+#ifdef SORBENIX_STARTUP_GATE
+    env.insert(QStringLiteral("SORBENIX_STARTUP_BENCH"), QStringLiteral(SORBENIX_STARTUP_GATE));
+    env.insert(QStringLiteral("SORBENIX_EZXPHONE"), QStringLiteral(SORBENIX_EZXPHONE));
 #endif
     process.setProcessEnvironment(env);
     QByteArray out, err;

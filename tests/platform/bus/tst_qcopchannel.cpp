@@ -4,12 +4,16 @@
 
 #include "busname.h"
 #include "qcopbus.h"
+#include "shell.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -126,6 +130,9 @@ private Q_SLOTS:
     void dbusSendReachesReceivers();
     void sentMessageIsAPlainDBusSignal();
     void withoutSessionBus();
+    void registeredBeforeAnyWayOut_data();
+    void registeredBeforeAnyWayOut();
+    void batchLooksAtTheBusOnce();
 };
 
 void TestQCopChannel::initTestCase()
@@ -424,6 +431,91 @@ void TestQCopChannel::withoutSessionBus()
     const QByteArray errors = alone.errors();
     QCOMPARE(errors.count("No D-Bus session bus"), 1);
     QVERIFY(!QCopChannel::isRegistered(ch("alone")));
+}
+
+// Every way another process can learn that this one listens finds the channel registered: a
+// receiver outside a batch is registered when its constructor returns; inside one the answers
+// are awaited before the batch ends, a line is printed or a program is started.
+void TestQCopChannel::registeredBeforeAnyWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("no batch: the constructor") << "constructor";
+    QTest::newRow("the batch's end") << "end";
+    QTest::newRow("a printed line") << "print";
+    QTest::newRow("a program started") << "program";
+    QTest::newRow("asked for by name") << "await";
+}
+
+void TestQCopChannel::registeredBeforeAnyWayOut()
+{
+    QFETCH(QString, way);
+    Ezx::QCopBus *bus = Ezx::QCopBus::instance();
+    // Seen from another connection, as another process sees it.
+    QDBusConnection other
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+    QVERIFY(other.isConnected());
+    const auto seen = [&](const QString &channel) {
+        return other.interface()->isServiceRegistered(Ezx::qcopBusName(channel)).value();
+    };
+    const QStringList channels { ch("out/1"), ch("out/2") };
+    QTemporaryDir root;
+    const QByteArray program = "/tmp/said";
+    if (way == QLatin1String("program")) {
+        QVERIFY(root.isValid());
+        qputenv("EZX_ROOT", root.path().toLocal8Bit());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("tmp")));
+        QFile script(root.path() + QLatin1String(program));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    std::vector<std::unique_ptr<QCopChannel>> receivers;
+    auto batch = way == QLatin1String("constructor")
+        ? nullptr
+        : std::make_unique<QCopChannel::RegistrationBatch>();
+    for (const QString &channel : channels)
+        receivers.push_back(std::make_unique<QCopChannel>(channel));
+    // In a batch, asked for without waiting for each answer.
+    QCOMPARE(bus->unansweredRegistrations(), batch ? 2 : 0);
+    if (way == QLatin1String("end"))
+        batch.reset();
+    else if (way == QLatin1String("print"))
+        qInfo("listening");
+    else if (way == QLatin1String("program"))
+        QCOMPARE(Ezx::Shell::run(QString::fromLatin1(program)), 0);
+    else if (way == QLatin1String("await"))
+        QCopChannel::awaitRegistrations();
+    QCOMPARE(bus->unansweredRegistrations(), 0);
+    for (const QString &channel : channels)
+        QVERIFY2(seen(channel), qPrintable(channel));
+    batch.reset();
+    receivers.clear();
+    QTRY_VERIFY(!seen(channels.first()));
+    qunsetenv("EZX_ROOT");
+    QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+}
+
+// Inside a batch the questions about other processes' channels are answered from one look at
+// the bus; once it ends they are asked afresh.
+void TestQCopChannel::batchLooksAtTheBusOnce()
+{
+    const QString channel = ch("looked-at");
+    Peer peer({ channel });
+    QVERIFY(peer.ready());
+    {
+        const QCopChannel::RegistrationBatch batch;
+        QVERIFY(QCopChannel::isRegistered(channel));
+        QVERIFY(!QCopChannel::isRegistered(ch("nobody")));
+        QVERIFY(peer.command({ "drop", channel }));
+        // Nothing this process handled since told it otherwise.
+        QVERIFY(QCopChannel::isRegistered(channel));
+    }
+    QTRY_VERIFY(!QCopChannel::isRegistered(channel));
+    // The next batch looks again.
+    const QCopChannel::RegistrationBatch next;
+    QVERIFY(!QCopChannel::isRegistered(channel));
 }
 
 SORBENIX_TEST_GUILESS_MAIN(TestQCopChannel)
