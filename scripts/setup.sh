@@ -3,7 +3,7 @@
 # through sudo, and the packages named as arguments. Does nothing when everything is there.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev clang-format
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libpng-dev clang-format
           dbus-daemon dbus-bin fonts-dejavu-core valgrind strace
           # the phone's window server: Qt's Wayland compositor (whose CMake files also want
           # the OpenGL and Quick headers, and Qt's private window-system interface for the

@@ -3,77 +3,58 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include <array>
+#include <png.h>
 
 namespace Ezx {
 
 namespace {
 
-// zlib's fastest level that compresses (Qt's default level takes five times as long for a
-// file 15 % smaller). Qt's own writer at this level takes 1.6 times as long again, choosing a
-// filter for every row, which a screen does not need: its flat areas and gradients go to runs
-// of zeros with the Sub filter alone.
+// zlib's fastest level that compresses. Qt's own writer takes about twice as long at that
+// level, most of it choosing a filter for every row, which a screen does not need: its flat
+// areas and gradients go to runs of zeros with the Sub filter alone.
 constexpr int DeflateLevel = 1;
-constexpr quint8 SubFilter = 1;
 // Qt's writer turns a quality q into zlib's level (100 - q) * 9 / 91: 85 is level 1.
 constexpr int QtWriterQuality = 85;
 
-constexpr std::array<quint32, 256> crcTable()
+void appendBytes(png_structp png, png_bytep data, size_t length)
 {
-    std::array<quint32, 256> table {};
-    for (quint32 n = 0; n < 256; ++n) {
-        quint32 c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char *>(data), qsizetype(length));
+}
+
+void flushNothing(png_structp) { }
+
+// libpng reports an error by a long jump back here, so nothing between setjmp and the end has a
+// destructor; the bytes go to the caller's array.
+bool encodeRgb32(const QImage &rgb32, QByteArray *out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
     }
-    return table;
-}
-
-quint32 crc32Of(const QByteArray &bytes, qsizetype from)
-{
-    static constexpr std::array<quint32, 256> Table = crcTable();
-    quint32 crc = 0xffffffffu;
-    for (qsizetype i = from; i < bytes.size(); ++i)
-        crc = Table[(crc ^ quint8(bytes.at(i))) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
-}
-
-void appendBigEndian(QByteArray &out, quint32 value)
-{
-    const char bytes[4] = { char(value >> 24), char(value >> 16), char(value >> 8), char(value) };
-    out.append(bytes, 4);
-}
-
-void appendChunk(QByteArray &out, const char *type, const char *data, qsizetype size)
-{
-    appendBigEndian(out, quint32(size));
-    const qsizetype start = out.size();
-    out.append(type, 4);
-    out.append(data, size);
-    appendBigEndian(out, crc32Of(out, start));
-}
-
-// The rows as PNG stores them with the Sub filter: a filter byte, then each of red, green and
-// blue less the same channel of the pixel to its left.
-QByteArray subFilteredRows(const QImage &rgb32)
-{
-    const int width = rgb32.width();
-    QByteArray rows(qsizetype(rgb32.height()) * (1 + 3 * qsizetype(width)), Qt::Uninitialized);
-    auto *out = reinterpret_cast<quint8 *>(rows.data());
-    for (int y = 0; y < rgb32.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb32.constScanLine(y));
-        *out++ = SubFilter;
-        QRgb left = 0;
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = line[x];
-            *out++ = quint8(qRed(pixel) - qRed(left));
-            *out++ = quint8(qGreen(pixel) - qGreen(left));
-            *out++ = quint8(qBlue(pixel) - qBlue(left));
-            left = pixel;
-        }
-    }
-    return rows;
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(rgb32.width()), png_uint_32(rgb32.height()), 8,
+        PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, DeflateLevel);
+    png_write_info(png, info);
+    // A pixel of RGB32 is the word 0xffRRGGBB: its alpha byte is dropped.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < rgb32.height(); ++y)
+        png_write_row(png, rgb32.constScanLine(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 QByteArray viaQtWriter(const QImage &picture)
@@ -95,22 +76,9 @@ QByteArray screenPng(const QImage &picture)
     // Screens are opaque 32-bit pictures; anything else (alpha, a palette) goes the long way.
     if (picture.format() != QImage::Format_RGB32)
         return viaQtWriter(picture);
-
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray header;
-    appendBigEndian(header, quint32(picture.width()));
-    appendBigEndian(header, quint32(picture.height()));
-    // 8 bits a channel, RGB, deflate, adaptive filtering, no interlace.
-    header.append("\x08\x02\x00\x00\x00", 5);
-    appendChunk(png, "IHDR", header.constData(), header.size());
-    // qCompress gives a zlib stream, as the image data is, after a length of its own.
-    const QByteArray stream = qCompress(subFilteredRows(picture), DeflateLevel);
-    constexpr qsizetype LengthPrefix = 4;
-    if (stream.size() <= LengthPrefix)
-        return QByteArray();
-    appendChunk(png, "IDAT", stream.constData() + LengthPrefix, stream.size() - LengthPrefix);
-    appendChunk(png, "IEND", nullptr, 0);
-    return png;
+    QByteArray png;
+    png.reserve(qsizetype(picture.width()) * picture.height());
+    return encodeRgb32(picture, &png) ? png : QByteArray();
 }
 
 } // namespace Ezx

@@ -13,9 +13,11 @@
 #include "qcopchannel.h"
 #include "wirenames.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QImageReader>
 
 namespace Sim {
 
@@ -26,6 +28,23 @@ constexpr int ScreenshotWaitMs = 5000;
 constexpr int ScreenshotWaitMaxMs = 600000;
 // A long press: more than five auto-repeated presses before the release.
 constexpr int LongPressRepeats = 6;
+// A phone's screen, zoomed, is far smaller; a larger header is no screenshot.
+constexpr int MaxPictureSide = 8192;
+
+// The answer is another program's bytes: they reach the user's file only as the PNG picture of
+// a sane size that they claim to be (its header read, not the whole picture decoded).
+bool isScreenPicture(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty() && size.width() <= MaxPictureSide
+        && size.height() <= MaxPictureSide;
+}
 
 // The program the window server has in front, or an empty string when no window server runs.
 QString frontProgram()
@@ -190,6 +209,9 @@ int runScreenshot(const QStringList &arguments)
             verb, QStringLiteral("%1 sent no screenshot within %2 ms").arg(app).arg(waitMs));
     if (png->isEmpty())
         return failure(verb, QStringLiteral("%1 could not draw its screen").arg(app));
+    if (!isScreenPicture(*png))
+        return failure(
+            verb, QStringLiteral("%1 sent something that is not a PNG picture").arg(app));
     QString error;
     // Replaced by a rename: a link planted at the path is replaced, never written through. Not
     // waited onto the disk: the command is run again sooner than the disk would be waited for.

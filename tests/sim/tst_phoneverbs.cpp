@@ -14,9 +14,11 @@
 #include "qt2codec.h"
 #include "zconfig.h"
 
+#include <QBuffer>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,18 @@
 using TestSupport::ints;
 
 namespace {
+
+// A small picture's PNG, as a screen's answer would carry it.
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return png;
+}
 
 constexpr char ThemeFile[] = "/ezxlocal/download/appwrite/setup/ezx_theme.cfg";
 constexpr char SystemFile[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
@@ -225,14 +239,24 @@ void TestPhoneVerbs::idleAsksToReturn()
 void TestPhoneVerbs::screenshotWritesTheAnswer_data()
 {
     QTest::addColumn<QByteArray>("planted");
-    QTest::newRow("new file") << QByteArray();
-    QTest::newRow("old file") << QByteArray("file");
-    QTest::newRow("link to another file") << QByteArray("link");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("written");
+    const QByteArray picture = pngOf(QSize(2, 3));
+    QTest::newRow("new file") << QByteArray() << picture << true;
+    QTest::newRow("old file") << QByteArray("file") << picture << true;
+    QTest::newRow("link to another file") << QByteArray("link") << picture << true;
+    // Whatever else a peer sends on the reply channel never reaches the file.
+    QTest::newRow("not a picture") << QByteArray("file") << QByteArray("png") << false;
+    QTest::newRow("another kind of picture")
+        << QByteArray("file") << QByteArray("GIF89a\x02\0\x03\0\0\0\0;", 13) << false;
+    QTest::newRow("a PNG header only") << QByteArray("file") << picture.left(8) << false;
 }
 
 void TestPhoneVerbs::screenshotWritesTheAnswer()
 {
     QFETCH(QByteArray, planted);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, written);
     // An application that answers the way the real one does: the bytes on the reply channel.
     FakeApp app(QStringLiteral("Sorbenix"));
     QString replyChannel;
@@ -240,11 +264,11 @@ void TestPhoneVerbs::screenshotWritesTheAnswer()
         &app.channel, &QCopChannel::received, [&](const QByteArray &msg, const QByteArray &data) {
             QDataStream in(data);
             replyChannel = Qt2::readString(in);
-            QByteArray answer;
-            QDataStream out(&answer, QIODevice::WriteOnly);
-            out << QByteArray("png");
+            QByteArray reply;
+            QDataStream out(&reply, QIODevice::WriteOnly);
+            out << answer;
             if (msg == "grabScreen(QString)")
-                QCopChannel::send(replyChannel, "screen(QByteArray)", answer);
+                QCopChannel::send(replyChannel, "screen(QByteArray)", reply);
         });
     writeFile(QStringLiteral("/other.png"), "other");
     if (planted == "file")
@@ -253,12 +277,19 @@ void TestPhoneVerbs::screenshotWritesTheAnswer()
         QVERIFY(QFile::link(
             phonePath(QStringLiteral("/other.png")), phonePath(QStringLiteral("/shot.png"))));
     QByteArray out;
-    QCOMPARE(run({ QStringLiteral("screenshot"), QStringLiteral("shot.png") }, &out), 0);
+    QByteArray err;
+    QCOMPARE(run({ QStringLiteral("screenshot"), QStringLiteral("shot.png") }, &out, &err),
+        written ? 0 : 1);
     QVERIFY2(replyChannel.startsWith(QLatin1String("EZX/Screen/")), qPrintable(replyChannel));
-    QCOMPARE(out, phonePath(QStringLiteral("/shot.png")).toUtf8() + '\n');
-    QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("png"));
-    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/shot.png"))).isSymLink());
     QCOMPARE(readFile(QStringLiteral("/other.png")), QByteArray("other"));
+    if (!written) {
+        QVERIFY2(err.contains("is not a PNG picture"), err);
+        QCOMPARE(readFile(QStringLiteral("/shot.png")), QByteArray("old"));
+        return;
+    }
+    QCOMPARE(out, phonePath(QStringLiteral("/shot.png")).toUtf8() + '\n');
+    QCOMPARE(readFile(QStringLiteral("/shot.png")), answer);
+    QVERIFY(!QFileInfo(phonePath(QStringLiteral("/shot.png"))).isSymLink());
 }
 
 void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
