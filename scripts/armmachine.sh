@@ -62,7 +62,11 @@ trap finish EXIT
 # --- The builds: the cross build with its package, and the PC's programs for the expected
 # screens (the data target too: the program directory's pictures).
 arm_build
-deb=$("$top/scripts/package.sh" --arch "$arch" | tail -1)
+if ! deb=$("$top/scripts/package.sh" --arch "$arch" | tail -1); then
+  echo "armmachine: FAILED: the $arch package did not build or failed its check" \
+    "(scripts/package.sh --arch $arch)" >&2
+  exit 1
+fi
 host=$top/build-$arch-host
 SORBENIX_BUILD=$host SORBENIX_BUILD_TYPE=Release SORBENIX_TARGETS="sorbenix ezxphone sorbenix_data" \
   "$top/scripts/build.sh"
