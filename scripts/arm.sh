@@ -145,6 +145,19 @@ arm_fonts() {
   done
 }
 
+# Links of an extracted root that name an absolute path (libz.so -> /lib/TRIPLET/libz.so.1)
+# point at this machine's own /lib when the root is a sysroot; the linker would then pass over
+# them and take the static library beside them, and the program would embed it. They are made
+# relative, to the same file in the root.
+arm_relink() {
+  local root=$1 link target
+  find "$root/usr/lib" "$root/lib" -xdev -type l -lname '/*' 2>/dev/null | while read -r link; do
+    target=$(readlink "$link")
+    [ -e "$root$target" ] || continue
+    ln -sfn "$(realpath -s --relative-to="$(dirname "$link")" "$root$target")" "$link"
+  done
+}
+
 arm_setup() {
   arch=$1
   case $arch in
@@ -160,6 +173,7 @@ arm_setup() {
   (
     flock 9
     arm_fonts "$sysroot"
+    arm_relink "$sysroot"
   ) 9>"$sysroot.lock"
 }
 
@@ -170,6 +184,6 @@ arm_tools() {
 
 arm_build() {
   SORBENIX_BUILD=$build SORBENIX_BUILD_TYPE=Release SORBENIX_TARGETS="$*" "$top/scripts/build.sh" \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-arm.cmake" \
+    -U '*_LIBRARY_RELEASE' -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-arm.cmake" \
     -DSORBENIX_SYSROOT="$sysroot" -DSORBENIX_TRIPLET="$triplet" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 }
