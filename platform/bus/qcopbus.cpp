@@ -227,16 +227,16 @@ bool QCopBus::hasListener(const QString &channel) const
     return reply.arguments().value(0).toBool();
 }
 
-QStringList QCopBus::listenersOf(const QStringList &channels) const
+QList<QStringList> QCopBus::listenersOf(const QStringList &channels) const
 {
-    QStringList owners(channels.size());
+    QList<QStringList> owners(channels.size());
     if (!m_connected)
         return owners;
     QList<QDBusPendingCall> calls;
     for (const QString &channel : channels) {
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
             QLatin1String(DaemonPath), QLatin1String(DaemonInterface),
-            QStringLiteral("GetNameOwner"));
+            QStringLiteral("ListQueuedOwners"));
         call << qcopBusName(channel);
         calls << m_connection.asyncCall(call);
     }
@@ -245,9 +245,9 @@ QStringList QCopBus::listenersOf(const QStringList &channels) const
         calls[i].waitForFinished();
         const QDBusMessage reply = calls.at(i).reply();
         if (reply.type() == QDBusMessage::ReplyMessage)
-            owners[i] = reply.arguments().value(0).toString();
+            owners[i] = reply.arguments().value(0).toStringList();
         else if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-            qCWarning(lcBus) << "GetNameOwner" << channels.at(i)
+            qCWarning(lcBus) << "ListQueuedOwners" << channels.at(i)
                              << "failed:" << reply.errorMessage();
     }
     return owners;

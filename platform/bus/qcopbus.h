@@ -53,9 +53,9 @@ public:
     bool hasListener(const QString &channel) const;
     // hasListener() of each channel, the daemon asked about all of them before the one wait.
     QList<bool> haveListeners(const QStringList &channels) const;
-    // The unique bus name of the process listening on each channel ("" for none), the daemon
-    // asked about all of them before the one wait.
-    QStringList listenersOf(const QStringList &channels) const;
+    // The unique bus names of the processes listening on each channel (none: an empty list),
+    // the daemon asked about all of them before the one wait.
+    QList<QStringList> listenersOf(const QStringList &channels) const;
 
     // While a batch is open, listen() asks the daemon for the match rule and the bus name
     // without waiting for its answer; they are awaited all together by settle(), which runs

@@ -202,7 +202,7 @@ QList<bool> QCopChannel::areRegistered(const QStringList &channels)
     return registered;
 }
 
-QStringList QCopChannel::listenersOf(const QStringList &channels)
+QList<QStringList> QCopChannel::listenersOf(const QStringList &channels)
 {
     return bus()->listenersOf(channels);
 }

@@ -43,7 +43,7 @@ void ScreenGrab::received(const QByteArray &msg, const QByteArray &data)
 {
     if (msg != Ezx::Wire::ScreenMessage)
         return;
-    if (!m_from.isEmpty() && QCopChannel::sender() != m_from)
+    if (!m_from.isEmpty() && !m_from.contains(QCopChannel::sender()))
         return;
     if (m_dropping > 0) {
         --m_dropping;
@@ -64,10 +64,10 @@ std::optional<QByteArray> ScreenGrab::grab(const QString &app, int waitMs)
 }
 
 std::optional<QByteArray> ScreenGrab::grabFrom(
-    const QString &channel, int waitMs, const QString &listener)
+    const QString &channel, int waitMs, const QStringList &listeners)
 {
     ScreenGrab request;
-    request.acceptOnlyFrom(listener);
+    request.acceptOnlyFrom(listeners);
     std::optional<QByteArray> picture;
     QEventLoop loop;
     connect(&request, &ScreenGrab::grabbed, &loop, [&](const QByteArray &png) {

@@ -193,20 +193,20 @@ int runScreenshot(const QStringList &arguments)
         return ExitFailed;
     const QString server = QLatin1String(Ezx::Wire::WindowServerChannel);
     QString channel = Ezx::platformChannelOf(app);
-    const QStringList listeners = QCopChannel::listenersOf({ server, channel });
-    QString listener = listeners.at(1);
+    const QList<QStringList> listeners = QCopChannel::listenersOf({ server, channel });
+    QStringList answering = listeners.at(1);
     if (!named && !listeners.at(0).isEmpty()) {
         channel = server;
-        listener = listeners.at(0);
+        answering = listeners.at(0);
         app = QStringLiteral("the window server");
-    } else if (listener.isEmpty()) {
+    } else if (answering.isEmpty()) {
         printNobodyListens(verb, channel, app);
         return ExitFailed;
     }
 
     // The picture comes back on the bus; this program, not the application, writes the file,
-    // and only what the process asked sent.
-    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs, listener);
+    // and only what a process listening on the channel asked sent.
+    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs, answering);
     if (!png)
         return failure(
             verb, QStringLiteral("%1 sent no screenshot within %2 ms").arg(app).arg(waitMs));
