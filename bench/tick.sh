@@ -262,12 +262,12 @@ if times:
         print(f"| {name} | {decodes:g} | {t or '-'} | {ratio} |")
 EOF
 
-# The rest of what the idle screen is held to, when the whole run is asked for: start-up, the
-# screenshot's round trip and the shortcut editor, each by its own benchmark. (Resident memory
-# after start has no benchmark here yet.)
+# The rest of what the idle screen is held to, when the whole run is asked for: start-up (its
+# resident memory among its rows), the screenshot's round trip and the shortcut editor, each by
+# its own benchmark.
 if [ -z "$gate" ] && [ -z "$only" ]; then
   echo
-  echo "Start-up to the first frame (bench/startup.sh), target ≤ 1.3 x the bare window:"
+  echo "Start-up to the first frame and resident memory after it (bench/startup.sh), targets ≤ 1.3 x and ≤ 1.1 x the bare window:"
   "$top/bench/startup.sh" || echo "start-up: not measured"
   echo
   echo "Screenshot round trip (bench/screenshot.sh):"

@@ -3,6 +3,7 @@
 #include "configfiles.h"
 #include "devicefile.h"
 #include "devicepath.h"
+#include "filewatch.h"
 #include "globals.h"
 #include "lookup.h"
 #include "screenx.h"
@@ -91,6 +92,8 @@ QByteArray LiveReload::fingerprint(const QString &settingsFile, const QString &s
 
 void LiveReload::gather(const QString &path)
 {
+    // What the check reads goes through the file watch's cache, which may not have heard yet.
+    Ezx::FileWatch::noteChange(path);
     m_changedPath = path;
     if (!m_gathering.isActive())
         qCDebug(lcReload).noquote() << QStringLiteral("gathering changes from") << path;

@@ -127,7 +127,6 @@ void ScreenX::getTrackInfo()
     loadInto(bar, Ezx::devicePath(QLatin1String(PlayerIcon)));
     TrackPath::loadCover(bar, directory);
     bar = scaledTo(bar, BarCoverSize, BarCoverSize);
-    slotImage[0]->setPixmap(bar);
 
     // The bar keeps the cover at the album-art size for its next rebuild; without a cover, the
     // small picture above is what gets scaled. Without an album-art area (0 x 0 outside a skin
@@ -136,6 +135,9 @@ void ScreenX::getTrackInfo()
         TrackPath::loadCover(bar, directory);
         bar = scaledTo(bar, desk.albumArtWidth, desk.albumArtHeight);
     }
+    // Shown as a rebuild of the bar shows it, scaled from what it keeps: the key that enters
+    // the music controls, the player's message and each tick leave the same pixels.
+    slotImage[0]->setPixmap(scaledTo(bar, BarCoverSize, BarCoverSize));
 
     nowPlayingLabel->setTruncateString(QStringLiteral("..."));
     nowPlayingLabel->setText(TrackPath::trackName(path));

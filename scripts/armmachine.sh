@@ -72,8 +72,11 @@ SORBENIX_BUILD=$host SORBENIX_BUILD_TYPE=Release SORBENIX_TARGETS="sorbenix ezxp
 boot=$cache/boot
 arm_root "$boot" armhf linux-image-armmp busybox-static
 root=$cache/$arch
+# Valgrind, to look into a program in the machine, is built for ARMv7 (armhf) only.
+valgrind=()
+[ "$arch" != armhf ] || valgrind=(valgrind)
 arm_root "$root" "$arch" bash coreutils util-linux procps grep sed mawk findutils diffutils dpkg \
-  gzip tar libc-bin busybox-static dbus-daemon dbus-bin cmake python3 valgrind libqt6widgets6 \
+  gzip tar libc-bin busybox-static dbus-daemon dbus-bin cmake python3 "${valgrind[@]}" libqt6widgets6 \
   libqt6dbus6 libqt6network6 libqt6test6 qt6-qpa-plugins qt6-wayland fonts-dejavu-core
 kernel=$(cd "$boot/lib/modules" && ls | sort -V | tail -1)
 (
@@ -249,6 +252,9 @@ sleep 3
 pid=$(busybox pidof sorbenix | awk '{ print $1 }')
 {
   grep -E '^Vm(RSS|HWM)' "/proc/$pid/status"
+  # What holds it: the resident kB of each file mapped (the 20 largest), for the report.
+  awk '/^[0-9a-f]+-/ { name = $6 == "" ? "[anonymous]" : $6 } /^Rss:/ { kb[name] += $2 }
+    END { for (n in kb) print "Mapped:", kb[n], n }' "/proc/$pid/smaps" | sort -k2,2nr | head -20
   awk '/^MemTotal/ { t = $2 } /^MemAvailable/ { a = $2 } END { print "MachineUsed:", t - a, "kB" }' \
     /proc/meminfo
 } >/job/memory.txt
@@ -402,16 +408,31 @@ for pid in "${hostpids[@]}"; do kill "$pid" 2>/dev/null || true; done
 for _ in $(seq 150); do kill -0 "$screen_pid" 2>/dev/null || break; sleep 0.2; done
 [ "$(cat "$screen/status" 2>/dev/null)" = ok ] || fail "the screen job ended with: $(cat "$screen/status" 2>/dev/null || echo nothing)"
 rss=$(awk '/^VmRSS/ { print $2 }' "$screen/memory.txt" 2>/dev/null || true)
+# The idle screen draws into shared memory: Mesa's EGL, its drivers and LLVM among its largest
+# mappings are 40 MB for nothing.
+gl=$(awk '$1 == "Mapped:" && $3 ~ /(libEGL_mesa|_dri\.so|libgallium|libLLVM)/ { print $3 }' \
+  "$screen/memory.txt" 2>/dev/null | tr '\n' ' ')
+[ -z "$gl" ] || fail "the idle screen maps OpenGL libraries it does not use: $gl"
 used=$(awk '/^MachineUsed/ { print $2 }' "$screen/memory.txt" 2>/dev/null || true)
 
 # --- 2. The cross build's ctest, every test natively (its emulator taken out of the test
 # lines) with FACTOR times its time limit, in machines of their own, each on a copy of the
-# build without its object files, test I, I + N, I + 2N...
-echo "armmachine: the whole ctest of $build in $machines machines (time limits x $factor)"
+# build without its object files. The tests the arguments select are named here and dealt out
+# one by one, the first to machine 1, the second to machine 2...; each machine runs its own by
+# their exact names (a later -R wins over the caller's), and a machine with none is not started.
+mapfile -t selected < <(cd "$build" && ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p')
+[ ${#selected[@]} -gt 0 ] || fail "the ctest arguments select no test of $build"
+[ "$machines" -le ${#selected[@]} ] || machines=${#selected[@]}
+echo "armmachine: ${#selected[@]} tests of $build in $machines machines (time limits x $factor)"
 test_begin=$SECONDS
 for i in $(seq "$machines"); do
   job=$work/tests-$i
+  share=()
+  for ((t = i - 1; t < ${#selected[@]}; t += machines)); do
+    share+=("$(printf '%s' "${selected[t]}" | sed 's/[][\\.^$*+?(){}|]/\\&/g')")
+  done
   mkdir -p "$job/build"
+  echo "${#share[@]}" >"$job/dealt"
   (cd "$build" && tar -c --exclude='*.o' --exclude=./machine --exclude=./Testing .) |
     tar -x -C "$job/build"
   find "$job/build" -name CTestTestfile.cmake -print0 | xargs -0 perl -pi -e \
@@ -420,9 +441,13 @@ for i in $(seq "$machines"); do
 . /job/guest.sh
 cd '$build'
 export SORBENIX_TIME_FACTOR=$factor QTEST_FUNCTION_TIMEOUT=$((300000 * factor))
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $((1500 * factor)) -I $i,,$machines \\
-  $ctest_args >/job/ctest.log 2>&1
-done_job "ctest \$?"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $((1500 * factor)) \\
+  $ctest_args -R $(printf %q "^($(IFS='|'; echo "${share[*]}"))\$") >/job/ctest.log 2>&1
+status=\$?
+# The pictures a failed test leaves in /tmp, which ends with the machine.
+mkdir -p /job/kept
+cp /tmp/*.png /job/kept/ 2>/dev/null
+done_job "ctest \$status"
 EOF
   machine "tests-$i" "$job" "$job/build"
 done
@@ -442,9 +467,10 @@ for i in $(seq "$machines"); do
     fail "machine $i: $(cat "$job/status" 2>/dev/null || echo "no result") ($log)"
     sed -n '/The following tests FAILED/,$p' "$log" 2>/dev/null >&2 || true
   fi
+  [ "${count:-0}" = "$(cat "$job/dealt")" ] ||
+    fail "machine $i ran ${count:-0} tests of the $(cat "$job/dealt") dealt to it ($log)"
 done
-expected_total=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
-[ $# -gt 0 ] || [ "$total" = "$expected_total" ] || fail "the machines ran $total of the build's $expected_total tests"
+[ "$total" = ${#selected[@]} ] || fail "the machines ran $total of the ${#selected[@]} selected tests"
 
 # --- 3. The table.
 echo "armmachine: $arch key table (QMP key codes; each screen compared with the PC's and the golden)"

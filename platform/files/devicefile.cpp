@@ -76,12 +76,18 @@ bool isWithin(const QString &path, const QString &root)
 }
 
 // The canonical form of the nearest folder of dir that exists.
-QString canonicalExisting(QString dir)
+// The canonical path of the folder's nearest existing ancestor, the folder itself included
+// (whole: it was the folder itself).
+QString canonicalExisting(QString dir, bool *whole = nullptr)
 {
+    if (whole)
+        *whole = true;
     for (;;) {
         const QString canonical = QFileInfo(dir).canonicalFilePath();
         if (!canonical.isEmpty())
             return canonical;
+        if (whole)
+            *whole = false;
         const QString parent = QFileInfo(dir).absolutePath();
         if (parent == dir)
             return QString();
@@ -216,16 +222,19 @@ QString writeTarget(const QString &hostPath, Folders folders)
         qCWarning(lcDevice) << "no device root for" << hostPath;
         return QString();
     }
-    if (inPhone && !isWithin(canonicalExisting(dir), root)) {
+    bool existed = false;
+    const QString existing = inPhone ? canonicalExisting(dir, &existed) : QString();
+    if (inPhone && !isWithin(existing, root)) {
         qCWarning(lcDevice) << "refused a write that leaves the phone:" << hostPath;
         errno = EACCES;
         return QString();
     }
-    if (folders == Folders::Create && !QDir().mkpath(dir)) {
+    if (folders == Folders::Create && !existed && !QDir().mkpath(dir)) {
         qCWarning(lcDevice) << "cannot create folder" << dir << "for" << hostPath;
         return QString();
     }
-    const QString canonicalDir = QFileInfo(dir).canonicalFilePath();
+    // A folder that was there is resolved already; one just made is resolved now.
+    const QString canonicalDir = existed ? existing : QFileInfo(dir).canonicalFilePath();
     if (canonicalDir.isEmpty()) {
         errno = ENOENT;
         return QString();

@@ -109,16 +109,22 @@ struct Watch
                 }
                 Folder &folder = folders[*name];
                 if (event->len > 0 && event->name[0] != 0) {
-                    if (folder.names.size() >= MaxEntries) {
-                        folder.names.clear();
-                        folder.version = ++counter;
-                    } else {
-                        folder.names.insert(QFile::decodeName(event->name), ++counter);
-                    }
+                    bump(folder, QFile::decodeName(event->name));
                 } else {
                     folder.version = ++counter;
                 }
             }
+        }
+    }
+
+    // A name whose change is known: the next question about it looks again.
+    void bump(Folder &folder, const QString &name)
+    {
+        if (folder.names.size() >= MaxEntries) {
+            folder.names.clear();
+            folder.version = ++counter;
+        } else {
+            folder.names.insert(name, ++counter);
         }
     }
 
@@ -155,6 +161,18 @@ struct Watch
     }
 };
 
+// One name for each folder: "a//b/" is "a/b".
+QString tidyFolder(QString folder)
+{
+    while (folder.contains(QLatin1String("//")))
+        folder.replace(QLatin1String("//"), QLatin1String("/"));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    return folder;
+}
+
 Watch &watch()
 {
     static Watch w;
@@ -179,15 +197,8 @@ quint64 version(const QString &hostPath)
     if (file == w.files.end()) {
         if (w.files.size() >= MaxEntries)
             w.files.clear();
-        // One name for each folder: "a//b/" is "a/b".
-        QString folder = hostPath.left(slash);
-        while (folder.contains(QLatin1String("//")))
-            folder.replace(QLatin1String("//"), QLatin1String("/"));
-        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        if (folder.isEmpty())
-            folder = QStringLiteral("/");
-        file = w.files.insert(hostPath, { folder, hostPath.mid(slash + 1), 0, false });
+        file = w.files.insert(
+            hostPath, { tidyFolder(hostPath.left(slash)), hostPath.mid(slash + 1), 0, false });
     }
     const Folder &folder = w.folder(file->folder);
     if (folder.wd < 0)
@@ -202,6 +213,24 @@ quint64 version(const QString &hostPath)
         file->checkedAt = now;
     }
     return file->plain ? now : 0;
+}
+
+void noteChange(const QString &hostPath)
+{
+    Watch &w = watch();
+    QMutexLocker lock(&w.mutex);
+    const QString path = tidyFolder(hostPath);
+    // The path as a folder: every file of it.
+    const auto asFolder = w.folders.find(path);
+    if (asFolder != w.folders.end())
+        asFolder->version = ++w.counter;
+    // The path as a file of its folder.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash == path.size() - 1)
+        return;
+    const auto parent = w.folders.find(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (parent != w.folders.end())
+        w.bump(*parent, path.mid(slash + 1));
 }
 
 bool stat(const QString &hostPath, struct stat *st, bool followLinks)

@@ -18,6 +18,12 @@ namespace Ezx::FileWatch {
 // replaced, created, removed, renamed, its folder gone). 0: the file cannot be watched.
 quint64 version(const QString &hostPath);
 
+// A change that another watch of the caller's reported (a QFileSystemWatcher's signal): what
+// is kept of the path, a file or each file of a folder, is looked at again. The kernel tells
+// each watch in turn, and on a busy single processor the other one's handler may read before
+// this watch's queue holds the same change; it would have been given what was kept.
+void noteChange(const QString &hostPath);
+
 // Every stat() of the program's readers goes through this door, so that tests can count them.
 bool stat(const QString &hostPath, struct stat *st, bool followLinks = true);
 bool stat(const QByteArray &nativePath, struct stat *st, bool followLinks = true);

@@ -7,10 +7,12 @@
 #include "phonestatewatcher.h"
 #include "phonetheme.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 namespace Ezx {
@@ -191,11 +193,19 @@ void PhoneHeader::paintEvent(QPaintEvent *event)
     QColor outline = theme.idleOutline;
     const bool onPicture = m_style == Transparent;
     if (onPicture) {
-        // A light shade keeps the status readable on any wallpaper.
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0.0, QColor(0, 0, 0, 110));
-        g.setColorAt(1.0, QColor(0, 0, 0, 0));
-        p.fillRect(event->rect(), g);
+        // A light shade keeps the status readable on any wallpaper; drawn once per size, a
+        // repaint blits its piece.
+        thread_local QPixmap shade;
+        if (shade.size() != size()) {
+            QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QLinearGradient g(0, 0, 0, height());
+            g.setColorAt(0.0, QColor(0, 0, 0, 110));
+            g.setColorAt(1.0, QColor(0, 0, 0, 0));
+            QPainter(&drawn).fillRect(drawn.rect(), g);
+            shade = QPixmap::fromImage(std::move(drawn));
+        }
+        p.drawPixmap(event->rect().topLeft(), shade, event->rect());
         text = theme.idleText;
     } else {
         Paint::bar(p, rect(), theme.header, theme.headerText);

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -303,9 +304,16 @@ void ZLabel::changeEvent(QEvent *event)
 
 void ZLabel::paintEvent(QPaintEvent *event)
 {
-    Q_UNUSED(event);
     const QList<Line> lines = shownLines();
     if (lines.isEmpty())
+        return;
+    // A repaint of a neighbour's area that misses this label's text draws nothing here; the
+    // margin holds the outline and what glyphs reach past their boxes.
+    QRect ink;
+    for (const Line &line : lines)
+        ink |= line.rect;
+    const int reach = 3 + lineHeight() / 3;
+    if (!event->region().intersects(ink.adjusted(-reach, -reach, reach, reach)))
         return;
     if (byGlyphs(m_text)) {
         QPainter p(this);

@@ -1,5 +1,6 @@
 #include "phonestatewatcher.h"
 
+#include "filewatch.h"
 #include "phonestate.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,14 @@ PhoneStateWatcher::PhoneStateWatcher(QObject *parent)
     : QObject(parent)
     , m_watcher(new QFileSystemWatcher(this))
 {
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &PhoneStateWatcher::changed);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &PhoneStateWatcher::changed);
+    // Its readers read through the file watch's cache, which may not have heard of the change
+    // yet: told here, they look at the file.
+    const auto noted = [this](const QString &path) {
+        FileWatch::noteChange(path);
+        Q_EMIT changed();
+    };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, noted);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, noted);
 }
 
 void PhoneStateWatcher::watch(const QString &stateFile)

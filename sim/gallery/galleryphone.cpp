@@ -5,6 +5,7 @@
 #include "phoneprofile.h"
 #include "walltype.h"
 
+#include "numberrange.h"
 #include "phonestate.h"
 #include "zconfig.h"
 
@@ -20,6 +21,32 @@ namespace {
 
 constexpr int FrontWaitMs = 20000;
 constexpr int FrontPollMs = 40;
+
+// Every clock tick shows the next note that is on. Only the first stays on, so the picture is
+// the same however many ticks pass before it is taken (a slow machine sees several); the first
+// is the one a desktop shows at its start.
+bool keepFirstNote(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    ZConfig notes(path);
+    const QString group = QStringLiteral("NOTES");
+    const int count = notes.readNumEntry(group, QStringLiteral("Count"), 0, Ezx::Numbers::Count);
+    ZConfig::Batch batch;
+    bool first = true;
+    for (int n = 1; n <= count; ++n) {
+        const QString flag = QStringLiteral("Note%1flag").arg(n);
+        if (notes.readEntry(group, flag, QStringLiteral("Yes")) != QLatin1String("Yes"))
+            continue;
+        if (!first)
+            batch.writeEntry(group, flag, QStringLiteral("No"));
+        first = false;
+    }
+    if (batch.isEmpty() || notes.commit(batch))
+        return true;
+    *error = QStringLiteral("cannot write %1").arg(path);
+    return false;
+}
 
 PrivatePhone::Options phoneOptions(const PhoneKit &kit)
 {
@@ -115,6 +142,8 @@ bool GalleryPhone::prepareRoot(QString *error)
         return false;
     }
     memInfo.close();
+    if (!keepFirstNote(root + QLatin1String(Files::Notepad), error))
+        return false;
 
     // The demo phone's settings are the program's backup; a phone of the user's keeps its own.
     const QString config = root + QLatin1String(Files::Config);

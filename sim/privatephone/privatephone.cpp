@@ -382,6 +382,8 @@ QProcessEnvironment PrivatePhone::environment() const
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchPath(QStringLiteral("run")));
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_screenSocket);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        // No title bars, so Qt's Wayland client never loads EGL for its shared-memory buffers.
+        env.insert(QStringLiteral("QT_WAYLAND_DISABLE_WINDOWDECORATION"), QStringLiteral("1"));
     }
     const QProcessEnvironment &extra = m_options.extraEnvironment;
     for (const QString &name : extra.keys())

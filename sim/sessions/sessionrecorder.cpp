@@ -3,6 +3,7 @@
 #include "phoneprofile.h"
 
 #include "devicepath.h"
+#include "filewatch.h"
 #include "wirenames.h"
 
 #include <QFile>
@@ -93,7 +94,11 @@ bool SessionRecorder::start(QString *error)
         }
     }
     connect(&m_owners, &ChannelOwners::changed, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SessionRecorder::catchUp);
+    // The snapshot reads through the file watch's cache, which may not have heard of it yet.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
+        Ezx::FileWatch::noteChange(path);
+        catchUp();
+    });
     watchFolders();
     return true;
 }

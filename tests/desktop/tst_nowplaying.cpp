@@ -12,8 +12,12 @@
 #include "zlabel.h"
 #include "zscrollpanel.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QKeyEvent>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace DesktopFixture;
 
@@ -39,6 +43,15 @@ QColor colourOf(const ZImage *image)
     return QColor(level(c.red()), level(c.green()), level(c.blue()));
 }
 
+// A key pressed and let go, as the keyboard gives it: to the window.
+void press(ScreenX *screen, int key)
+{
+    for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &event);
+    }
+}
+
 } // namespace
 
 class TestNowPlaying : public QObject
@@ -56,6 +69,8 @@ private Q_SLOTS:
     void neitherCover();
     void musicModeKeepsBarCover_data();
     void musicModeKeepsBarCover();
+    void coverShowsAsEntered_data();
+    void coverShowsAsEntered();
     void platformPlayerLeavesBarAlone();
     void noPlayerTurnsAlbumArtOff();
     void garbageFileIsHarmless();
@@ -222,6 +237,52 @@ void TestNowPlaying::musicModeKeepsBarCover()
         QCOMPARE(slot->pixmap().size(), QSize(30, 30));
         QCOMPARE(colourOf(slot), Blue);
     }
+}
+
+void TestNowPlaying::coverShowsAsEntered_data()
+{
+    // Each way the track's cover is read again while the music controls show.
+    using Path = std::function<void(ScreenX *)>;
+    QTest::addColumn<int>("artSize");
+    QTest::addColumn<Path>("path");
+    const QList<std::pair<const char *, Path>> paths = {
+        { "a track starts", [](ScreenX *s) { s->SBstatus("UPDATE_MUSIC", QByteArray()); } },
+        { "a clock tick", [](ScreenX *s) { s->Clocktick(); } },
+        { "the centre key", [](ScreenX *s) { press(s, Qt::Key_Return); } },
+        { "the right arrow", [](ScreenX *s) { press(s, Qt::Key_Right); } },
+    };
+    for (const auto &[name, path] : paths) {
+        QTest::addRow("%s, no album art", name) << 0 << path;
+        QTest::addRow("%s, skin with album art", name) << 48 << path;
+    }
+}
+
+// While the music controls show, the bar's cover keeps the pixels entering them gave it,
+// whatever reads the track again: a tick five seconds on, a key, the player's message.
+void TestNowPlaying::coverShowsAsEntered()
+{
+    QFETCH(int, artSize);
+    QFETCH(std::function<void(ScreenX *)>, path);
+    // A cover whose scaled pixels depend on the sizes it passes through.
+    QImage cover(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            cover.setPixel(x, y, qRgb(x * 16, y * 16, ((x ^ y) & 1) * 255));
+    }
+    QVERIFY(writeImage(m_phone->path(Album + QStringLiteral("cover.jpg")), cover));
+    play("/MMC/Music/Band/Album/01 Intro.mp3");
+    makeScreen();
+    QCopChannel player(QStringLiteral("EZX/Application/rockboxui.portrait"));
+    desk.albumArtWidth = desk.albumArtHeight = artSize;
+    desk.activePlayer = 2;
+    desk.musicMode = 1;
+    m_screen->RecargarIconos();
+    const ZImage *slot = element<ZImage>("slotImage1");
+    const QImage entered = slot->pixmap().toImage();
+    QCOMPARE(entered.size(), QSize(30, 30));
+
+    path(m_screen.get());
+    QCOMPARE(slot->pixmap().toImage(), entered);
 }
 
 void TestNowPlaying::platformPlayerLeavesBarAlone()

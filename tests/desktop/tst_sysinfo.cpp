@@ -43,6 +43,8 @@ private Q_SLOTS:
     void lineValue_data();
     void lineValue();
     void shortFile();
+    void fileForms_data();
+    void fileForms();
     void kernelFile();
 
     void linesWithPrefixes();
@@ -130,6 +132,39 @@ void TestSysInfo::shortFile()
     const MemInfo::Figures figures = MemInfo::read(m_phone->path("/proc/meminfo"));
     QCOMPARE(figures.memory, 2048);
     QCOMPARE(figures.swap, 0);
+}
+
+void TestSysInfo::fileForms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<int>("swap");
+    QByteArray base = MemInfo13;
+    base.replace("SwapFree:           0 kB", "SwapFree:        1536 kB");
+    QByteArray crlf = base;
+    crlf.replace("\n", "\r\n");
+    QByteArray accented = base;
+    accented.replace("MemTotal", "M\xc3\xa9mTotal");
+    QByteArray unended = base.left(base.indexOf("Dirty"));
+    unended.chop(1);
+    QTest::newRow("kernel form") << base << qint64(1000 + 4096) << 1536;
+    QTest::newRow("carriage returns") << crlf << qint64(1000 + 4096) << 1536;
+    QTest::newRow("other bytes") << accented << qint64(1000 + 4096) << 1536;
+    QTest::newRow("no last newline") << unended << qint64(1000 + 4096) << 1536;
+    QTest::newRow("empty") << QByteArray() << qint64(0) << 0;
+}
+
+// Plain kernel text is cut from one read, anything else goes through the text stream: both
+// give the same figures.
+void TestSysInfo::fileForms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, memory);
+    QFETCH(int, swap);
+    QVERIFY(m_phone->write("/proc/meminfo", file));
+    const MemInfo::Figures figures = MemInfo::read(m_phone->path("/proc/meminfo"));
+    QCOMPARE(figures.memory, memory);
+    QCOMPARE(figures.swap, swap);
 }
 
 void TestSysInfo::kernelFile()

@@ -7,6 +7,8 @@
 #include "demophone.h"
 #include "testmain.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void aHeldKeyStaysWithTheProgramItBeganIn();
     void autoLockCountsOnlyWithTheIdleScreenInFront_data();
     void autoLockCountsOnlyWithTheIdleScreenInFront();
+    void clientDrawsWithoutOpenGL();
 
 private:
     bool keys(const QStringList &names) { return m_phone->keys(names); }
@@ -270,6 +273,20 @@ void TestE2eScreen::autoLockCountsOnlyWithTheIdleScreenInFront()
     verifyInFront(QStringLiteral("Sorbenix"));
     QVERIFY2(traced("TIEMPO ESPERA: 10"), m_phone->sorbenix.err);
     QVERIFY2(traced("lockpad"), m_phone->sorbenix.err);
+}
+
+// A client of the window server draws into shared memory: Mesa's EGL, its drivers and LLVM
+// loaded in it would be 40 MB resident for nothing (Qt's Wayland client loads them to offer
+// title bars).
+void TestE2eScreen::clientDrawsWithoutOpenGL()
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_phone->sorbenix.process.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    const QRegularExpression mesa(
+        QStringLiteral("\\S*(libEGL_mesa|_dri\\.so|libgallium|libLLVM)\\S*"));
+    const QRegularExpressionMatch found = mesa.match(mapped);
+    QVERIFY2(!found.hasMatch(), qPrintable(found.captured()));
 }
 
 SORBENIX_TEST_MAIN(TestE2eScreen)

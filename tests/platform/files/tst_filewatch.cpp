@@ -70,6 +70,19 @@ void TestFileWatch::changesMoveTheVersion_data()
     QTest::newRow("turned into a link") << Change([](const QString &dir) {
         return QFile::remove(dir + "/a.cfg") && QFile::link(dir + "/other.cfg", dir + "/a.cfg");
     }) << true;
+    // What another watch of the program reported first: its readers look at the file.
+    QTest::newRow("another watch told of it") << Change([](const QString &dir) {
+        Ezx::FileWatch::noteChange(dir + "/a.cfg");
+        return true;
+    }) << true;
+    QTest::newRow("another watch told of its folder") << Change([](const QString &dir) {
+        Ezx::FileWatch::noteChange(dir + "/");
+        return true;
+    }) << true;
+    QTest::newRow("another watch told of another file") << Change([](const QString &dir) {
+        Ezx::FileWatch::noteChange(dir + "/other.cfg");
+        return true;
+    }) << false;
     QTest::newRow("its folder replaced") << Change([](const QString &dir) {
         return QDir(dir).removeRecursively() && QDir().mkpath(dir)
             && write(dir + "/a.cfg", "[A]\nKey = 1\n");
