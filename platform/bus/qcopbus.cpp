@@ -227,6 +227,32 @@ bool QCopBus::hasListener(const QString &channel) const
     return reply.arguments().value(0).toBool();
 }
 
+QList<QStringList> QCopBus::listenersOf(const QStringList &channels) const
+{
+    QList<QStringList> owners(channels.size());
+    if (!m_connected)
+        return owners;
+    QList<QDBusPendingCall> calls;
+    for (const QString &channel : channels) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
+            QLatin1String(DaemonPath), QLatin1String(DaemonInterface),
+            QStringLiteral("ListQueuedOwners"));
+        call << qcopBusName(channel);
+        calls << m_connection.asyncCall(call);
+    }
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        // Waits without handling events, as a blocking call does: no message is delivered here.
+        calls[i].waitForFinished();
+        const QDBusMessage reply = calls.at(i).reply();
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            owners[i] = reply.arguments().value(0).toStringList();
+        else if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+            qCWarning(lcBus) << "ListQueuedOwners" << channels.at(i)
+                             << "failed:" << reply.errorMessage();
+    }
+    return owners;
+}
+
 QList<bool> QCopBus::haveListeners(const QStringList &channels) const
 {
     QList<bool> listened(channels.size(), false);
@@ -284,8 +310,8 @@ void QCopBus::busMessage(const QDBusMessage &message)
     }
     countForBurst();
     const QVariantList args = message.arguments();
-    Q_EMIT messageReceived(
-        args.at(0).toString(), args.at(1).toString().toUtf8(), args.at(2).toByteArray());
+    Q_EMIT messageReceived(args.at(0).toString(), args.at(1).toString().toUtf8(),
+        args.at(2).toByteArray(), message.service());
 }
 
 void QCopBus::countForBurst()

@@ -53,6 +53,9 @@ public:
     bool hasListener(const QString &channel) const;
     // hasListener() of each channel, the daemon asked about all of them before the one wait.
     QList<bool> haveListeners(const QStringList &channels) const;
+    // The unique bus names of the processes listening on each channel (none: an empty list),
+    // the daemon asked about all of them before the one wait.
+    QList<QStringList> listenersOf(const QStringList &channels) const;
 
     // While a batch is open, listen() asks the daemon for the match rule and the bus name
     // without waiting for its answer; they are awaited all together by settle(), which runs
@@ -76,7 +79,9 @@ public:
 
 Q_SIGNALS:
     // A message on a channel this process listens on.
-    void messageReceived(const QString &channel, const QByteArray &msg, const QByteArray &data);
+    // sender: the unique bus name of the connection that sent it.
+    void messageReceived(const QString &channel, const QByteArray &msg, const QByteArray &data,
+        const QString &sender);
 
 private Q_SLOTS:
     void busMessage(const QDBusMessage &message);

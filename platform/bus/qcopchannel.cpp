@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 // This process's receivers by channel, in creation order.
@@ -17,7 +19,15 @@ QHash<QString, QList<QCopChannel *>> &localReceivers()
     return table;
 }
 
-void deliverNow(const QString &channel, const QByteArray &msg, const QByteArray &data)
+// The sender of the message being handed to receivers now.
+QString &delivering()
+{
+    static QString sender;
+    return sender;
+}
+
+void deliverNow(
+    const QString &channel, const QByteArray &msg, const QByteArray &data, const QString &sender)
 {
     const auto it = localReceivers().constFind(channel);
     if (it == localReceivers().constEnd())
@@ -28,10 +38,13 @@ void deliverNow(const QString &channel, const QByteArray &msg, const QByteArray 
     targets.reserve(it->size());
     for (QCopChannel *receiver : *it)
         targets.append(receiver);
+    // A receiver's slot may run a loop that delivers other messages: each restores the last.
+    const QString outer = std::exchange(delivering(), sender);
     for (const QPointer<QCopChannel> &receiver : targets) {
         if (receiver)
             Q_EMIT receiver->received(msg, data);
     }
+    delivering() = outer;
 }
 
 struct Waiting
@@ -39,6 +52,7 @@ struct Waiting
     QString channel;
     QByteArray msg;
     QByteArray data;
+    QString sender;
 };
 
 // Messages held back while a DeliveryHold lives, oldest first, and the holds alive. A loop
@@ -97,7 +111,7 @@ void handOn()
     for (int given = 0; !h.holding() && h.next < h.messages.size() && given < HandOnPerTurn;
          ++given) {
         const Waiting message = std::move(h.messages[h.next++]);
-        deliverNow(message.channel, message.msg, message.data);
+        deliverNow(message.channel, message.msg, message.data, message.sender);
     }
     if (h.next >= h.messages.size()) {
         // Not clear(): that keeps the room a burst took.
@@ -123,14 +137,15 @@ void handOnLater()
 }
 
 // A message is given on now only when none waits before it and no hold lives.
-void deliver(const QString &channel, const QByteArray &msg, const QByteArray &data)
+void deliver(
+    const QString &channel, const QByteArray &msg, const QByteArray &data, const QString &sender)
 {
     Held &h = held();
     if (!h.holding() && h.next >= h.messages.size()) {
-        deliverNow(channel, msg, data);
+        deliverNow(channel, msg, data, sender);
         return;
     }
-    h.messages.append({ channel, msg, data });
+    h.messages.append({ channel, msg, data, sender });
 }
 
 // The process's bus, with its deliveries wired to our receivers once per bus object.
@@ -187,6 +202,16 @@ QList<bool> QCopChannel::areRegistered(const QStringList &channels)
     return registered;
 }
 
+QList<QStringList> QCopChannel::listenersOf(const QStringList &channels)
+{
+    return bus()->listenersOf(channels);
+}
+
+QString QCopChannel::sender()
+{
+    return delivering();
+}
+
 void QCopChannel::send(const QString &channel, const QByteArray &msg, const QByteArray &data)
 {
     // The bus brings the message back to this process's receivers through their match rule.
@@ -199,7 +224,8 @@ void QCopChannel::sendLocally(const QString &channel, const QByteArray &msg, con
     // Queued, as a message from the bus would be: never inside the sender's call.
     Ezx::QCopBus *current = bus();
     QMetaObject::invokeMethod(
-        current, [channel, msg, data] { deliver(channel, msg, data); }, Qt::QueuedConnection);
+        current, [channel, msg, data] { deliver(channel, msg, data, QString()); },
+        Qt::QueuedConnection);
 }
 
 QCopChannel::DeliveryHold::DeliveryHold()

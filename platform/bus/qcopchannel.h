@@ -22,6 +22,12 @@ public:
     static bool isRegistered(const QString &channel);
     // isRegistered() of each channel, with one wait on the bus for all of them.
     static QList<bool> areRegistered(const QStringList &channels);
+    // Who listens on each channel: the unique bus names of the processes' connections (empty:
+    // nobody, or without a bus), with one wait on the bus for all of them.
+    static QList<QStringList> listenersOf(const QStringList &channels);
+    // Inside a received() slot: the unique bus name of the connection that sent the message,
+    // "" for one this process sent only to itself (sendLocally, no bus).
+    static QString sender();
     // Delivers to every receiver of the channel in every process, this one included.
     static void send(
         const QString &channel, const QByteArray &msg, const QByteArray &data = QByteArray());

@@ -43,6 +43,8 @@ void ScreenGrab::received(const QByteArray &msg, const QByteArray &data)
 {
     if (msg != Ezx::Wire::ScreenMessage)
         return;
+    if (!m_from.isEmpty() && !m_from.contains(QCopChannel::sender()))
+        return;
     if (m_dropping > 0) {
         --m_dropping;
         return;
@@ -61,9 +63,11 @@ std::optional<QByteArray> ScreenGrab::grab(const QString &app, int waitMs)
     return grabFrom(Ezx::platformChannelOf(app), waitMs);
 }
 
-std::optional<QByteArray> ScreenGrab::grabFrom(const QString &channel, int waitMs)
+std::optional<QByteArray> ScreenGrab::grabFrom(
+    const QString &channel, int waitMs, const QStringList &listeners)
 {
     ScreenGrab request;
+    request.acceptOnlyFrom(listeners);
     std::optional<QByteArray> picture;
     QEventLoop loop;
     connect(&request, &ScreenGrab::grabbed, &loop, [&](const QByteArray &png) {

@@ -29,9 +29,15 @@ public:
     // Forgets the requests sent so far: their answers, if they come, are dropped.
     void giveUp() { m_dropping += m_waiting, m_waiting = 0; }
 
+    // Takes answers only from the processes of those unique bus names (another peer can read
+    // the request off the bus and answer first); none named takes any.
+    void acceptOnlyFrom(const QStringList &senders) { m_from = senders; }
+
     // Asks and runs the events until the answer or waitMs have passed; nothing then.
     static std::optional<QByteArray> grab(const QString &app, int waitMs);
-    static std::optional<QByteArray> grabFrom(const QString &channel, int waitMs);
+    // The same of the channel's listener, answers from any other process left out.
+    static std::optional<QByteArray> grabFrom(
+        const QString &channel, int waitMs, const QStringList &listeners = QStringList());
 
 Q_SIGNALS:
     void grabbed(const QByteArray &png);
@@ -42,6 +48,7 @@ private:
     QCopChannel *m_reply = nullptr;
     int m_waiting = 0;
     int m_dropping = 0;
+    QStringList m_from;
 };
 
 } // namespace Sim

@@ -193,17 +193,20 @@ int runScreenshot(const QStringList &arguments)
         return ExitFailed;
     const QString server = QLatin1String(Ezx::Wire::WindowServerChannel);
     QString channel = Ezx::platformChannelOf(app);
-    const QList<bool> listening = QCopChannel::areRegistered({ server, channel });
-    if (!named && listening.at(0)) {
+    const QList<QStringList> listeners = QCopChannel::listenersOf({ server, channel });
+    QStringList answering = listeners.at(1);
+    if (!named && !listeners.at(0).isEmpty()) {
         channel = server;
+        answering = listeners.at(0);
         app = QStringLiteral("the window server");
-    } else if (!listening.at(1)) {
+    } else if (answering.isEmpty()) {
         printNobodyListens(verb, channel, app);
         return ExitFailed;
     }
 
-    // The picture comes back on the bus; this program, not the application, writes the file.
-    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs);
+    // The picture comes back on the bus; this program, not the application, writes the file,
+    // and only what a process listening on the channel asked sent.
+    const std::optional<QByteArray> png = ScreenGrab::grabFrom(channel, waitMs, answering);
     if (!png)
         return failure(
             verb, QStringLiteral("%1 sent no screenshot within %2 ms").arg(app).arg(waitMs));

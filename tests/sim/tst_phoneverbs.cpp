@@ -12,10 +12,12 @@
 #include "phoneclock.h"
 #include "qcopchannel.h"
 #include "qt2codec.h"
+#include "wirenames.h"
 #include "zconfig.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -241,15 +243,18 @@ void TestPhoneVerbs::screenshotWritesTheAnswer_data()
     QTest::addColumn<QByteArray>("planted");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("written");
+    // Another process of the bus answers first, with a picture of its own.
+    QTest::addColumn<bool>("intruder");
     const QByteArray picture = pngOf(QSize(2, 3));
-    QTest::newRow("new file") << QByteArray() << picture << true;
-    QTest::newRow("old file") << QByteArray("file") << picture << true;
-    QTest::newRow("link to another file") << QByteArray("link") << picture << true;
+    QTest::newRow("new file") << QByteArray() << picture << true << false;
+    QTest::newRow("old file") << QByteArray("file") << picture << true << false;
+    QTest::newRow("link to another file") << QByteArray("link") << picture << true << false;
     // Whatever else a peer sends on the reply channel never reaches the file.
-    QTest::newRow("not a picture") << QByteArray("file") << QByteArray("png") << false;
+    QTest::newRow("not a picture") << QByteArray("file") << QByteArray("png") << false << false;
     QTest::newRow("another kind of picture")
-        << QByteArray("file") << QByteArray("GIF89a\x02\0\x03\0\0\0\0;", 13) << false;
-    QTest::newRow("a PNG header only") << QByteArray("file") << picture.left(8) << false;
+        << QByteArray("file") << QByteArray("GIF89a\x02\0\x03\0\0\0\0;", 13) << false << false;
+    QTest::newRow("a PNG header only") << QByteArray("file") << picture.left(8) << false << false;
+    QTest::newRow("another peer answers first") << QByteArray("file") << picture << true << true;
 }
 
 void TestPhoneVerbs::screenshotWritesTheAnswer()
@@ -257,6 +262,17 @@ void TestPhoneVerbs::screenshotWritesTheAnswer()
     QFETCH(QByteArray, planted);
     QFETCH(QByteArray, answer);
     QFETCH(bool, written);
+    QFETCH(bool, intruder);
+    // A connection of another name on the same bus, as another program's would be.
+    QDBusConnection other
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("intruder"));
+    QVERIFY(other.isConnected());
+    const auto answerWith = [](const QByteArray &png) {
+        QByteArray reply;
+        QDataStream out(&reply, QIODevice::WriteOnly);
+        out << png;
+        return reply;
+    };
     // An application that answers the way the real one does: the bytes on the reply channel.
     FakeApp app(QStringLiteral("Sorbenix"));
     QString replyChannel;
@@ -264,11 +280,19 @@ void TestPhoneVerbs::screenshotWritesTheAnswer()
         &app.channel, &QCopChannel::received, [&](const QByteArray &msg, const QByteArray &data) {
             QDataStream in(data);
             replyChannel = Qt2::readString(in);
-            QByteArray reply;
-            QDataStream out(&reply, QIODevice::WriteOnly);
-            out << answer;
-            if (msg == "grabScreen(QString)")
-                QCopChannel::send(replyChannel, "screen(QByteArray)", reply);
+            if (msg != "grabScreen(QString)")
+                return;
+            if (intruder) {
+                QDBusMessage forged = QDBusMessage::createSignal(QLatin1String(Ezx::Wire::QCopPath),
+                    QLatin1String(Ezx::Wire::QCopInterface), QLatin1String(Ezx::Wire::QCopMember));
+                forged << replyChannel << QStringLiteral("screen(QByteArray)")
+                       << answerWith(pngOf(QSize(5, 5)));
+                QVERIFY(other.send(forged));
+                other.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                    QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                    QStringLiteral("GetId")));
+            }
+            QCopChannel::send(replyChannel, "screen(QByteArray)", answerWith(answer));
         });
     writeFile(QStringLiteral("/other.png"), "other");
     if (planted == "file")
@@ -290,6 +314,7 @@ void TestPhoneVerbs::screenshotWritesTheAnswer()
     QCOMPARE(out, phonePath(QStringLiteral("/shot.png")).toUtf8() + '\n');
     QCOMPARE(readFile(QStringLiteral("/shot.png")), answer);
     QVERIFY(!QFileInfo(phonePath(QStringLiteral("/shot.png"))).isSymLink());
+    QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
 }
 
 void TestPhoneVerbs::screenshotFailsWithoutAnAnswer()
