@@ -152,21 +152,49 @@ class TestChecks : public QObject
 private Q_SLOTS:
     void faults_data();
     void faults();
+    // The gates' own faults, each gate a function of its own: they measure for seconds, and
+    // ctest runs them side by side.
+#ifdef SORBENIX_TICK_GATE
+    void tickGate_data();
+    void tickGate()
+    {
+        faults();
+    }
+    void editorGate_data();
+    void editorGate()
+    {
+        faults();
+    }
+#endif
+#ifdef SORBENIX_STARTUP_GATE
+    void startupGate_data();
+    void startupGate()
+    {
+        faults();
+    }
+#endif
+
+private:
+    static void addColumns();
 };
 
-void TestChecks::faults_data()
+void TestChecks::addColumns()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("args"); // "@" is the tree
     QTest::addColumn<Files>("files");
     QTest::addColumn<Files>("untracked"); // when any: the files are committed to git, these not
     QTest::addColumn<QString>("fault"); // what the failing check says; empty: it passes
+}
+
+void TestChecks::faults_data()
+{
+    addColumns();
 
     const QString phone = QStringLiteral("scripts/checkphonefiles.sh");
     const QString index = QStringLiteral("scripts/checkindex.sh");
     const QString format = QStringLiteral("scripts/checkformat.sh");
     const QString skinKeys = QStringLiteral("scripts/checkskinkeys.sh");
-    const QString tick = QStringLiteral("bench/tick.sh");
     const QStringList tree { QStringLiteral("@") };
 
     // Look-alikes that open nothing by name.
@@ -244,8 +272,14 @@ void TestChecks::faults_data()
     QTest::newRow("format: a misformatted line")
         << format << tree << formatTree("int x = 1;\nint  y=2;\n") << Files()
         << QStringLiteral("src/a.cpp:2:");
+}
 
 #ifdef SORBENIX_TICK_GATE
+// Each row runs as a ctest test of its own, by name (tests/scripts/CMakeLists.txt lists them).
+void TestChecks::tickGate_data()
+{
+    addColumns();
+    const QString tick = QStringLiteral("bench/tick.sh");
     // One case, so that each row takes seconds: the gate's rows are those the prefix names.
     const QStringList gate { QStringLiteral("--only"), QStringLiteral("standard-Up minute"),
         QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
@@ -266,7 +300,11 @@ void TestChecks::faults_data()
     QTest::newRow("tick gate: a doubled repaint")
         << tick << (QStringList { QStringLiteral("--repaint-twice") } + gate) << budgetTree(shipped)
         << Files() << QStringLiteral("OVER BUDGET standard-Up minute:");
+}
 
+void TestChecks::editorGate_data()
+{
+    addColumns();
     // The editor gate on 500 shortcuts alone.
     const QString editor = QStringLiteral("bench/editor/run.sh");
     const QStringList editorGate { QStringLiteral("--gate"), QStringLiteral("@/budget.md"),
@@ -287,9 +325,13 @@ void TestChecks::faults_data()
     QTest::newRow("editor gate: the rows built twice")
         << editor << (QStringList { QStringLiteral("--build-twice") } + editorGate)
         << budgetTree(editorShipped) << Files() << QStringLiteral("OVER BUDGET editor 500:");
+}
 #endif
 
 #ifdef SORBENIX_STARTUP_GATE
+void TestChecks::startupGate_data()
+{
+    addColumns();
     const QString startup = QStringLiteral("bench/startup.sh");
     const QStringList startupGate { QStringLiteral("--gate"), QStringLiteral("@/budget.md") };
     QTest::newRow("start-up gate: within the shipped budget")
@@ -304,8 +346,8 @@ void TestChecks::faults_data()
     QTest::newRow("start-up gate: a measured figure without a budget")
         << startup << startupGate << startupBudget("file system calls", "") << Files()
         << QStringLiteral("NO BUDGET file system calls:");
-#endif
 }
+#endif
 
 void TestChecks::faults()
 {
