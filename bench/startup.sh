@@ -174,5 +174,7 @@ print("| figure | bare window | desktop | x bare | target |")
 print("|---|---|---|---|---|")
 for name, b, d, target in rows:
     fmt = (lambda v: f"{v:.1f}") if isinstance(b, float) and b < 1000 and b != int(b) else (lambda v: f"{v:,.0f}")
-    print(f"| {name} | {fmt(b)} | {fmt(d)} | {d / b if b else 0:.2f} | {target} |")
+    # A bare window with none of a figure has no ratio to it.
+    ratio = f"{d / b:.2f}" if b else "-"
+    print(f"| {name} | {fmt(b)} | {fmt(d)} | {ratio} | {target} |")
 EOF
