@@ -107,31 +107,14 @@ read -r bare_rf bare_ri <"$work/rss-bare"
 read -r desk_rf desk_ri <"$work/rss-desktop"
 
 if [ -n "$gate" ]; then
-  python3 - "$budget" "$bare_i" "$desk_i" "$bare_f" "$desk_f" "$bare_rf" "$desk_rf" "$bare_ri" "$desk_ri" <<'EOF'
-import re, sys
-budget = sys.argv[1]
+  PYTHONPATH=$top/bench python3 - "$budget" "$bare_i" "$desk_i" "$bare_f" "$desk_f" "$bare_rf" "$desk_rf" "$bare_ri" "$desk_ri" <<'EOF'
+import sys
+import budget as gate
 bi, di, bf, df, brf, drf, bri, dri = map(float, sys.argv[2:])
-figures = {"instructions": di / bi, "file system calls": df / bf,
-           "resident memory, first frame": drf / brf, "resident memory, idle": dri / bri}
-limits = {}
-for line in open(budget):
-    cells = [c.strip() for c in line.strip().strip("|").split("|")]
-    if len(cells) >= 2 and re.fullmatch(r"[0-9.]+", cells[1]):
-        limits[cells[0]] = float(cells[1])
-failed = []
-print("| figure | x bare window | budget |")
-print("|---|---|---|")
-for name, figure in figures.items():
-    limit = limits.get(name)
-    print(f"| {name} | {figure:.3f} | {limit if limit is not None else '-'} |")
-    if limit is None:
-        failed.append(f"NO BUDGET {name}: measured ({figure:.3f}) but the budget has no row")
-    elif figure > limit:
-        failed.append(f"OVER BUDGET {name}: {figure:.3f}, budget {limit}")
-failed += [f"OVER BUDGET {name}: not measured" for name in sorted(limits) if name not in figures]
-for f in failed:
-    print(f)
-sys.exit(1 if failed else 0)
+gate.gate(sys.argv[1], [("instructions", di / bi), ("file system calls", df / bf),
+                        ("resident memory, first frame", drf / brf),
+                        ("resident memory, idle", dri / bri)],
+          columns=("figure", "x bare window"), digits=3)
 EOF
   exit
 fi

@@ -115,7 +115,7 @@ if [ -z "$gate" ]; then
   done
 fi
 
-python3 - "$out" "${gate:+$budget}" "$only" "$idle" "${layouts[@]}" <<'EOF'
+PYTHONPATH=$top/bench python3 - "$out" "${gate:+$budget}" "$only" "$idle" "${layouts[@]}" <<'EOF'
 import glob, os, re, sys
 
 out, budget, only, idle_seconds, layouts = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
@@ -182,29 +182,9 @@ for path in glob.glob(out + "/wakeups-*.md"):
             wake[cells[0]] = (float(cells[1]), int(cells[2]))
 
 if budget:
-    limits = {}
-    for line in open(budget):
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) >= 2 and re.fullmatch(r"[0-9.]+", cells[1]):
-            limits[cells[0]] = float(cells[1])
-    failed = []
-    print("| case | figure | budget |")
-    print("|---|---|---|")
+    import budget as gate
     measured = [(n, r[1]) for n, r in rows.items()] + [(n, w[0]) for n, w in wake.items()]
-    for name, figure in measured:
-        limit = limits.get(name)
-        print(f"| {name} | {figure:.2f} | {limit if limit is not None else '-'} |")
-        if limit is None:
-            failed.append(f"NO BUDGET {name}: measured ({figure:.2f}) but the budget has no row")
-        elif figure > limit:
-            failed.append(f"OVER BUDGET {name}: {figure:.2f}, budget {limit}")
-    # Every budgeted case of those asked for must have been measured.
-    names = {n for n, _ in measured}
-    failed += [f"OVER BUDGET {name}: not measured"
-               for name in sorted(limits) if name.startswith(only) and name not in names]
-    for f in failed:
-        print(f)
-    sys.exit(1 if failed else 0)
+    gate.gate(budget, measured, asked=only)
 
 # The targets the tick is held to, by case.
 def target(name):

@@ -67,7 +67,7 @@ if [ -z "$gate" ]; then
   done
 fi
 
-python3 - "$out" "${gate:+$budget}" "${sizes[@]}" <<'PY'
+PYTHONPATH=$top/bench python3 - "$out" "${gate:+$budget}" "${sizes[@]}" <<'PY'
 import glob, re, sys
 out, budget, sizes = sys.argv[1], sys.argv[2], sys.argv[3:]
 # Every instruction of every thread between the zeroing and the dump named "SIDE N|1".
@@ -89,25 +89,8 @@ for n in sizes:
     rows[f"editor {n}"] = (int(n), e, b, e / b)
 
 if budget:
-    limits = {}
-    for line in open(budget):
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) >= 2 and re.fullmatch(r"[0-9.]+", cells[1]):
-            limits[cells[0]] = float(cells[1])
-    failed = []
-    print("| case | figure | budget |")
-    print("|---|---|---|")
-    for name, (_, _, _, ratio) in rows.items():
-        limit = limits.get(name)
-        print(f"| {name} | {ratio:.2f} | {limit if limit is not None else '-'} |")
-        if limit is None:
-            failed.append(f"NO BUDGET {name}: measured ({ratio:.2f}) but the budget has no row")
-        elif ratio > limit:
-            failed.append(f"OVER BUDGET {name}: {ratio:.2f}, budget {limit}")
-    failed += [f"OVER BUDGET {name}: not measured" for name in sorted(limits) if name not in rows]
-    for f in failed:
-        print(f)
-    sys.exit(1 if failed else 0)
+    import budget as gate
+    gate.gate(budget, [(name, row[3]) for name, row in rows.items()])
 
 times = {}
 for line in open(out + "/native.md"):
