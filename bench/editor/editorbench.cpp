@@ -12,6 +12,7 @@
 //                         --build-twice builds the rows once more in the window (the fault the
 //                         gate's self-test shows)
 
+#include "benchsupport.h"
 #include "editorrows.h"
 
 #include "configfiles.h"
@@ -31,48 +32,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target))
-                return false;
-        } else if (info.isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(target).absolutePath())
-            || !QFile::copy(info.filePath(), target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void settle()
-{
-    for (int round = 0; round < 100; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            return;
-    }
-}
 
 // The settings file with rows shortcuts, each naming a theme icon.
 bool writeShortcuts(int rows, const QStringList &icons)
@@ -101,7 +65,7 @@ std::unique_ptr<ZSettings> shownEditor()
 {
     auto editor = std::make_unique<ZSettings>();
     editor->show();
-    settle();
+    BenchSupport::settle();
     return editor;
 }
 
@@ -127,8 +91,8 @@ int main(int argc, char **argv)
     QTemporaryDir phone;
     const QString source = QStringLiteral(SORBENIX_SOURCE_DIR);
     if (!programDir.isValid() || !phone.isValid()
-        || !copyTree(source + QStringLiteral("/data"), programDir.path())
-        || !copyTree(source + QStringLiteral("/sim/root"), phone.path())) {
+        || !BenchSupport::copyTree(source + QStringLiteral("/data"), programDir.path())
+        || !BenchSupport::copyTree(source + QStringLiteral("/sim/root"), phone.path())) {
         std::fprintf(stderr, "bench_editor: cannot copy the program directory or the phone\n");
         return 1;
     }
@@ -153,7 +117,7 @@ int main(int argc, char **argv)
     }
     EditorRows::warmPictures(phone.path());
     shownEditor();
-    settle();
+    BenchSupport::settle();
     if (!writeShortcuts(rows, icons))
         return 1;
     CALLGRIND_DUMP_STATS_AT("-");
@@ -164,7 +128,7 @@ int main(int argc, char **argv)
     const auto editor = shownEditor();
     if (buildTwice) {
         editor->CargarBrowser();
-        settle();
+        BenchSupport::settle();
     }
     const QByteArray dump = "editor " + QByteArray::number(rows) + "|1";
     CALLGRIND_DUMP_STATS_AT(dump.constData());

@@ -7,6 +7,7 @@
 //                                  fonts and the picture codec loaded), then measures it with N,
 //                                  dumped as "baseline N|1"; prints the native time in µs
 
+#include "benchsupport.h"
 #include "editorrows.h"
 
 #include <QAbstractEventDispatcher>
@@ -17,26 +18,10 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
-#endif
-
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-void settle()
-{
-    for (int round = 0; round < 100; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            return;
-    }
-}
 
 std::unique_ptr<QWidget> shownList(int rows, const QStringList &icons, const QString &theme)
 {
@@ -60,7 +45,7 @@ std::unique_ptr<QWidget> shownList(int rows, const QStringList &icons, const QSt
     }
     list->setCurrentRow(0);
     window->show();
-    settle();
+    BenchSupport::settle();
     return window;
 }
 

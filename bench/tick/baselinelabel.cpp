@@ -10,6 +10,7 @@
 // FOLDER is what `bench_tick --describe-baseline FOLDER` wrote: wallpaper.png and label.txt
 // (the font as QFont::toString(), then x y width height alignment).
 
+#include "benchsupport.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,27 +22,11 @@
 #include <QThread>
 #include <QTimer>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
-#endif
-
 #include <cstdio>
 
 namespace {
 
 constexpr int WarmTicks = 3;
-
-void settle()
-{
-    for (int round = 0; round < 100; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            return;
-    }
-}
 
 class PictureWindow : public QWidget
 {
@@ -112,7 +97,7 @@ int main(int argc, char **argv)
     window.show();
     // Every glyph a time shows is rasterised once, as the desktop's warm ticks do theirs.
     label.setText(QStringLiteral("0123456789:apm"));
-    settle();
+    BenchSupport::settle();
 
     if (idleSeconds > 0) {
         // The label's own timer, once a second, for a window of that many seconds.
@@ -137,7 +122,7 @@ int main(int argc, char **argv)
     const QByteArray dump = "baseline|" + QByteArray::number(ticks);
     for (int i = 0; i < WarmTicks; ++i) {
         label.setText(timeText(6 + i));
-        settle();
+        BenchSupport::settle();
     }
     CALLGRIND_DUMP_STATS_AT("-");
     qint64 ns = 0;
@@ -148,7 +133,7 @@ int main(int argc, char **argv)
         timer.start();
         CALLGRIND_ZERO_STATS;
         label.setText(timeText(6 + WarmTicks + i));
-        settle();
+        BenchSupport::settle();
         CALLGRIND_DUMP_STATS_AT(dump.constData());
         ns += timer.nsecsElapsed();
     }

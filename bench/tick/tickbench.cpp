@@ -33,6 +33,7 @@
 // context switches (all threads) per minute.
 // bench_tick --describe-baseline FOLDER: writes the baseline's wallpaper and label there.
 
+#include "benchsupport.h"
 #include "desktopstate.h"
 #include "devicepath.h"
 #include "globals.h"
@@ -65,14 +66,6 @@
 
 #include <sys/resource.h>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-// Without valgrind's header the benchmark still measures times.
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -83,28 +76,6 @@ namespace {
 
 constexpr int WarmTicks = 3;
 const QDate Day(2024, 4, 3);
-
-// Copies a tree; links (the demo phone's proc) are copied as links to the same place.
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target))
-                return false;
-        } else if (info.isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QDir().mkpath(QFileInfo(target).absolutePath())
-            || !QFile::copy(info.filePath(), target)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // With --moving-figures the phone's proc is a folder of the benchmark's whose memory figure
 // moves on before every tick, as a phone's does, the same in every run; otherwise it is the
@@ -130,17 +101,6 @@ void moveFigures()
     file.write(text);
 }
 
-// Runs what the tick left queued (posted events, deferred deletes, timers due now) until the
-// event loop has nothing more to do.
-void settle()
-{
-    for (int round = 0; round < 100; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
-            return;
-    }
-}
-
 // Sets the phone clock running from that time, then leaves the state file alone long enough
 // that readers take it from their cache again, as they do on a phone whose clock is not being
 // set.
@@ -157,7 +117,7 @@ void setClock(const QTime &time)
     // On a phone the state file changes rarely, and its readers have it at hand; setting the
     // clock is the benchmark's doing, not the tick's, and so is what its watchers do about it.
     Ezx::PhoneClock::now();
-    settle();
+    BenchSupport::settle();
     const qint64 left = Ezx::PhoneClock::now().msecsTo(at);
     if (left >= 0)
         QThread::msleep(quint64(left) + 5);
@@ -222,7 +182,7 @@ public:
         for (int i = 0; i < WarmTicks; ++i) {
             prepare(i);
             tick(i);
-            settle();
+            BenchSupport::settle();
         }
         // The dump's name carries the number of ticks its case reports per figure.
         const int per = total ? 1 : ticks;
@@ -239,9 +199,9 @@ public:
             CALLGRIND_ZERO_STATS;
             m_paints.begin();
             tick(WarmTicks + i);
-            settle();
+            BenchSupport::settle();
             m_paints.end(m_repaintTwice);
-            settle();
+            BenchSupport::settle();
             CALLGRIND_DUMP_STATS_AT(dump.constData());
             ns += timer.nsecsElapsed();
         }
@@ -314,7 +274,7 @@ std::unique_ptr<ScreenX> newScreen(const QString &backup, const Layout &layout, 
     screen->show();
     screen->activateWindow();
     screen->setFocus(Qt::OtherFocusReason);
-    settle();
+    BenchSupport::settle();
     return screen;
 }
 
@@ -328,7 +288,7 @@ void showEveryDigit(ScreenX *screen)
         screen->Clocktick();
         if (header)
             header->start(0);
-        settle();
+        BenchSupport::settle();
     }
 }
 
@@ -392,8 +352,8 @@ int main(int argc, char **argv)
     QTemporaryDir phone;
     const QString source = QStringLiteral(SORBENIX_SOURCE_DIR);
     if (!programDir.isValid() || !phone.isValid()
-        || !copyTree(source + QStringLiteral("/data"), programDir.path())
-        || !copyTree(source + QStringLiteral("/sim/root"), phone.path())) {
+        || !BenchSupport::copyTree(source + QStringLiteral("/data"), programDir.path())
+        || !BenchSupport::copyTree(source + QStringLiteral("/sim/root"), phone.path())) {
         std::fprintf(stderr, "bench_tick: cannot copy the program directory or the phone\n");
         return 1;
     }
@@ -529,7 +489,7 @@ int main(int argc, char **argv)
                 if (i == 0) {
                     prepare(QTime(9, base, 0));
                     tick(true);
-                    settle();
+                    BenchSupport::settle();
                 }
                 prepare(QTime(9, base, layout.seconds ? 0 : qMin(59, 5 * (i + 1))));
             },
@@ -546,7 +506,7 @@ int main(int argc, char **argv)
             [&](int i) { tick(idleAt(i).second() < interval / 1000 && i >= WarmTicks); },
             60000 / interval, true);
         screen.reset();
-        settle();
+        BenchSupport::settle();
     }
     return 0;
 }
