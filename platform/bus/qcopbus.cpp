@@ -255,27 +255,10 @@ QList<QStringList> QCopBus::listenersOf(const QStringList &channels) const
 
 QList<bool> QCopBus::haveListeners(const QStringList &channels) const
 {
+    const QList<QStringList> owners = listenersOf(channels);
     QList<bool> listened(channels.size(), false);
-    if (!m_connected)
-        return listened;
-    QList<QDBusPendingCall> calls;
-    for (const QString &channel : channels) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(DaemonService),
-            QLatin1String(DaemonPath), QLatin1String(DaemonInterface),
-            QStringLiteral("NameHasOwner"));
-        call << qcopBusName(channel);
-        calls << m_connection.asyncCall(call);
-    }
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        // Waits without handling events, as a blocking call does: no message is delivered here.
-        calls[i].waitForFinished();
-        const QDBusMessage reply = calls.at(i).reply();
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            qCWarning(lcBus) << "NameHasOwner" << channels.at(i)
-                             << "failed:" << reply.errorMessage();
-        else
-            listened[i] = reply.arguments().value(0).toBool();
-    }
+    for (qsizetype i = 0; i < owners.size(); ++i)
+        listened[i] = !owners.at(i).isEmpty();
     return listened;
 }
 
