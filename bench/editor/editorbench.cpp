@@ -28,7 +28,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -96,11 +95,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_editor: cannot copy the program directory or the phone\n");
         return 1;
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    qputenv("EZX_ROOT", phone.path().toUtf8());
-    qputenv("EZX_APP_NAME", "Sorbenix");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::usePhone(phone.path());
     QByteArray argv0 = (programDir.path() + QStringLiteral("/sorbenix")).toUtf8();
     int appArgc = 1;
     char *appArgv[] = { argv0.data(), nullptr };

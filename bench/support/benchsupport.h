@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -50,6 +51,18 @@ inline bool copyTree(const QString &from, const QString &to)
         }
     }
     return true;
+}
+
+// The environment a benchmark's desktop runs in: the phone copied to phoneRoot, the program
+// named as the idle screen, off-screen unless told otherwise, and no trace lines (they would
+// measure the terminal). Before the application object.
+inline void usePhone(const QString &phoneRoot)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    qputenv("EZX_ROOT", phoneRoot.toUtf8());
+    qputenv("EZX_APP_NAME", "Sorbenix");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace BenchSupport

@@ -56,7 +56,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -368,12 +367,7 @@ int main(int argc, char **argv)
         moveFigures();
     }
     const QString backup = programDir.path() + QStringLiteral("/ezxsorbenixbackup.cfg");
-    // Trace lines would measure the terminal.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    qputenv("EZX_ROOT", phone.path().toUtf8());
-    qputenv("EZX_APP_NAME", "Sorbenix");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::usePhone(phone.path());
     QByteArray argv0 = (programDir.path() + QStringLiteral("/sorbenix")).toUtf8();
     int appArgc = 1;
     char *appArgv[] = { argv0.data(), nullptr };
